@@ -1,0 +1,171 @@
+#include "platform/app/application.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
+#include "platform/core/scene.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+Application& Application::Get() {
+    static Application app;
+    return app;
+}
+
+void Application::RegisterScene(const std::string& name, SceneDef def) { scenes_[name] = std::move(def); }
+
+bool Application::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+void Application::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::invalid_argument("unknown scene: " + name);
+    pendingScene_ = name;
+    if (!inFrame_) SwitchScene();
+}
+
+void Application::SwitchScene() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    auto& def = scenes_.at(name);
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(name);
+    Scene::SetActive(scene_.get());
+    if (def.prepare) def.prepare();
+    if (def.build) def.build(*scene_);
+    LogLine(LogLevel::Debug) << "scene " << name << " loaded";
+}
+
+Scene& Application::ResetScene(const std::string& name) {
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(name);
+    Scene::SetActive(scene_.get());
+    return *scene_;
+}
+
+int Application::AddHook(FramePhase phase, std::function<void()> fn) {
+    int id = nextHook_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void Application::RemoveHook(int id) {
+    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+bool Application::HasHook(int id) const {
+    for (auto& list : hooks_)
+        for (auto& h : list)
+            if (h.id == id) return true;
+    return false;
+}
+
+void Application::RunPhase(FramePhase p) {
+    auto& list = hooks_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            list[i].fn();
+        } catch (const std::exception& e) {
+            LogLine(LogLevel::Error) << "frame step failed: " << e.what();
+        } catch (...) {
+            LogLine(LogLevel::Error) << "frame step failed";
+        }
+    }
+}
+
+void Application::Frame(float dt) {
+    inFrame_ = true;
+    Time::BeginFrame(dt);
+    MainThread::Drain();
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Physics);
+    Scene* s = scene_.get();
+    if (s) s->RunStarts();
+    RunPhase(FramePhase::Start);
+    if (s) s->RunUpdates();
+    RunPhase(FramePhase::Update);
+    if (s) s->RunRoutines();
+    RunPhase(FramePhase::Routines);
+    if (s) s->RunInvokes();
+    RunPhase(FramePhase::Invokes);
+    if (s) s->RunLateUpdates();
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Render);
+    if (s) s->RunEndOfFrame();
+    RunPhase(FramePhase::EndOfFrame);
+    if (s) s->FlushDestroys();
+    RunPhase(FramePhase::Destroy);
+    inFrame_ = false;
+    if (!pendingScene_.empty()) SwitchScene();
+}
+
+void Application::RunFrames(int n, float dt) {
+    if (dt < 0) dt = fixedFrameTime;
+    for (int i = 0; i < n && !quit_; ++i) Frame(dt);
+}
+
+int Application::Run(Host& host) {
+    headless = false;
+    double last = host.Now();
+    while (!quit_) {
+        if (!host.PumpEvents()) {
+            Quit(0);
+            break;
+        }
+        double now = host.Now();
+        float dt = static_cast<float>(now - last);
+        last = now;
+        Frame(dt);
+        host.Present();
+        if (Time::targetFrameRate > 0) {
+            double frame = 1.0 / Time::targetFrameRate;
+            double spent = host.Now() - now;
+            if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
+        }
+    }
+    return exitCode_;
+}
+
+void Application::Quit(int code) {
+    if (quit_) return;
+    quit_ = true;
+    exitCode_ = code;
+    if (scene_) scene_->BroadcastQuit();
+    for (auto& fn : onQuit) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogLine(LogLevel::Error) << "quit handler failed: " << e.what();
+        }
+    }
+}
+
+void Application::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    if (scene_) scene_->BroadcastPause(paused);
+    for (auto& fn : onPause) {
+        try {
+            fn(paused);
+        } catch (const std::exception& e) {
+            LogLine(LogLevel::Error) << "pause handler failed: " << e.what();
+        }
+    }
+}
+
+void Application::Shutdown() {
+    scene_.reset();
+    Scene::SetActive(nullptr);
+    onPause.clear();
+    onQuit.clear();
+    pendingScene_.clear();
+    quit_ = false;
+    exitCode_ = 0;
+    paused_ = false;
+    Time::Reset();
+}
+
+} // namespace engine

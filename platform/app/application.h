@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// The steps of one frame, in order. Engine modules hook into them.
+enum class FramePhase {
+    Input,        // poll input (the dispatcher is drained just before)
+    Physics,      // contacts raised by last frame's moves
+    Start,
+    Update,
+    Routines,
+    Invokes,
+    LateUpdate,
+    Tweens,
+    Render,
+    EndOfFrame,
+    Destroy,
+    Count
+};
+
+// The window side of the loop; absent in headless runs.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Pumps window events; false when the window asked to close.
+    virtual bool PumpEvents() = 0;
+    virtual void Present() = 0;
+    // seconds since some fixed moment
+    virtual double Now() = 0;
+};
+
+// One process-wide application: scenes, the frame loop, pause/resume/quit.
+class Application {
+public:
+    static Application& Get();
+
+    struct SceneDef {
+        // builds the scene's objects (main thread)
+        std::function<void(Scene&)> build;
+        // optional work that may run on a loader thread before build (loading content)
+        std::function<void()> prepare;
+    };
+    void RegisterScene(const std::string& name, SceneDef def);
+    bool HasScene(const std::string& name) const;
+    // Switches scene at the end of the current frame (or now when no frame runs).
+    void LoadScene(const std::string& name);
+    Scene* activeScene() const { return scene_.get(); }
+    // Replaces the active scene with an empty one (tests build into it).
+    Scene& ResetScene(const std::string& name = "Test");
+
+    // Hooks run in their phase, in the order added. Returns an id for RemoveHook.
+    int AddHook(FramePhase phase, std::function<void()> fn);
+    void RemoveHook(int id);
+    bool HasHook(int id) const;
+
+    // One frame with `dt` unscaled seconds.
+    void Frame(float dt);
+    // Headless: n frames of dt each (default: fixedFrameTime).
+    void RunFrames(int n, float dt = -1.f);
+    // Windowed: frames until Quit() or the host closes. Returns the exit code.
+    int Run(Host& host);
+
+    void Quit(int code = 0);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+    // Focus lost/gained; raises OnApplicationPause and the listeners.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    std::vector<std::function<void(bool)>> onPause;
+    std::vector<std::function<void()>> onQuit;
+
+    bool headless = true;
+    float fixedFrameTime = 1.f / 60.f;
+    // Tears down the scene and resets the clock; hooks stay (modules add them once).
+    void Shutdown();
+
+private:
+    Application() = default;
+    void RunPhase(FramePhase p);
+    void SwitchScene();
+    struct Hook { int id; std::function<void()> fn; };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    int nextHook_ = 1;
+    std::unordered_map<std::string, SceneDef> scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    bool paused_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,263 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    // roots first; each takes its subtree
+    while (!rootOrder_.empty()) DestroyImmediate(*rootOrder_.back());
+    while (!objects_.empty()) DestroyImmediate(*objects_.back());
+    if (active_ == this) active_ = nullptr;
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = go.get();
+    raw->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    } else {
+        rootOrder_.push_back(raw);
+    }
+    return *raw;
+}
+
+void Scene::Destroy(GameObject& go, float delay) {
+    if (go.destroyed_) return;
+    destroys_.push_back({&go, nullptr, Time::time + delay});
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroyed()) return;
+    destroys_.push_back({&c.gameObject(), &c, Time::time});
+}
+
+void Scene::FlushDestroys() {
+    if (destroys_.empty()) return;
+    std::vector<PendingDestroy> now;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (d.at <= Time::time + 1e-6 ? now : later).push_back(d);
+    destroys_ = std::move(later);
+    for (auto& d : now) {
+        // an object may be listed twice, or freed with a parent already
+        bool alive = false;
+        for (auto& o : objects_)
+            if (o.get() == d.go) { alive = true; break; }
+        if (!alive || d.go->destroyed_) continue;
+        if (!d.comp) { DestroyImmediate(*d.go); continue; }
+        auto& comps = d.go->components_;
+        auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == d.comp; });
+        if (it == comps.end()) continue;
+        Component* c = it->get();
+        c->destroyed_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->live_) {
+                b->live_ = false;
+                Unregister(b);
+                Call(b, "OnDisable", [b] { b->OnDisable(); });
+            }
+            routines_.StopAll(b);
+            invokes_.Cancel(b);
+            if (b->awoken_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
+            std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        c->OnComponentRemoved();
+        auto again = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+        if (again != comps.end()) comps.erase(again);
+    }
+}
+
+static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (auto* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+
+void Scene::DestroyImmediate(GameObject& go) {
+    if (go.destroyed_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (auto* o : subtree) o->destroyed_ = true;
+    for (auto* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->live_) {
+                    b->live_ = false;
+                    Unregister(b);
+                    Call(b, "OnDisable", [b] { b->OnDisable(); });
+                }
+                routines_.StopAll(b);
+                invokes_.Cancel(b);
+                if (b->awoken_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
+                std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
+            }
+            c->OnComponentRemoved();
+        }
+    }
+    // unlink from the parent, then free every object of the subtree
+    if (Transform* p = go.transform_.parent_) {
+        std::erase(p->children_, &go.transform_);
+        go.transform_.parent_ = nullptr;
+    } else {
+        std::erase(rootOrder_, &go);
+    }
+    for (auto* o : subtree) Free(o);
+}
+
+void Scene::Free(GameObject* go) {
+    size_t i = go->sceneIndex_;
+    if (i >= objects_.size() || objects_[i].get() != go) return;
+    if (i != objects_.size() - 1) {
+        std::swap(objects_[i], objects_.back());
+        objects_[i]->sceneIndex_ = i;
+    }
+    objects_.pop_back();
+}
+
+std::vector<GameObject*> Scene::roots() const { return rootOrder_; }
+
+GameObject* Scene::Find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : rootOrder_) {
+        if (r->name() != first || !r->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1)))
+            if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+    }
+    if (slash == std::string_view::npos) {
+        // a bare name matches any active object
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->activeInHierarchy() && o->name() == path) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+void Scene::Register(Behaviour* b) {
+    if (b->ticksUpdate_ && b->updateSlot_ < 0) {
+        b->updateSlot_ = static_cast<int32_t>(updates_.size());
+        updates_.push_back(b);
+    }
+    if (b->ticksLateUpdate_ && b->lateSlot_ < 0) {
+        b->lateSlot_ = static_cast<int32_t>(lateUpdates_.size());
+        lateUpdates_.push_back(b);
+    }
+}
+
+void Scene::Unregister(Behaviour* b) {
+    if (b->updateSlot_ >= 0) {
+        updates_[static_cast<size_t>(b->updateSlot_)] = nullptr;
+        b->updateSlot_ = -1;
+        ticksDirty_ = true;
+    }
+    if (b->lateSlot_ >= 0) {
+        lateUpdates_[static_cast<size_t>(b->lateSlot_)] = nullptr;
+        b->lateSlot_ = -1;
+        ticksDirty_ = true;
+    }
+}
+
+void Scene::QueueStart(Behaviour* b) {
+    if (b->startQueued_) return;
+    b->startQueued_ = true;
+    starts_.push_back(b);
+}
+
+void Scene::RunStarts() {
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        Behaviour* b = starts_[i];
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->live_ && !b->started_) {
+            b->started_ = true;
+            Call(b, "Start", [b] { b->Start(); });
+        }
+    }
+    starts_.clear();
+}
+
+void Scene::RunUpdates() {
+    size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updates_[i];
+        if (b && b->started_) Call(b, "Update", [b] { b->Update(); });
+    }
+    CompactTicks();
+}
+
+void Scene::RunLateUpdates() {
+    size_t n = lateUpdates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = lateUpdates_[i];
+        if (b && b->started_) Call(b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
+    CompactTicks();
+}
+
+void Scene::CompactTicks() {
+    if (!ticksDirty_) return;
+    ticksDirty_ = false;
+    std::erase(updates_, nullptr);
+    std::erase(lateUpdates_, nullptr);
+    for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateSlot_ = static_cast<int32_t>(i);
+    for (size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i]->lateSlot_ = static_cast<int32_t>(i);
+}
+
+void Scene::BroadcastPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (auto* b : objects_[i]->GetComponents<Behaviour>())
+            if (b->live_) Call(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void Scene::BroadcastQuit() {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (auto* b : objects_[i]->GetComponents<Behaviour>())
+            if (b->live_) Call(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+}
+
+void Scene::Guard(Behaviour* b, const char* what, const std::function<void()>& fn) { Call(b, what, fn); }
+
+void Scene::ReportHandlerError(Behaviour* b, const char* what) {
+    std::string who = b && b->gameObject_ ? b->name() : std::string("?");
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogLine(LogLevel::Error) << what << " of '" << who << "' failed: " << e.what();
+    } catch (...) {
+        LogLine(LogLevel::Error) << what << " of '" << who << "' failed";
+    }
+}
+
+void Destroy(GameObject& go, float delay) { go.scene().Destroy(go, delay); }
+void Destroy(Component& c) { c.gameObject().scene().Destroy(c); }
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/time/routine.h"
+
+namespace engine {
+
+class Behaviour;
+
+// Routines of one scene, each owned by a behaviour.
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+    RoutineHandle Start(Behaviour* owner, std::string name, Routine routine);
+    void Stop(RoutineHandle h);
+    void Stop(Behaviour* owner, const std::string& name);
+    void StopAll(Behaviour* owner);
+    bool IsRunning(RoutineHandle h) const;
+    // Resumes routines waiting for a frame, seconds or a condition.
+    void ResumeFrameWaits();
+    void ResumeEndOfFrame();
+    size_t count() const;
+
+private:
+    struct Entry {
+        Behaviour* owner;
+        Routine::Handle handle;
+        uint32_t id;
+        std::string name;
+        bool running = false;
+        bool dead = false;
+    };
+    void Step(size_t i);
+    bool Due(const RoutinePromise& p) const;
+    void Kill(Entry& e);
+    void Compact();
+    std::vector<Entry> entries_;
+    uint32_t nextId_ = 1;
+    bool hasDead_ = false;
+    int iterating_ = 0;
+};
+
+// Named timed calls of one scene.
+class InvokeScheduler {
+public:
+    void Add(Behaviour* owner, std::string name, double due, float interval, std::function<void()> fn);
+    void Cancel(Behaviour* owner);
+    void Cancel(Behaviour* owner, const std::string& name);
+    bool IsInvoking(const Behaviour* owner, const std::string& name) const;
+    void Run();
+
+private:
+    struct Entry {
+        Behaviour* owner;
+        std::string name;
+        double due;
+        float interval;  // < 0: once
+        std::function<void()> fn;
+        bool dead = false;
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace engine
