@@ -1,5 +1,6 @@
 #include "platform/app/application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -45,9 +46,11 @@ Scene& Application::ResetScene(const std::string& name) {
     return *scene_;
 }
 
-int Application::AddHook(FramePhase phase, std::function<void()> fn) {
+int Application::AddHook(FramePhase phase, std::function<void()> fn, int order) {
     int id = nextHook_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    auto& list = hooks_[static_cast<int>(phase)];
+    auto at = std::find_if(list.begin(), list.end(), [order](const Hook& h) { return h.order > order; });
+    list.insert(at, Hook{id, order, std::move(fn)});
     return id;
 }
 

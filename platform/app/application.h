@@ -55,8 +55,9 @@ public:
     // Replaces the active scene with an empty one (tests build into it).
     Scene& ResetScene(const std::string& name = "Test");
 
-    // Hooks run in their phase, in the order added. Returns an id for RemoveHook.
-    int AddHook(FramePhase phase, std::function<void()> fn);
+    // Hooks run in their phase by ascending order, then in the order added.
+    // Returns an id for RemoveHook. (Render: 3D at 0, interface at 100.)
+    int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(int id);
     bool HasHook(int id) const;
 
@@ -85,7 +86,7 @@ private:
     Application() = default;
     void RunPhase(FramePhase p);
     void SwitchScene();
-    struct Hook { int id; std::function<void()> fn; };
+    struct Hook { int id; int order; std::function<void()> fn; };
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int nextHook_ = 1;
     std::unordered_map<std::string, SceneDef> scenes_;

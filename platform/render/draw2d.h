@@ -1,0 +1,29 @@
+#pragma once
+// Screen-space quads for the interface layer, drawn after the 3D scene in
+// submission order. The interface fills it during the Render phase (order 100);
+// the renderer draws and clears it at the end of that phase.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace engine {
+
+struct Quad2D {
+    Vec2 pos[4];      // window pixels, y down: top-left, top-right, bottom-right, bottom-left
+    Vec2 uv[4];       // texture coordinates 0..1, v down
+    Color color;      // multiplies the texture
+    Texture* texture = nullptr;  // nullptr: plain colour
+};
+
+class Draw2D {
+public:
+    static void Push(const Quad2D& q) { list().push_back(q); }
+    static std::vector<Quad2D>& list() {
+        static std::vector<Quad2D> v;
+        return v;
+    }
+    static void Clear() { list().clear(); }
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Pictures in memory. Made in code (sprite factory, text) and uploaded to the
+// GPU by the renderer when first drawn; headless runs never upload.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    int width, height;
+    std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom
+    bool linearFilter = true;
+    // renderer-side state
+    uint32_t glId = 0;
+    uint32_t uploadedVersion = 0;
+    uint32_t version = 1;  // bump after changing pixels
+    void Touch() { ++version; }
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+};
+
+// A rectangle of a texture with a pivot, as the interface and the 2D town draw it.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    float x = 0, y = 0, w = 0, h = 0;          // pixel rect inside the texture
+    Vec2 pivot{0.5f, 0.5f};                   // 0..1 of the rect
+    Vec4 border{0, 0, 0, 0};                  // 9-slice borders in pixels: left, bottom, right, top
+    float pixelsPerUnit = 100.f;
+    std::string name;
+    bool placeholder = false;                 // stands in for a picture that was not found
+
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> t, std::string name = {});
+};
+
+} // namespace engine
