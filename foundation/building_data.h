@@ -1,0 +1,16 @@
+#pragma once
+#include "foundation/building.h"
+#include "foundation/new_i_data.h"
+
+namespace tavrin {
+
+// The twelve town buildings: name and the lines they say.
+class BuildingData : public Table<BuildingData> {
+public:
+    static constexpr const char* kResource = "NewData/BuildingData";
+    Building GetBuilding(int id) const;
+    // In memory; the authoring step writes the file with SetPropertyToFile.
+    void SetBuilding(int id, const Building& building);
+};
+
+} // namespace tavrin

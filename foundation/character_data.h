@@ -1,0 +1,18 @@
+#pragma once
+#include "foundation/character.h"
+#include "foundation/new_i_data.h"
+
+namespace tavrin {
+
+// The playable characters; row = character id - 1000.
+class CharacterData : public Table<CharacterData> {
+public:
+    static constexpr const char* kResource = "NewData/CharacterData";
+    // The table record of a character id such as 1004 (upgrade counts zero).
+    Character GetCharacter(int characterId) const;
+    const std::string& GetFbxList(int id) const { return Text("ShowFbx", id); }
+    int GetCharacterId(int id) const { return Int("CharacterId", id); }
+    int GetResurrectionNum(int cid) const { return Int("Resurrection", cid - 1000); }
+};
+
+} // namespace tavrin

@@ -1,0 +1,49 @@
+#pragma once
+// A local calendar date and time with 100-ns ticks since 0001-01-01, and spans of ticks.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavrin {
+
+using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+
+class DateTime {
+public:
+    constexpr DateTime() = default;
+    static DateTime FromTicks(int64_t ticks) { DateTime d; d.ticks_ = ticks; return d; }
+    // Throws ArgumentError for a date that does not exist.
+    static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0);
+    static constexpr DateTime MinValue() { return DateTime(); }
+    // The device's local clock; tests may pin it.
+    static DateTime Now();
+    static void SetNowOverride(std::optional<DateTime> now);
+
+    int64_t Ticks() const { return ticks_; }
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int DayOfYear() const;
+    int Hour() const;
+    int Minute() const;
+    int Second() const;
+    int Millisecond() const;
+    DateTime Date() const;  // midnight of the same day
+
+    // "yyyy-MM-dd HH:mm:ss" (the game's one date-time text form); Parse accepts it with
+    // an optional ".fff" and also a bare "yyyy-MM-dd". FormatError otherwise.
+    std::string ToString() const;
+    static DateTime Parse(const std::string& text);
+
+    DateTime operator+(TimeSpan s) const { return FromTicks(ticks_ + s.count()); }
+    DateTime operator-(TimeSpan s) const { return FromTicks(ticks_ - s.count()); }
+    TimeSpan operator-(const DateTime& o) const { return TimeSpan(ticks_ - o.ticks_); }
+    auto operator<=>(const DateTime&) const = default;
+
+private:
+    void Civil(int& y, int& m, int& d) const;
+    int64_t ticks_ = 0;
+};
+
+} // namespace tavrin
