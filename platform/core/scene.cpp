@@ -17,6 +17,7 @@ Scene::~Scene() {
     // roots first; each takes its subtree
     while (!rootOrder_.empty()) DestroyImmediate(*rootOrder_.back());
     while (!objects_.empty()) DestroyImmediate(*objects_.back());
+    NotifyFreed(nullptr);
     if (active_ == this) active_ = nullptr;
 }
 
@@ -47,21 +48,26 @@ void Scene::Destroy(Component& c) {
 
 void Scene::FlushDestroys() {
     if (destroys_.empty()) return;
-    std::vector<PendingDestroy> now;
-    std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) (d.at <= Time::time + 1e-6 ? now : later).push_back(d);
-    destroys_ = std::move(later);
-    for (auto& d : now) {
-        // an object may be listed twice, or freed with a parent already
-        bool alive = false;
-        for (auto& o : objects_)
-            if (o.get() == d.go) { alive = true; break; }
-        if (!alive || d.go->destroyed_) continue;
+    const double now = Time::time + 1e-6;
+    bool anyDue = false;
+    for (auto& d : destroys_)
+        if (d.at <= now) { anyDue = true; break; }
+    if (!anyDue) return;  // only delayed ones wait: nothing to move, nothing to allocate
+    flushing_.clear();
+    for (auto& d : destroys_)
+        if (d.at <= now) flushing_.push_back(d);
+    std::erase_if(destroys_, [now](const PendingDestroy& d) { return d.at <= now; });
+    for (size_t i = 0; i < flushing_.size(); ++i) {
+        PendingDestroy d = flushing_[i];
+        // entries of objects freed meanwhile were cleared by NotifyFreed, so a new object
+        // that happens to reuse the address is never taken for the old one
+        if (!d.go || d.go->destroyed_) continue;
         if (!d.comp) { DestroyImmediate(*d.go); continue; }
         auto& comps = d.go->components_;
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == d.comp; });
         if (it == comps.end()) continue;
         Component* c = it->get();
+        if (c->destroyed_) continue;
         c->destroyed_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (b->live_) {
@@ -75,8 +81,50 @@ void Scene::FlushDestroys() {
             std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
         }
         c->OnComponentRemoved();
+        for (auto& f : flushing_)
+            if (f.comp == c) f.go = nullptr;
+        for (auto& f : destroys_)
+            if (f.comp == c) f.go = nullptr;
         auto again = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
         if (again != comps.end()) comps.erase(again);
+    }
+    flushing_.clear();
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return d.go == nullptr; });
+}
+
+namespace {
+struct FreeListenerEntry { int id; Scene::FreeListener fn; };
+std::vector<FreeListenerEntry>& FreeListeners() {
+    static std::vector<FreeListenerEntry> v;
+    return v;
+}
+int g_nextFreeListener = 1;
+} // namespace
+
+int Scene::AddFreeListener(FreeListener fn) {
+    int id = g_nextFreeListener++;
+    FreeListeners().push_back({id, std::move(fn)});
+    return id;
+}
+
+void Scene::RemoveFreeListener(int id) {
+    std::erase_if(FreeListeners(), [id](const FreeListenerEntry& e) { return e.id == id; });
+}
+
+void Scene::NotifyFreed(GameObject* go) {
+    if (go) {
+        for (auto& d : destroys_)
+            if (d.go == go) d.go = nullptr;
+        for (auto& d : flushing_)
+            if (d.go == go) d.go = nullptr;
+    }
+    auto& list = FreeListeners();
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            list[i].fn(*this, go);
+        } catch (const std::exception& e) {
+            LogLine(LogLevel::Error) << "free listener failed: " << e.what();
+        }
     }
 }
 
@@ -116,6 +164,7 @@ void Scene::DestroyImmediate(GameObject& go) {
     } else {
         std::erase(rootOrder_, &go);
     }
+    for (auto* o : subtree) NotifyFreed(o);
     for (auto* o : subtree) Free(o);
 }
 

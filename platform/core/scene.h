@@ -67,6 +67,13 @@ public:
     }
     static void ReportHandlerError(Behaviour* b, const char* what);
 
+    // Told just before an object's memory goes (after its OnDestroy), and once with nullptr
+    // when a whole scene has gone. Modules that keep raw pointers into a scene (tweens,
+    // pools) drop them here.
+    using FreeListener = std::function<void(Scene&, GameObject*)>;
+    static int AddFreeListener(FreeListener fn);
+    static void RemoveFreeListener(int id);
+
 private:
     friend class GameObject;
     friend class Behaviour;
@@ -75,6 +82,7 @@ private:
     void QueueStart(Behaviour* b);
     void Free(GameObject* go);
     void CompactTicks();
+    void NotifyFreed(GameObject* go);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, any depth
@@ -85,6 +93,7 @@ private:
     bool ticksDirty_ = false;
     struct PendingDestroy { GameObject* go; Component* comp; double at; };
     std::vector<PendingDestroy> destroys_;
+    std::vector<PendingDestroy> flushing_;  // the due part of destroys_, while it is carried out
     RoutineScheduler routines_;
     InvokeScheduler invokes_;
     bool tearingDown_ = false;

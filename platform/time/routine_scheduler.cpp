@@ -171,8 +171,11 @@ void InvokeScheduler::Run() {
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries_[i].dead || Time::time + kTimeSlack < entries_[i].due) continue;
-        std::function<void()> fn = entries_[i].fn;  // the call may add entries
-        if (entries_[i].interval >= 0) {
+        // moved out while it runs: the call may add entries (the vector may grow), and
+        // moving, unlike copying, never allocates
+        std::function<void()> fn = std::move(entries_[i].fn);
+        bool repeating = entries_[i].interval >= 0;
+        if (repeating) {
             entries_[i].due += std::max(entries_[i].interval, 1e-4f);
         } else {
             entries_[i].dead = true;
@@ -185,6 +188,7 @@ void InvokeScheduler::Run() {
         } catch (...) {
             LogLine(LogLevel::Error) << "timed call on '" << owner->name() << "' failed";
         }
+        if (repeating && !entries_[i].fn) entries_[i].fn = std::move(fn);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });
 }
