@@ -1,0 +1,578 @@
+#include "profile/new_player_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/convert_tool.h"
+#include "foundation/errors.h"
+#include "foundation/profile_link.h"
+#include "foundation/text_parse.h"
+#include "platform/content/resources.h"
+#include "platform/core/log.h"
+#include "profile/des_code.h"
+#include "profile/file_tool.h"
+#include "profile/save_settings.h"
+
+namespace tavrin {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// The tables read the language and the hero's upgrades from the profile of the process.
+const bool kLinked = [] {
+    auto& link = ProfileLink::Get();
+    link.language = [] { return NewPlayerData::Instance().GetLanguage(); };
+    link.chosenCharacter = [] { return NewPlayerData::Instance().GetChosenCharacter(); };
+    link.ownedUpgrades = [](int cid) -> std::optional<engine::Vec4> {
+        for (auto& c : NewPlayerData::Instance().GetHadCharacters())
+            if (c.characterId == cid) return c.upgrateTimes;
+        return std::nullopt;
+    };
+    return true;
+}();
+
+const std::string kCoin = "Coin", kJewel = "Jewel", kDaiBi = "DaiBi", kMiaoBi = "MiaoBi", kSetMiaoBi = "SetMiaoBi",
+                  kBulId = "BulId", kBoxTimeNum = "BoxTimeNum", kCommonTB = "CommonTreasureBoxNum",
+                  kMatBrole = "Mat_Brole", kMatDouble = "Mat_Double", kMatMag = "Mat_Mag", kMatPlane = "Mat_Plane",
+                  kChosen = "ChosenCharacter", kUnlockChar = "UnlockChar", kHadCharacters = "HadCharacters",
+                  kBuildLevel = "BuildLevel", kFinishedTasks = "FinishedTasks", kCurrentDay = "CurrentDay",
+                  kCurrentProgress = "CurrentProgress", kHadNewDayList = "HadNewDayList", kRunLevel = "RunLevel",
+                  kScore = "Score", kHangonTBList = "HangonTBList", kLastOpenFreeTBTime = "LastOpenFreeTBTime",
+                  kGuideState = "GuideState", kPayPolicy = "PayPolicy", kNoviceBuy = "NoviceBuy",
+                  kDailyNums = "DailyNums", kDailyMissionInfo = "DailyMissionInfo", kLoginDay = "LoginDay",
+                  kTodayGet = "TodayGet", kLastGetDay = "LastGetDay", kLianji = "Lianji",
+                  kLianjiReward = "LianjiReward", kVideoRewardNum = "VideoRewardNum", kFirstDay = "FirstDay",
+                  kLanguage = "Language", kMusic = "Music", kSound = "Sound", kUseHighQuality = "UseHighQuality",
+                  kYULu = "YULu", kBuffDoubleCoin = "Buff_DoubleCoinNum", kBuffBig = "Buff_BigNum",
+                  kDoubleCoinNum = "DoubleCoinNum", kDoubleScoreNum = "DoubleScoreNum",
+                  kShopRefreshTime = "ShopRefreshTime", kShopObjectList = "ShopObjectList";
+
+// Reads a value as a 32-bit integer the way its text would parse; false when it does not.
+bool TryInt(const Json& v, int& out) {
+    switch (v.type()) {
+    case Json::value_t::number_integer: {
+        int64_t i = v.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    case Json::value_t::number_unsigned: {
+        uint64_t u = v.get<uint64_t>();
+        if (u > INT32_MAX) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    case Json::value_t::number_float: {
+        // A whole float prints without a fraction ("5"), so it reads back as that integer.
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    case Json::value_t::string: return TryParseInt(v.get_ref<const std::string&>(), out);
+    default: return false;
+    }
+}
+
+std::vector<Character> ParseOwned(const std::string& text) {
+    std::vector<Character> out;
+    auto entries = ConvertTool::StringToAnyTypeList<std::string>(text, ';');
+    if (!entries) throw FormatError("HadCharacters is empty: the profile names no character");
+    for (auto& e : *entries) {
+        size_t colon = e.find(':');
+        if (colon == std::string::npos) throw IndexError("owned character without upgrade counts: \"" + e + "\"");
+        Character c;
+        c.characterId = ParseInt(std::string_view(e).substr(0, colon));
+        auto counts = ConvertTool::StringToAnyTypeList<std::string>(e.substr(colon + 1), ',');
+        if (!counts || counts->size() < 4) throw IndexError("owned character needs four upgrade counts: \"" + e + "\"");
+        for (int i = 0; i < 4; ++i) c.upgrateTimes[i] = ParseFloat((*counts)[static_cast<size_t>(i)]);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::string EncodeOwned(const std::vector<Character>& list) {
+    std::string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ';';
+        out += IntText(list[i].characterId);
+        out += ':';
+        for (int k = 0; k < 4; ++k) {
+            if (k) out += ',';
+            // counts are whole numbers; a fraction is dropped
+            out += IntText(static_cast<int64_t>(list[i].upgrateTimes[k]));
+        }
+    }
+    return out;
+}
+
+std::vector<HangonTBData> ParseBoxes(const std::string& text) {
+    std::vector<HangonTBData> out;
+    auto entries = ConvertTool::StringToAnyTypeList<std::string>(text, ';');
+    if (!entries) return out;
+    for (auto& e : *entries) {
+        size_t amp = e.find('&');
+        if (amp == std::string::npos) throw IndexError("hang-on box without a start time field: \"" + e + "\"");
+        HangonTBData d;
+        d.type = static_cast<TBType>(ParseInt(std::string_view(e).substr(0, amp)));
+        d.beginTime = e.substr(amp + 1);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::string EncodeBoxes(const std::vector<HangonTBData>& list) {
+    std::string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ';';
+        out += IntText(static_cast<int>(list[i].type));
+        out += '&';
+        out += list[i].beginTime;
+    }
+    return out;
+}
+
+std::string Stamp() {
+    DateTime n = DateTime::Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", n.Year(), n.Month(), n.Day(), n.Hour(), n.Minute(),
+                  n.Second());
+    return buf;
+}
+
+// The interface language of a locale name, when it is one of the game's five.
+int LanguageFromLocale(const char* lang) {
+    if (!lang) return 1;
+    std::string l(lang);
+    if (l.rfind("zh_CN", 0) == 0) return 2;
+    auto is = [&](const char* p) { return l.rfind(p, 0) == 0 && (l.size() == 2 || l[2] == '_' || l[2] == '.' || l[2] == '@'); };
+    if (is("en")) return 1;
+    if (is("es")) return 3;
+    if (is("fr")) return 4;
+    if (is("de")) return 5;
+    return 1;
+}
+
+} // namespace
+
+std::string ValueText(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::string: return v.get<std::string>();
+    case Json::value_t::boolean: return v.get<bool>() ? "True" : "False";
+    case Json::value_t::null: return "";
+    default: return v.dump();
+    }
+}
+
+// ---------------------------------------------------------------- lifetime
+
+NewPlayerData& NewPlayerData::Instance() {
+    (void)kLinked;
+    if (!instance_) instance_ = std::make_unique<NewPlayerData>();
+    return *instance_;
+}
+
+void NewPlayerData::ResetInstance() { instance_.reset(); }
+
+NewPlayerData::NewPlayerData() : NewPlayerData(save_settings::kUseDes) {}
+
+NewPlayerData::NewPlayerData(bool useDes)
+    : DataFileName(save_settings::kDataFileName), m_bUsedes(useDes), miniJsonData(Json::object()),
+      miniOriginalFileJsonData(Json::object()) {
+    InitData(std::string(save_settings::kDataFileName));
+}
+
+// ---------------------------------------------------------------- save file
+
+bool NewPlayerData::LoadSaveText(const std::string& fileName, const char* what, Json& out) {
+    auto text = FileTool::ReadFile(fileName);
+    if (!text) return false;
+    if (m_bUsedes) {
+        text = DesCode::DecryptDES(*text, DesCode::PassWord());
+        if (!text) {
+            engine::LogLine(engine::LogLevel::Warning) << "profile: the " << what << " " << fileName << " does not decrypt";
+            return false;
+        }
+    }
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (!parsed.is_object()) {
+        engine::LogLine(engine::LogLevel::Warning) << "profile: the " << what << " " << fileName << " is not a JSON object";
+        return false;
+    }
+    // A value of the wrong kind would fail every later read of its key; drop it so the
+    // template's value fills in, and keep the rest of the player's progress.
+    auto drop = [&](const std::string& key, const char* why) {
+        engine::LogLine(engine::LogLevel::Warning) << "profile: " << fileName << ": \"" << key << "\" " << why
+                                                   << "; using the starting value";
+        parsed.erase(key);
+    };
+    for (auto it = miniOriginalFileJsonData.begin(); it != miniOriginalFileJsonData.end(); ++it) {
+        auto found = parsed.find(it.key());
+        if (found == parsed.end()) continue;
+        int dummy = 0;
+        if (it->is_number() && !TryInt(*found, dummy)) {
+            drop(it.key(), "is not a whole number");
+            continue;
+        }
+        if (it->is_string() && !found->is_string()) {
+            drop(it.key(), "is not a text");
+            continue;
+        }
+        if (!found->is_string()) continue;
+        const std::string& s = found->get_ref<const std::string&>();
+        try {
+            if (it.key() == kHadCharacters) ParseOwned(s);
+            else if (it.key() == kHangonTBList) ParseBoxes(s);
+            else if (it.key() == kBuildLevel || it.key() == kDailyNums) {
+                if (s.empty()) throw FormatError("empty");
+                ConvertTool::StringToAnyTypeList<int>(s, ';');
+            } else if (it.key() == kUnlockChar || it.key() == kFinishedTasks || it.key() == kHadNewDayList)
+                ConvertTool::StringToAnyTypeList<int>(s, ';');
+            else if (it.key() == kCurrentDay || it.key() == kCurrentProgress)
+                ParseInt(s);
+        } catch (const std::exception&) {
+            drop(it.key(), "is not readable");
+        }
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+void NewPlayerData::KeepAside(const std::string& fileName, const char* why) {
+    std::string aside = fileName + std::string(save_settings::kUnreadableSuffix) + Stamp();
+    for (int n = 2; FileTool::IsFileExists(aside); ++n)
+        aside = fileName + std::string(save_settings::kUnreadableSuffix) + Stamp() + "-" + std::to_string(n);
+    if (FileTool::MoveFile(fileName, aside))
+        engine::LogLine(engine::LogLevel::Warning) << "profile: " << why << " " << fileName << " kept aside as " << aside;
+}
+
+void NewPlayerData::InitData(const std::string& fileName) {
+    DataFileName = fileName;
+    const std::string templateText = engine::Resources::Text(std::string(save_settings::kTemplateFolder) + fileName);
+    Json templ = Json::parse(templateText, nullptr, false);
+    if (!templ.is_object()) throw FormatError("the template profile NewData/" + fileName + " is not a JSON object");
+    miniOriginalFileJsonData = templ;
+
+    const std::string backup = fileName + std::string(save_settings::kBackupSuffix);
+    const bool hadSave = FileTool::IsFileExists(fileName);
+    Json live;
+    if (hadSave) {
+        if (LoadSaveText(fileName, "save", live)) {
+            miniJsonData = std::move(live);
+            return;
+        }
+        KeepAside(fileName, "unreadable save");
+    }
+    if (FileTool::IsFileExists(backup)) {
+        if (LoadSaveText(backup, "backup", live)) {
+            engine::LogLine(engine::LogLevel::Warning) << "profile: continuing from the backup save " << backup;
+            miniJsonData = std::move(live);
+            SaveData();
+            return;
+        }
+        KeepAside(backup, "unreadable backup");
+    }
+    if (hadSave) engine::LogLine(engine::LogLevel::Warning) << "profile: no readable save; starting from the template";
+
+    // First launch: the file starts as exactly the template text.
+    std::string text = templateText;
+    if (m_bUsedes) {
+        auto enc = DesCode::EncryptDES(text, DesCode::PassWord());
+        if (!enc) throw IOError("cannot encrypt the profile");
+        text = *enc;
+    }
+    FileTool::createORwriteFile(fileName, text);
+    miniJsonData = std::move(templ);
+    // In memory only: these reach the file with the next save.
+    SetFirstDay(DateTime::Now().DayOfYear());
+    SetLanguage(LanguageFromLocale(std::getenv("LANG")));
+}
+
+std::string NewPlayerData::SerializedText() const {
+    return miniJsonData.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void NewPlayerData::SaveData() {
+    std::string text = SerializedText();
+    if (m_bUsedes) {
+        auto enc = DesCode::EncryptDES(text, DesCode::PassWord());
+        // Never replace a good save with nothing.
+        if (!enc) throw IOError("cannot encrypt the profile; the save was not written");
+        text = std::move(*enc);
+    }
+    FileTool::KeepCopy(DataFileName, DataFileName + std::string(save_settings::kBackupSuffix));
+    FileTool::createORwriteFile(DataFileName, text);
+}
+
+void NewPlayerData::refresh() { InitData(std::string(save_settings::kDataFileName)); }
+
+// ---------------------------------------------------------------- generic access
+
+const Json& NewPlayerData::GetProperty(const std::string& keyName) {
+    if (miniJsonData.is_object()) {
+        auto it = miniJsonData.find(keyName);
+        if (it != miniJsonData.end()) return *it;
+    } else {
+        miniJsonData = Json::object();
+    }
+    auto t = miniOriginalFileJsonData.is_object() ? miniOriginalFileJsonData.find(keyName) : miniOriginalFileJsonData.end();
+    if (!miniOriginalFileJsonData.is_object() || t == miniOriginalFileJsonData.end())
+        throw KeyNotFoundError("the profile has no key \"" + keyName + "\"");
+    // Copied in, so the next save writes it.
+    return miniJsonData[keyName] = *t;
+}
+
+void NewPlayerData::SetProperty(const std::string& keyName, Json value) {
+    if (!miniJsonData.is_object()) miniJsonData = Json::object();
+    miniJsonData[keyName] = std::move(value);
+}
+
+const Json& NewPlayerData::GetProperty(const std::string& keyName, const std::string& secondKeyName) {
+    const Json& inner = GetProperty(keyName);
+    if (inner.is_object()) {
+        auto it = inner.find(secondKeyName);
+        if (it != inner.end()) return *it;
+    }
+    throw KeyNotFoundError("the profile has no key \"" + keyName + "\" / \"" + secondKeyName + "\"");
+}
+
+void NewPlayerData::SetProperty(const std::string& keyName, const std::string& secondKeyName, Json value) {
+    if (!miniJsonData.is_object()) miniJsonData = Json::object();
+    Json& inner = miniJsonData[keyName];
+    if (!inner.is_object()) inner = Json::object();
+    inner[secondKeyName] = std::move(value);
+}
+
+int NewPlayerData::GetInt(const std::string& key) {
+    const Json& v = GetProperty(key);
+    int out = 0;
+    if (!TryInt(v, out)) throw FormatError("profile \"" + key + "\" is not a 32-bit integer: " + v.dump());
+    return out;
+}
+
+std::string NewPlayerData::GetText(const std::string& key) { return ValueText(GetProperty(key)); }
+
+void NewPlayerData::SetAndRaise(const std::string& key, int value, PlayerDataChangeHandler<int>& event) {
+    SetInt(key, value);
+    event.Invoke(value);
+}
+
+void NewPlayerData::AddAndRaise(const std::string& key, int add, PlayerDataChangeHandler<int>& event) {
+    const int total = GetInt(key) + add;
+    SetInt(key, total);
+    event.Invoke(total);
+}
+
+std::vector<int> NewPlayerData::RequiredIntList(const std::string& key) {
+    auto list = ConvertTool::StringToAnyTypeList<int>(GetText(key), ';');
+    if (!list) throw FormatError("profile \"" + key + "\" is empty");
+    return *list;
+}
+
+// ---------------------------------------------------------------- currencies
+
+int NewPlayerData::GetCoinNum() { return GetInt(kCoin); }
+void NewPlayerData::SetCoinNum(int num) { SetAndRaise(kCoin, num, CoinChangeEvent); }
+void NewPlayerData::AddCoin(int num) { AddAndRaise(kCoin, num, CoinChangeEvent); }
+int NewPlayerData::GetJewelNum() { return GetInt(kJewel); }
+void NewPlayerData::SetJewelNum(int num) { SetAndRaise(kJewel, num, JewelChangeEvent); }
+void NewPlayerData::AddJewel(int addNum) { AddAndRaise(kJewel, addNum, JewelChangeEvent); }
+int NewPlayerData::GetDaiBiNum() { return GetInt(kDaiBi); }
+void NewPlayerData::SetDaiBiNum(int num) { SetAndRaise(kDaiBi, num, DaibiChangeEvent); }
+void NewPlayerData::AddDaiBi(int num) { AddAndRaise(kDaiBi, num, DaibiChangeEvent); }
+int NewPlayerData::GetMiaoBiNum() { return GetInt(kMiaoBi); }
+void NewPlayerData::SetMiaoBiNum(int num) { SetAndRaise(kMiaoBi, num, MiaoBiChangeEvent); }
+void NewPlayerData::AddMiaoBi(int num) { AddAndRaise(kMiaoBi, num, MiaoBiChangeEvent); }
+int NewPlayerData::SetBI() { return GetInt(kSetMiaoBi); }
+int NewPlayerData::GetBulidID() { return GetInt(kBulId); }
+void NewPlayerData::SetBulidNum(int num) { SetAndRaise(kBulId, num, BulidChangeEvent); }
+void NewPlayerData::AddBulid(int addNum) { AddAndRaise(kBulId, addNum, BulidChangeEvent); }
+int NewPlayerData::GetBoxNum() { return GetInt(kBoxTimeNum); }
+void NewPlayerData::SetBoxNum(int num) { SetAndRaise(kBoxTimeNum, num, BoxNumChangeEvent); }
+int NewPlayerData::GetCommonTreasureBoxNum() { return GetInt(kCommonTB); }
+void NewPlayerData::SetCommonTreasureBoxNum(int num) { SetAndRaise(kCommonTB, num, CommonTreasureBoxChangeEvent); }
+int NewPlayerData::GetMat_BroleNum() { return GetInt(kMatBrole); }
+void NewPlayerData::SetMat_BroleNum(int num) { SetAndRaise(kMatBrole, num, Mat_BroleChangeEvent); }
+int NewPlayerData::GetMat_DoubleNum() { return GetInt(kMatDouble); }
+void NewPlayerData::SetMat_DoubleNum(int num) { SetAndRaise(kMatDouble, num, Mat_DoubleChangeEvent); }
+int NewPlayerData::GetMat_MagNum() { return GetInt(kMatMag); }
+void NewPlayerData::SetMat_MagNum(int num) { SetAndRaise(kMatMag, num, Mat_MagChangeEvent); }
+int NewPlayerData::GetMat_PlaneNum() { return GetInt(kMatPlane); }
+void NewPlayerData::SetMat_PlaneNum(int num) { SetAndRaise(kMatPlane, num, Mat_PlaneChangeEvent); }
+
+// ---------------------------------------------------------------- characters
+
+int NewPlayerData::GetChosenCharacter() { return GetInt(kChosen); }
+void NewPlayerData::SetChosenCharacter(int id) { SetInt(kChosen, id); }
+NewPlayerData::IntList NewPlayerData::GetUnlockCharList() {
+    return ConvertTool::StringToAnyTypeList<int>(GetText(kUnlockChar), ';');
+}
+std::vector<Character> NewPlayerData::GetHadCharacters() { return ParseOwned(GetText(kHadCharacters)); }
+
+void NewPlayerData::SetHadCharacters(const Character& character) {
+    auto list = GetHadCharacters();
+    auto it = std::find_if(list.begin(), list.end(), [&](const Character& c) { return c.characterId == character.characterId; });
+    if (it != list.end()) it->upgrateTimes = character.upgrateTimes;
+    else list.push_back(character);
+    SetText(kHadCharacters, EncodeOwned(list));
+    SaveData();
+}
+
+std::string NewPlayerData::GetHadCharactersStr() { return GetText(kHadCharacters); }
+void NewPlayerData::SetHadCharactersStr(const std::string& allData) { SetText(kHadCharacters, allData); }
+bool NewPlayerData::HasCharacterId(int cid) {
+    for (auto& c : GetHadCharacters())
+        if (c.characterId == cid) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- town
+
+NewPlayerData::IntList NewPlayerData::GetBuildLeve() { return ConvertTool::StringToAnyTypeList<int>(GetText(kBuildLevel), ';'); }
+
+int NewPlayerData::GetBuildLevelById(int bid) {
+    auto list = RequiredIntList(kBuildLevel);
+    if (bid <= 0 || bid > static_cast<int>(list.size())) return 0;
+    return list[static_cast<size_t>(bid - 1)];
+}
+
+void NewPlayerData::SetBuildLevel(int bid, int level) {
+    auto list = RequiredIntList(kBuildLevel);
+    if (bid > 0 && bid <= static_cast<int>(list.size())) list[static_cast<size_t>(bid - 1)] = level;
+    SetText(kBuildLevel, ConvertTool::AnyTypeListToString(list, ";"));
+    SaveData();
+}
+
+void NewPlayerData::SetBuildLevelStr(const std::string& data) { SetText(kBuildLevel, data); }
+
+int NewPlayerData::GetScoreFactor() {
+    int sum = 1;
+    for (int v : RequiredIntList(kBuildLevel)) sum += v;
+    return sum;
+}
+
+NewPlayerData::IntList NewPlayerData::GetFinishedTasks() {
+    return ConvertTool::StringToAnyTypeList<int>(GetText(kFinishedTasks), ';');
+}
+std::string NewPlayerData::GetFinishedTasksStr() { return GetText(kFinishedTasks); }
+void NewPlayerData::SetFinishedTasksStr(const std::string& str) { SetText(kFinishedTasks, str); }
+void NewPlayerData::SetFinishedTasks(const std::vector<int>& tasks) {
+    SetText(kFinishedTasks, ConvertTool::AnyTypeListToString(tasks, ";"));
+    if (finishedTasksChanged) finishedTasksChanged();
+    SaveData();
+}
+
+int NewPlayerData::GetCurrentDay() { return std::min(GetInt(kCurrentDay), 12); }
+void NewPlayerData::SetCurrentDay(int day) { SetText(kCurrentDay, IntText(day)); }
+int NewPlayerData::GetCurrentProgress() { return GetInt(kCurrentProgress); }
+void NewPlayerData::SetCurrentProgress(int progress) { SetText(kCurrentProgress, IntText(progress)); }
+NewPlayerData::IntList NewPlayerData::GetHadNewDayList() {
+    return ConvertTool::StringToAnyTypeList<int>(GetText(kHadNewDayList), ';');
+}
+void NewPlayerData::SetHadNewDayList(int newDay) {
+    auto list = GetHadNewDayList().value_or(std::vector<int>{});
+    list.push_back(newDay);
+    SetText(kHadNewDayList, ConvertTool::AnyTypeListToString(list, ";"));
+}
+
+// ---------------------------------------------------------------- runs
+
+int NewPlayerData::GetRunLevel() { return GetInt(kRunLevel); }
+void NewPlayerData::SetRunLevel(int num) { SetInt(kRunLevel, num); }
+int NewPlayerData::GetScore() { return GetInt(kScore); }
+void NewPlayerData::SetScore(int maxScore) { SetInt(kScore, maxScore); }
+
+// ---------------------------------------------------------------- treasure boxes
+
+std::vector<HangonTBData> NewPlayerData::GetHangonTBList() { return ParseBoxes(GetText(kHangonTBList)); }
+void NewPlayerData::SetHangonTBList(const std::vector<HangonTBData>& data) {
+    SetText(kHangonTBList, EncodeBoxes(data));
+    SaveData();
+}
+bool NewPlayerData::GetTB(TBType type) {
+    auto list = GetHangonTBList();
+    if (list.size() > 3) return false;
+    HangonTBData box;
+    box.type = type;
+    list.push_back(box);
+    SetHangonTBList(list);
+    return true;
+}
+bool NewPlayerData::TbFull() { return GetHangonTBList().size() > 3; }
+
+DateTime NewPlayerData::GeTLastOpenFreeTBTime() {
+    std::string text = GetText(kLastOpenFreeTBTime);
+    return text.empty() ? DateTime::MinValue() : DateTime::Parse(text);
+}
+void NewPlayerData::SetLastOpenFreeTBTime(const DateTime& time) {
+    SetText(kLastOpenFreeTBTime, time.ToString());
+    SaveData();
+}
+
+// ---------------------------------------------------------------- tutorial, payment, daily
+
+int NewPlayerData::GetGuideState() { return GetInt(kGuideState); }
+void NewPlayerData::SetGuideState(int state) { SetInt(kGuideState, state); }
+int NewPlayerData::GetPayPolicy() { return GetInt(kPayPolicy); }
+void NewPlayerData::SetPayPolicy(int policy) { SetInt(kPayPolicy, policy); }
+int NewPlayerData::GetNoviceGiftBuy() { return GetInt(kNoviceBuy); }
+void NewPlayerData::SetNoviceGiftBuy(int value) { SetInt(kNoviceBuy, value); }
+std::string NewPlayerData::GetDailyNumsStr() { return GetText(kDailyNums); }
+void NewPlayerData::SetDailyNumsStr(const std::string& data) { SetText(kDailyNums, data); }
+std::string NewPlayerData::GetDailyMissoinInfo() { return GetText(kDailyMissionInfo); }
+void NewPlayerData::SetDailyMissionInfo(const std::string& data) { SetText(kDailyMissionInfo, data); }
+int NewPlayerData::GetLoginDay() { return GetInt(kLoginDay); }
+void NewPlayerData::SetLoginDay(int data) { SetInt(kLoginDay, data); }
+int NewPlayerData::GetTodayGet() { return GetInt(kTodayGet); }
+void NewPlayerData::SetTodayGet(int data) { SetInt(kTodayGet, data); }
+int NewPlayerData::GetLastGetDay() { return GetInt(kLastGetDay); }
+void NewPlayerData::SetLastGetDay(int data) { SetInt(kLastGetDay, data); }
+int NewPlayerData::GetLianji() { return GetInt(kLianji); }
+void NewPlayerData::SetLianji(int data) { SetInt(kLianji, data); }
+int NewPlayerData::GetLianjiReward() { return GetInt(kLianjiReward); }
+void NewPlayerData::SetLianjiReward(int data) { SetInt(kLianjiReward, data); }
+int NewPlayerData::GetVideoRewardNum() { return GetInt(kVideoRewardNum); }
+void NewPlayerData::SetVideoRewardNum(int data) { SetInt(kVideoRewardNum, data); }
+int NewPlayerData::GetFirstDay() { return GetInt(kFirstDay); }
+void NewPlayerData::SetFirstDay(int day) { SetInt(kFirstDay, day); }
+
+// ---------------------------------------------------------------- settings
+
+int NewPlayerData::GetLanguage() { return GetInt(kLanguage); }
+void NewPlayerData::SetLanguage(int data) { SetInt(kLanguage, data); }
+int NewPlayerData::GetMusic() { return GetInt(kMusic); }
+void NewPlayerData::SetMusic(int num) { SetInt(kMusic, num); }
+int NewPlayerData::GetSound() { return GetInt(kSound); }
+void NewPlayerData::SetSound(int num) { SetInt(kSound, num); }
+bool NewPlayerData::GetIfUseHightQuality() { return GetText(kUseHighQuality) == "1"; }
+void NewPlayerData::SetIfUseHighQuality(bool ifUse) { SetText(kUseHighQuality, ifUse ? "1" : "0"); }
+bool NewPlayerData::GetYuLu() { return GetText(kYULu) == "1"; }
+void NewPlayerData::SetYuLu(bool isYuLu) {
+    if (analyticsEvent) analyticsEvent(isYuLu ? 69 : 68);
+    SetText(kYULu, isYuLu ? "1" : "0");
+}
+
+// ---------------------------------------------------------------- boosts, shop
+
+int NewPlayerData::GetBuff_DoubleCoinNum() { return GetInt(kBuffDoubleCoin); }
+void NewPlayerData::SetBuff_DoubleCoinNum(int num) {
+    SetInt(kBuffDoubleCoin, num);
+    SaveData();
+}
+int NewPlayerData::GetBuff_BigNum() { return GetInt(kBuffBig); }
+void NewPlayerData::SetBuff_BigNum(int num) {
+    SetInt(kBuffBig, num);
+    SaveData();
+}
+int NewPlayerData::GetDoubleCoinNum() { return GetInt(kDoubleCoinNum); }
+void NewPlayerData::SetDoubleCoinNum(int data) { SetInt(kDoubleCoinNum, data); }
+int NewPlayerData::GetDoubleScoreNum() { return GetInt(kDoubleScoreNum); }
+void NewPlayerData::SetDoubleScoreNum(int data) { SetInt(kDoubleScoreNum, data); }
+std::string NewPlayerData::GetShopRefreshTime() { return GetText(kShopRefreshTime); }
+void NewPlayerData::SetShopRefreshTime(const std::string& time) { SetText(kShopRefreshTime, time); }
+std::string NewPlayerData::GetShopObjectList() { return GetText(kShopObjectList); }
+void NewPlayerData::SetShopObjectList(const std::string& str) { SetText(kShopObjectList, str); }
+
+} // namespace tavrin

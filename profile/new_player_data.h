@@ -1,0 +1,223 @@
+#pragma once
+// The player's one persistent profile: a map of keys to values over the save file,
+// with a template that fills in keys the save lacks.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/character.h"
+#include "foundation/date_time.h"
+#include "foundation/tb_type.h"
+#include "profile/hangon_tb_data.h"
+#include "profile/player_data_change_handler.h"
+
+namespace tavrin {
+
+class NewPlayerData {
+public:
+    using Json = nlohmann::json;
+    using IntList = std::optional<std::vector<int>>;  // nothing for an empty text
+
+    // The profile of the process, loaded on first access.
+    static NewPlayerData& Instance();
+    static bool HasInstance() { return instance_ != nullptr; }
+    // Drops the loaded profile (tests; the next Instance loads from disk again).
+    static void ResetInstance();
+
+    NewPlayerData();
+    explicit NewPlayerData(bool useDes);
+
+    std::string DataFileName;
+
+    // ---- change events (each carries the key's new value) ----
+    PlayerDataChangeHandler<int> CoinChangeEvent, JewelChangeEvent, BulidChangeEvent, RMBChangeEvent,
+        DaibiChangeEvent, MiaoBiChangeEvent, BoxNumChangeEvent, StarChangeEvent, Mat_BroleChangeEvent,
+        Mat_DoubleChangeEvent, Mat_PlaneChangeEvent, Mat_MagChangeEvent, CommonTreasureBoxChangeEvent;
+    static void ClearEvent(PlayerDataChangeHandler<int>& handler) { handler.Clear(); }
+    void ClearAllEvent() {}
+
+    // Sent by SetYuLu (69 on, 68 off); the advert helper plugs in here.
+    static inline std::function<void(int eventId)> analyticsEvent;
+    // Asked after SetFinishedTasks so the town's progress masks redraw.
+    static inline std::function<void()> finishedTasksChanged;
+
+    // ---- generic access ----
+    // The live value, filled in from the template when missing (and so saved next time).
+    // KeyNotFoundError when neither has it.
+    const Json& GetProperty(const std::string& keyName);
+    void SetProperty(const std::string& keyName, Json value);
+    const Json& GetProperty(const std::string& keyName, const std::string& secondKeyName);
+    void SetProperty(const std::string& keyName, const std::string& secondKeyName, Json value);
+
+    // ---- save file ----
+    void InitData(const std::string& fileName);
+    void SaveData();
+    void refresh();
+    // The live map as the next save will write it.
+    std::string SerializedText() const;
+    const Json& liveData() const { return miniJsonData; }
+    const Json& templateData() const { return miniOriginalFileJsonData; }
+
+    // ---- currencies and counters ----
+    int GetCoinNum();
+    void SetCoinNum(int num);
+    void AddCoin(int num);
+    int GetJewelNum();
+    void SetJewelNum(int num);
+    void AddJewel(int addNum);
+    int GetDaiBiNum();
+    void SetDaiBiNum(int num);
+    void AddDaiBi(int num);
+    int GetMiaoBiNum();
+    void SetMiaoBiNum(int num);
+    void AddMiaoBi(int num);
+    int SetBI();  // reads "SetMiaoBi", despite the name
+    int GetBulidID();
+    void SetBulidNum(int num);
+    void AddBulid(int addNum);
+    int GetBoxNum();
+    void SetBoxNum(int num);
+    int GetCommonTreasureBoxNum();
+    void SetCommonTreasureBoxNum(int num);
+    int GetMat_BroleNum();
+    void SetMat_BroleNum(int num);
+    int GetMat_DoubleNum();
+    void SetMat_DoubleNum(int num);
+    int GetMat_MagNum();
+    void SetMat_MagNum(int num);
+    int GetMat_PlaneNum();
+    void SetMat_PlaneNum(int num);
+
+    // ---- characters ----
+    int GetChosenCharacter();
+    void SetChosenCharacter(int id);
+    IntList GetUnlockCharList();
+    std::vector<Character> GetHadCharacters();
+    // Replaces the upgrade counts of an owned character, or appends a new one; saves.
+    void SetHadCharacters(const Character& character);
+    std::string GetHadCharactersStr();
+    void SetHadCharactersStr(const std::string& allData);
+    bool HasCharacterId(int cid);
+    bool HasXihaRole() { return HasCharacterId(1004); }
+    bool HasMofashiRole() { return HasCharacterId(1007); }
+    bool HasDegulaRole() { return HasCharacterId(1009); }
+
+    // ---- town ----
+    IntList GetBuildLeve();
+    int GetBuildLevelById(int bid);
+    void SetBuildLevel(int bid, int level);  // saves
+    void SetBuildLevelStr(const std::string& data);
+    // 1 + the sum of the building levels.
+    int GetScoreFactor();
+    IntList GetFinishedTasks();
+    std::string GetFinishedTasksStr();
+    void SetFinishedTasksStr(const std::string& str);
+    void SetFinishedTasks(const std::vector<int>& tasks);  // saves
+    int GetCurrentDay();  // at most 12
+    void SetCurrentDay(int day);
+    int GetCurrentProgress();
+    void SetCurrentProgress(int progress);
+    IntList GetHadNewDayList();
+    void SetHadNewDayList(int newDay);  // appends
+
+    // ---- runs ----
+    int GetRunLevel();
+    void SetRunLevel(int num);
+    int GetScore();
+    void SetScore(int maxScore);
+
+    // ---- treasure boxes ----
+    std::vector<HangonTBData> GetHangonTBList();
+    void SetHangonTBList(const std::vector<HangonTBData>& data);  // saves
+    // Puts a not-yet-started box into a free hang-on slot (saves); false when all four are taken.
+    bool GetTB(TBType type);
+    bool TbFull();
+    DateTime GeTLastOpenFreeTBTime();  // MinValue for an empty text
+    void SetLastOpenFreeTBTime(const DateTime& time);  // saves
+
+    // ---- tutorial, payment ----
+    int GetGuideState();
+    void SetGuideState(int state);
+    int GetPayPolicy();
+    void SetPayPolicy(int policy);
+    int GetNoviceGiftBuy();
+    void SetNoviceGiftBuy(int value);
+
+    // ---- daily missions ----
+    std::string GetDailyNumsStr();
+    void SetDailyNumsStr(const std::string& data);
+    std::string GetDailyMissoinInfo();
+    void SetDailyMissionInfo(const std::string& data);
+    int GetLoginDay();
+    void SetLoginDay(int data);
+    int GetTodayGet();
+    void SetTodayGet(int data);
+    int GetLastGetDay();
+    void SetLastGetDay(int data);
+    int GetLianji();
+    void SetLianji(int data);
+    int GetLianjiReward();
+    void SetLianjiReward(int data);
+    int GetVideoRewardNum();
+    void SetVideoRewardNum(int data);
+    int GetFirstDay();
+    void SetFirstDay(int day);
+
+    // ---- settings ----
+    int GetLanguage();
+    void SetLanguage(int data);
+    int GetMusic();
+    void SetMusic(int num);
+    int GetMusicOn() { return GetMusic(); }
+    void SetMusicOn(int value) { SetMusic(value); }
+    int GetSound();
+    void SetSound(int num);
+    int GetSoundOn() { return GetSound(); }
+    void SetSoundOn(int value) { SetSound(value); }
+    bool GetIfUseHightQuality();
+    void SetIfUseHighQuality(bool ifUse);
+    bool GetYuLu();
+    void SetYuLu(bool isYuLu);
+
+    // ---- stored boosts and shop state ----
+    int GetBuff_DoubleCoinNum();
+    void SetBuff_DoubleCoinNum(int num);  // saves
+    int GetBuff_BigNum();
+    void SetBuff_BigNum(int num);  // saves
+    int GetDoubleCoinNum();
+    void SetDoubleCoinNum(int data);
+    int GetDoubleScoreNum();
+    void SetDoubleScoreNum(int data);
+    std::string GetShopRefreshTime();
+    void SetShopRefreshTime(const std::string& time);
+    std::string GetShopObjectList();
+    void SetShopObjectList(const std::string& str);
+
+    // Shared readers: any stored value as a 32-bit integer / as text.
+    int GetInt(const std::string& key);
+    std::string GetText(const std::string& key);
+    void SetInt(const std::string& key, int value) { SetProperty(key, Json(value)); }
+    void SetText(const std::string& key, const std::string& value) { SetProperty(key, Json(value)); }
+
+private:
+    void SetAndRaise(const std::string& key, int value, PlayerDataChangeHandler<int>& event);
+    void AddAndRaise(const std::string& key, int add, PlayerDataChangeHandler<int>& event);
+    // For the list operations that cannot work on an empty text.
+    std::vector<int> RequiredIntList(const std::string& key);
+    bool LoadSaveText(const std::string& fileName, const char* what, Json& out);
+    void KeepAside(const std::string& fileName, const char* why);
+
+    bool m_bUsedes;
+    Json miniJsonData;
+    Json miniOriginalFileJsonData;
+    static inline std::unique_ptr<NewPlayerData> instance_;
+};
+
+// The text of a stored value as the integer getters read it ("12" for 12 and for "12").
+std::string ValueText(const nlohmann::json& v);
+
+} // namespace tavrin

@@ -1,0 +1,34 @@
+#include "profile/profile_boot.h"
+
+#include "platform/app/application.h"
+#include "platform/core/log.h"
+#include "profile/new_player_data.h"
+
+namespace tavrin {
+
+namespace {
+void SaveNow(const char* why) {
+    if (!NewPlayerData::HasInstance()) return;
+    try {
+        NewPlayerData::Instance().SaveData();
+    } catch (const std::exception& e) {
+        engine::LogLine(engine::LogLevel::Error) << "profile: save on " << why << " failed: " << e.what();
+    }
+}
+} // namespace
+
+void ProfileBoot::LoadAtLaunch() {
+    NewPlayerData::Instance();
+    auto& app = engine::Application::Get();
+    // Application::Shutdown clears the listeners, so look for ours rather than a flag.
+    static auto onQuit = [] { SaveNow("quit"); };
+    static auto onPause = [](bool paused) {
+        if (paused) SaveNow("pause");
+    };
+    for (auto& f : app.onQuit)
+        if (f.target<decltype(onQuit)>()) return;
+    app.onQuit.push_back(onQuit);
+    app.onPause.push_back(onPause);
+}
+
+} // namespace tavrin
