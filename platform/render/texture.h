@@ -13,6 +13,10 @@ namespace engine {
 class Texture {
 public:
     Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    // a copy has its own GPU image
+    Texture(const Texture& o) : width(o.width), height(o.height), pixels(o.pixels), linearFilter(o.linearFilter) {}
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
     int width, height;
     std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom
     bool linearFilter = true;
@@ -20,6 +24,9 @@ public:
     uint32_t glId = 0;
     uint32_t uploadedVersion = 0;
     uint32_t version = 1;  // bump after changing pixels
+    uint32_t glContext = 0;  // which GL context glId belongs to
+    // set by the GL backend so GPU images of freed textures are released on the main thread
+    static inline void (*releaseHook)(uint32_t glId, uint32_t glContext) = nullptr;
     void Touch() { ++version; }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;

@@ -1,0 +1,850 @@
+#include "platform/render/gl_backend.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_effect.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+// Curved world: see Shader::CurveOffset for the formula; this is its GPU twin.
+// z is the camera-space depth (the camera looks along +z), and the offset is
+// added to camera-space x/y before projection, so lanes keep their depth.
+const char* kMeshVS = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_params;   // x: lit, y: curved
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform vec4 _NearCurve;
+uniform vec4 _FarCurve;
+uniform float _Dist;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+flat out float v_lit;
+
+// d = max(z, 0) / _Dist; bend = _NearCurve.xy * d^2 + _FarCurve.xy * d^3 / 1000
+vec2 CurveOffset(float z) {
+    if (_Dist <= 0.0) return vec2(0.0);
+    float d = max(z, 0.0) / _Dist;
+    float d2 = d * d;
+    return _NearCurve.xy * d2 + _FarCurve.xy * (d2 * d * 0.001);
+}
+
+void main() {
+    mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 world = model * vec4(a_pos, 1.0);
+    vec4 view = u_view * world;
+    if (i_params.y > 0.5) view.xy += CurveOffset(view.z);
+    gl_Position = u_proj * view;
+    v_world = world.xyz;
+    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);   // texture rows are stored top first
+    v_color = i_color;
+    v_lit = i_params.x;
+}
+)GLSL";
+
+// Flat shading: the face normal comes from the screen-space derivatives of the
+// straight (unbent) world position, turned towards the viewer.
+const char* kMeshFS = R"GLSL(#version 330 core
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+flat in float v_lit;
+uniform sampler2D u_tex;
+uniform vec4 u_toCamera;      // xyz: camera position, or direction to the camera when w = 1 (orthographic)
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec3 u_lightDir[4];
+uniform vec3 u_lightColor[4];
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    if (v_lit > 0.5) {
+        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        vec3 toCam = u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - v_world;
+        if (dot(n, toCam) < 0.0) n = -n;
+        vec3 light = u_ambient;
+        for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
+        c.rgb *= light;
+    }
+    fragColor = c;
+}
+)GLSL";
+
+const char* kQuadVS = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)GLSL";
+
+const char* kQuadFS = R"GLSL(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    if (c.a < 0.004) discard;
+    fragColor = c;
+}
+)GLSL";
+
+// interface quads in window pixels, y down
+const char* kUiVS = R"GLSL(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)GLSL";
+
+const char* kUiFS = R"GLSL(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+void main() { fragColor = texture(u_tex, v_uv) * v_color; }
+)GLSL";
+
+const char* kFullVS = R"GLSL(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_corner;
+out vec2 v_uv;
+out vec4 v_corner;
+void main() {
+    gl_Position = vec4(a_pos, 0.0, 1.0);
+    v_uv = a_uv;
+    v_corner = a_corner;
+}
+)GLSL";
+
+const char* kSkyFS = R"GLSL(#version 330 core
+in vec2 v_uv;
+uniform vec4 u_bottom;
+uniform vec4 u_top;
+out vec4 fragColor;
+void main() { fragColor = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_uv.y)); }
+)GLSL";
+
+const char* kEffectPreamble = R"GLSL(#version 330 core
+in vec2 v_uv;
+in vec4 v_corner;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform vec4 _CameraParams;
+uniform vec3 _WorldSpaceCameraPos;
+uniform vec4 _Time;
+float LinearEyeDepth(float d) {
+    float n = _CameraParams.x, f = _CameraParams.y;
+    if (_CameraParams.z > 0.5) return n + d * (f - n);
+    float z = d * 2.0 - 1.0;
+    return 2.0 * n * f / ((f + n) - z * (f - n));
+}
+#line 1
+)GLSL";
+
+const char* kCopyBody = R"GLSL(
+void main() { fragColor = texture(_MainTex, v_uv); }
+)GLSL";
+
+GLuint CompileStage(GLenum kind, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        GLsizei n = 0;
+        glGetShaderInfoLog(s, sizeof buf, &n, buf);
+        log.assign(buf, static_cast<size_t>(n));
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// 0 and a message in `log` on failure
+GLuint LinkProgram(const std::string& vs, const std::string& fs, std::string& log) {
+    GLuint v = CompileStage(GL_VERTEX_SHADER, vs, log);
+    if (!v) return 0;
+    GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        GLsizei n = 0;
+        glGetProgramInfoLog(p, sizeof buf, &n, buf);
+        log.assign(buf, static_cast<size_t>(n));
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint MustLink(const char* what, const std::string& vs, const std::string& fs) {
+    std::string log;
+    GLuint p = LinkProgram(vs, fs, log);
+    if (!p) throw std::runtime_error(std::string("renderer: built-in shader '") + what + "' failed: " + log);
+    return p;
+}
+
+// GPU objects released by destructors, deleted at the next frame of their context
+struct Garbage {
+    std::vector<GLuint> textures, buffers, arrays, programs;
+};
+uint32_t g_context = 0;  // serial of the live GL context (0: none)
+Garbage g_garbage;
+
+void ReleaseTexture(uint32_t id, uint32_t ctx) {
+    if (ctx == g_context) g_garbage.textures.push_back(id);
+}
+void ReleaseMesh(uint32_t vbo, uint32_t vao, uint32_t ctx) {
+    if (ctx != g_context) return;
+    if (vbo) g_garbage.buffers.push_back(vbo);
+    if (vao) g_garbage.arrays.push_back(vao);
+}
+void ReleaseProgram(uint32_t p, uint32_t ctx) {
+    if (ctx == g_context) g_garbage.programs.push_back(p);
+}
+
+struct QuadVertex {
+    Vec3 pos;
+    Vec2 uv;
+    Vec4 color;
+};
+struct UiVertex {
+    Vec2 pos;
+    Vec2 uv;
+    Vec4 color;
+};
+struct Instance {
+    Mat4 model;
+    Vec4 color;
+    Vec4 params;
+};
+struct FullVertex {
+    Vec2 pos;
+    Vec2 uv;
+    Vec4 corner;
+};
+
+Vec4 ToVec(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend() {
+        static uint32_t serial = 0;
+        g_context = ++serial;
+        g_garbage = Garbage{};
+        Texture::releaseHook = ReleaseTexture;
+        Mesh::releaseHook = ReleaseMesh;
+        PostEffect::releaseHook = ReleaseProgram;
+
+        meshProg_ = MustLink("mesh", kMeshVS, kMeshFS);
+        quadProg_ = MustLink("quad", kQuadVS, kQuadFS);
+        uiProg_ = MustLink("ui", kUiVS, kUiFS);
+        skyProg_ = MustLink("sky", kFullVS, kSkyFS);
+        copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
+        CacheMeshUniforms();
+
+        glGenBuffers(1, &instVbo_);
+        MakeVao(quadVao_, quadVbo_, 3);
+        MakeVao(uiVao_, uiVbo_, 2);
+        // full-screen quad with corner weights (bottom-left, bottom-right, top-right, top-left)
+        glGenVertexArrays(1, &fullVao_);
+        glGenBuffers(1, &fullVbo_);
+        glBindVertexArray(fullVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, fullVbo_);
+        FullVertex v[6] = {{{-1, -1}, {0, 0}, {1, 0, 0, 0}}, {{1, -1}, {1, 0}, {0, 1, 0, 0}}, {{1, 1}, {1, 1}, {0, 0, 1, 0}},
+                           {{-1, -1}, {0, 0}, {1, 0, 0, 0}}, {{1, 1}, {1, 1}, {0, 0, 1, 0}}, {{-1, 1}, {0, 1}, {0, 0, 0, 1}}};
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FullVertex), reinterpret_cast<void*>(offsetof(FullVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FullVertex), reinterpret_cast<void*>(offsetof(FullVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FullVertex), reinterpret_cast<void*>(offsetof(FullVertex, corner)));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        uint8_t px[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    ~GlBackend() override {
+        Flush();
+        glDeleteProgram(meshProg_);
+        glDeleteProgram(quadProg_);
+        glDeleteProgram(uiProg_);
+        glDeleteProgram(skyProg_);
+        glDeleteProgram(copyProg_);
+        GLuint bufs[] = {instVbo_, quadVbo_, uiVbo_, fullVbo_};
+        glDeleteBuffers(4, bufs);
+        GLuint vaos[] = {quadVao_, uiVao_, fullVao_};
+        glDeleteVertexArrays(3, vaos);
+        glDeleteTextures(1, &white_);
+        FreeTarget();
+        // objects still holding ids of this context will re-create them in the next one
+        g_context = 0;
+        Texture::releaseHook = nullptr;
+        Mesh::releaseHook = nullptr;
+        PostEffect::releaseHook = nullptr;
+    }
+
+    bool isGL() const override { return true; }
+
+    void BeginFrame() override {
+        Flush();
+        // cameras that clear nothing still start from a known frame
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Screen::width, Screen::height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void DrawCamera(Camera& cam, const CameraDrawList& list, RenderStats& st) override {
+        int W = Screen::width, H = Screen::height;
+        int vx = static_cast<int>(std::lround(cam.rect.x * W)), vy = static_cast<int>(std::lround(cam.rect.y * H));
+        int vw = std::max(1, static_cast<int>(std::lround(cam.rect.z * W)));
+        int vh = std::max(1, static_cast<int>(std::lround(cam.rect.w * H)));
+        bool effect = list.postEffect != nullptr;
+        if (effect) {
+            EnsureTarget(vw, vh);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glViewport(0, 0, vw, vh);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+        }
+        Clear(cam, effect, st);
+
+        Mat4 view = cam.worldToCameraMatrix();
+        Mat4 proj = cam.projectionMatrix();
+        DrawMeshes(cam, view, proj, list, st);
+        DrawWorldQuads(cam, proj * view, list, st);
+
+        if (effect) ApplyEffect(cam, *list.postEffect, vx, vy, vw, vh, st);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void Draw2D(const std::vector<Quad2D>& quads, RenderStats& st) override {
+        if (quads.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Screen::width, Screen::height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui_.clear();
+        ui_.reserve(quads.size() * 6);
+        for (const Quad2D& q : quads) {
+            Vec4 c = ToVec(q.color);
+            static const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : order) ui_.push_back({q.pos[k], q.uv[k], c});
+        }
+        glUseProgram(uiProg_);
+        glUniform2f(glGetUniformLocation(uiProg_, "u_screen"), static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+        glUniform1i(glGetUniformLocation(uiProg_, "u_tex"), 0);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        size_t start = 0;
+        for (size_t i = 1; i <= quads.size(); ++i) {
+            if (i < quads.size() && quads[i].texture == quads[start].texture) continue;
+            glBindTexture(GL_TEXTURE_2D, Tex(quads[start].texture));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
+            ++st.drawCalls;
+            start = i;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) override {
+        w = Screen::width;
+        h = Screen::height;
+        if (w <= 0 || h <= 0) return false;
+        std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        // GL rows start at the bottom
+        rgba.resize(raw.size());
+        size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+        return true;
+    }
+
+private:
+    void MakeVao(GLuint& vao, GLuint& vbo, int posDims) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (posDims == 3) {
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        } else {
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        }
+        glBindVertexArray(0);
+    }
+
+    void CacheMeshUniforms() {
+        auto L = [this](const char* n) { return glGetUniformLocation(meshProg_, n); };
+        mu_.view = L("u_view");
+        mu_.proj = L("u_proj");
+        mu_.near = L("_NearCurve");
+        mu_.far = L("_FarCurve");
+        mu_.dist = L("_Dist");
+        mu_.tex = L("u_tex");
+        mu_.toCam = L("u_toCamera");
+        mu_.ambient = L("u_ambient");
+        mu_.lightCount = L("u_lightCount");
+        mu_.lightDir = L("u_lightDir");
+        mu_.lightColor = L("u_lightColor");
+    }
+
+    void Flush() {
+        if (!g_garbage.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g_garbage.textures.size()), g_garbage.textures.data());
+        if (!g_garbage.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g_garbage.buffers.size()), g_garbage.buffers.data());
+        if (!g_garbage.arrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(g_garbage.arrays.size()), g_garbage.arrays.data());
+        for (GLuint p : g_garbage.programs) glDeleteProgram(p);
+        g_garbage = Garbage{};
+    }
+
+    GLuint Tex(Texture* t) {
+        if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4) return white_;
+        if (t->glContext != g_context) {
+            t->glId = 0;
+            t->uploadedVersion = 0;
+        }
+        if (!t->glId) {
+            glGenTextures(1, &t->glId);
+            t->glContext = g_context;
+        }
+        glBindTexture(GL_TEXTURE_2D, t->glId);
+        if (t->uploadedVersion != t->version) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+            GLint f = t->linearFilter ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t->uploadedVersion = t->version;
+        }
+        return t->glId;
+    }
+
+    // binds the mesh's VAO, uploading it when new or changed
+    void BindMesh(Mesh& m) {
+        if (m.glContext != g_context) {
+            m.glVbo = m.glVao = 0;
+            m.uploadedVersion = 0;
+        }
+        if (!m.glVao) {
+            glGenVertexArrays(1, &m.glVao);
+            glGenBuffers(1, &m.glVbo);
+            m.glContext = g_context;
+            glBindVertexArray(m.glVao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            for (int i = 3; i <= 8; ++i) {
+                glEnableVertexAttribArray(static_cast<GLuint>(i));
+                glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+            }
+        } else {
+            glBindVertexArray(m.glVao);
+        }
+        if (m.uploadedVersion != m.version) {
+            glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+            m.uploadedVersion = m.version;
+        }
+    }
+
+    void Clear(Camera& cam, bool offscreen, RenderStats& st) {
+        CameraClearFlags flags = cam.clearFlags;
+        // an off-screen image starts undefined: give it the camera's background
+        if (offscreen && (flags == CameraClearFlags::Depth || flags == CameraClearFlags::Nothing)) flags = CameraClearFlags::SolidColor;
+        glDepthMask(GL_TRUE);
+        switch (flags) {
+        case CameraClearFlags::SolidColor: {
+            Color c = cam.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Skybox: {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(skyProg_);
+            glUniform4fv(glGetUniformLocation(skyProg_, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
+            glUniform4fv(glGetUniformLocation(skyProg_, "u_top"), 1, &ToVec(cam.skyColor)[0]);
+            glBindVertexArray(fullVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++st.drawCalls;
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+        }
+    }
+
+    void DrawMeshes(Camera& cam, const Mat4& view, const Mat4& proj, const CameraDrawList& list, RenderStats& st) {
+        size_t total = list.opaque.size() + list.transparent.size();
+        if (total == 0) return;
+        inst_.resize(total);
+        size_t k = 0;
+        auto fill = [&](MeshRenderer* r) {
+            const Material& m = *r->material;
+            inst_[k++] = {r->transform().localToWorldMatrix(), ToVec(m.color), Vec4(m.lit ? 1.f : 0.f, m.curved ? 1.f : 0.f, 0, 0)};
+        };
+        for (auto* r : list.opaque) fill(r);
+        for (auto* r : list.transparent) fill(r);
+        glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(Instance)), inst_.data());
+
+        glUseProgram(meshProg_);
+        glUniformMatrix4fv(mu_.view, 1, GL_FALSE, &view[0][0]);
+        glUniformMatrix4fv(mu_.proj, 1, GL_FALSE, &proj[0][0]);
+        Vec4 nearC = Shader::GetGlobalVector("_NearCurve"), farC = Shader::GetGlobalVector("_FarCurve");
+        glUniform4fv(mu_.near, 1, &nearC[0]);
+        glUniform4fv(mu_.far, 1, &farC[0]);
+        glUniform1f(mu_.dist, Shader::GetGlobalFloat("_Dist"));
+        glUniform1i(mu_.tex, 0);
+        Vec4 toCam = cam.orthographic ? Vec4(-cam.transform().forward(), 1.f) : Vec4(cam.transform().position(), 0.f);
+        glUniform4fv(mu_.toCam, 1, &toCam[0]);
+        Color amb = RenderSettings::ambientLight;
+        glUniform3f(mu_.ambient, amb.r, amb.g, amb.b);
+        Vec3 dirs[Light::kMaxLights], cols[Light::kMaxLights];
+        int n = 0;
+        for (Light* l : Light::all()) {
+            if (n >= Light::kMaxLights) break;
+            if (!l->isActiveAndEnabled()) continue;
+            dirs[n] = l->direction();
+            cols[n] = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            ++n;
+        }
+        glUniform1i(mu_.lightCount, n);
+        if (n) {
+            glUniform3fv(mu_.lightDir, n, &dirs[0][0]);
+            glUniform3fv(mu_.lightColor, n, &cols[0][0]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // mirrored (negative scale) parts stay visible
+
+        auto drawRange = [&](const std::vector<MeshRenderer*>& v, size_t base) {
+            size_t start = 0;
+            for (size_t i = 1; i <= v.size(); ++i) {
+                if (i < v.size() && v[i]->mesh == v[start]->mesh && v[i]->material->texture == v[start]->material->texture) continue;
+                Mesh& mesh = *v[start]->mesh;
+                if (!mesh.vertices.empty()) {
+                    BindMesh(mesh);
+                    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+                    size_t off = (base + start) * sizeof(Instance);
+                    for (int c = 0; c < 4; ++c)
+                        glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                              reinterpret_cast<void*>(off + offsetof(Instance, model) + sizeof(Vec4) * c));
+                    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, color)));
+                    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, params)));
+                    glBindTexture(GL_TEXTURE_2D, Tex(v[start]->material->texture.get()));
+                    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()), static_cast<GLsizei>(i - start));
+                    ++st.drawCalls;
+                }
+                start = i;
+            }
+        };
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        drawRange(list.opaque, 0);
+        if (!list.transparent.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawRange(list.transparent, list.opaque.size());
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glBindVertexArray(0);
+    }
+
+    // sprites, then particles: alpha blended, depth tested, no depth writes
+    void DrawWorldQuads(Camera& cam, const Mat4& viewProj, const CameraDrawList& list, RenderStats& st) {
+        if (list.sprites.empty() && list.particles.empty()) return;
+        quads_.clear();
+        batches_.clear();
+        auto begin = [&](Texture* t) {
+            if (batches_.empty() || batches_.back().tex != t) batches_.push_back({t, quads_.size(), 0});
+        };
+        auto push = [&](const Vec3 p[4], const Vec2 uv[4], Vec4 c) {
+            static const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : order) quads_.push_back({p[k], uv[k], c});
+            batches_.back().count += 6;
+        };
+        for (SpriteRenderer* r : list.sprites) {
+            const Sprite& s = *r->sprite;
+            Texture* t = s.texture.get();
+            float tw = t && t->width ? static_cast<float>(t->width) : 1.f, th = t && t->height ? static_cast<float>(t->height) : 1.f;
+            float u0 = t ? s.x / tw : 0, u1 = t ? (s.x + s.w) / tw : 1;
+            float vTop = t ? s.y / th : 0, vBottom = t ? (s.y + s.h) / th : 1;  // rect y counts from the top row
+            if (r->flipX) std::swap(u0, u1);
+            if (r->flipY) std::swap(vTop, vBottom);
+            Vec3 p[4];
+            r->WorldCorners(p);
+            Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+            Color c = r->color;
+            begin(t);
+            push(p, uv, ToVec(c));
+        }
+        Vec3 right = cam.transform().right(), up = cam.transform().up();
+        for (ParticleSystem* ps : list.particles) {
+            begin(ps->texture.get());
+            Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            for (const Particle& pt : ps->particles()) {
+                Vec3 rx = right * (pt.size * 0.5f), uy = up * (pt.size * ps->sizeAspect * 0.5f);
+                Vec3 p[4] = {pt.position - rx - uy, pt.position + rx - uy, pt.position + rx + uy, pt.position - rx + uy};
+                push(p, uv, ToVec(ps->ColorAt(pt)));
+            }
+        }
+        if (quads_.empty()) return;
+        glUseProgram(quadProg_);
+        glUniformMatrix4fv(glGetUniformLocation(quadProg_, "u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(glGetUniformLocation(quadProg_, "u_tex"), 0);
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)), quads_.data(), GL_STREAM_DRAW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        for (auto& b : batches_) {
+            if (!b.count) continue;
+            glBindTexture(GL_TEXTURE_2D, Tex(b.tex));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++st.drawCalls;
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    void EnsureTarget(int w, int h) {
+        if (fbo_ && fboW_ == w && fboH_ == h) return;
+        FreeTarget();
+        fboW_ = w;
+        fboH_ = h;
+        glGenTextures(1, &fboColor_);
+        glBindTexture(GL_TEXTURE_2D, fboColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenTextures(1, &fboDepth_);
+        glBindTexture(GL_TEXTURE_2D, fboDepth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, fboDepth_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("renderer: off-screen target for the image effect is incomplete");
+    }
+
+    void FreeTarget() {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (fboColor_) glDeleteTextures(1, &fboColor_);
+        if (fboDepth_) glDeleteTextures(1, &fboDepth_);
+        fbo_ = fboColor_ = fboDepth_ = 0;
+        fboW_ = fboH_ = 0;
+    }
+
+    GLuint EffectProgram(PostEffect& e) {
+        if (e.glContext != g_context) {
+            e.glProgram = 0;
+            e.compiledSource.clear();
+            e.compileFailed = false;
+        }
+        if (e.fragmentSource.empty()) return copyProg_;
+        if (e.glProgram && e.compiledSource == e.fragmentSource) return e.glProgram;
+        if (e.compileFailed && e.compiledSource == e.fragmentSource) return copyProg_;
+        if (e.glProgram) glDeleteProgram(e.glProgram);
+        e.glProgram = 0;
+        e.compiledSource = e.fragmentSource;
+        e.glContext = g_context;
+        std::string log;
+        e.glProgram = LinkProgram(kFullVS, std::string(kEffectPreamble) + e.fragmentSource, log);
+        e.compileFailed = e.glProgram == 0;
+        if (e.compileFailed) LogLine(LogLevel::Error) << "image effect on " << e.name() << " failed to compile, drawing the plain image: " << log;
+        return e.glProgram ? e.glProgram : copyProg_;
+    }
+
+    void ApplyEffect(Camera& cam, PostEffect& e, int vx, int vy, int vw, int vh, RenderStats& st) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(vx, vy, vw, vh);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        GLuint prog = EffectProgram(e);
+        glUseProgram(prog);
+        auto L = [prog](const std::string& n) { return glGetUniformLocation(prog, n.c_str()); };
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fboColor_);
+        glUniform1i(L("_MainTex"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, fboDepth_);
+        glUniform1i(L("_CameraDepthTexture"), 1);
+        glUniform4f(L("_CameraParams"), cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.f : 0.f, cam.aspect());
+        Vec3 cp = cam.transform().position();
+        glUniform3f(L("_WorldSpaceCameraPos"), cp.x, cp.y, cp.z);
+        float t = static_cast<float>(Time::time);
+        glUniform4f(L("_Time"), t / 20.f, t, t * 2.f, t * 3.f);
+        if (prog != copyProg_) {
+            for (auto& [n, v] : e.floats) glUniform1f(L(n), v);
+            for (auto& [n, v] : e.vectors) glUniform4fv(L(n), 1, &v[0]);
+            for (auto& [n, m] : e.matrices) glUniformMatrix4fv(L(n), 1, GL_FALSE, &m[0][0]);
+            // every other sampler reads white
+            GLint count = 0;
+            glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+            int unit = 2;
+            for (GLint i = 0; i < count; ++i) {
+                char name[128];
+                GLsizei len = 0;
+                GLint size = 0;
+                GLenum type = 0;
+                glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+                if (type != GL_SAMPLER_2D) continue;
+                std::string n(name, static_cast<size_t>(len));
+                if (n == "_MainTex" || n == "_CameraDepthTexture") continue;
+                auto it = e.textures.find(n);
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, it != e.textures.end() ? Tex(it->second.get()) : white_);
+                glUniform1i(L(n), unit);
+                ++unit;
+            }
+        }
+        glBindVertexArray(fullVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++st.drawCalls;
+        glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    struct MeshUniforms {
+        GLint view, proj, near, far, dist, tex, toCam, ambient, lightCount, lightDir, lightColor;
+    } mu_{};
+    struct Batch {
+        Texture* tex;
+        size_t first, count;
+    };
+    GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, copyProg_ = 0;
+    GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
+    GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+    int fboW_ = 0, fboH_ = 0;
+    std::vector<Instance> inst_;
+    std::vector<QuadVertex> quads_;
+    std::vector<UiVertex> ui_;
+    std::vector<Batch> batches_;
+};
+
+} // namespace
+
+std::unique_ptr<RenderBackend> MakeGlBackend() { return std::make_unique<GlBackend>(); }
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Low-poly meshes made in code. Every face has its own vertices and normal
+// (flat shading); the vertices are a plain triangle list.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+class Mesh {
+public:
+    Mesh() = default;
+    Mesh(const Mesh& o) : vertices(o.vertices), name(o.name) {}
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh();
+
+    std::vector<Vertex> vertices;  // triangle list
+    std::string name;
+    void Touch() { ++version; }    // after changing vertices
+    int triangleCount() const { return static_cast<int>(vertices.size() / 3); }
+    void Bounds(Vec3& min, Vec3& max) const;
+
+    // Shared meshes (one instance per set of arguments, so renderers batch them).
+    // Sizes follow the usual unit primitives, centred on the origin:
+    // Box 1x1x1 (segmentsZ slices along z so long boxes bend with the world curve),
+    // Cylinder radius 0.5 height 2, Sphere radius 0.5, Capsule radius 0.5 height 2,
+    // Cone base radius 0.5 at y -0.5 with its tip at y +0.5,
+    // Plane 10x10 in x/z facing +y (segments per side), RoundedBox 1x1x1 with bevelled edges.
+    static std::shared_ptr<Mesh> Box(int segmentsZ = 1);
+    static std::shared_ptr<Mesh> Cylinder(int segments = 12);
+    static std::shared_ptr<Mesh> Sphere(int segments = 12, int rings = 8);
+    static std::shared_ptr<Mesh> Capsule(int segments = 12, int rings = 8);
+    static std::shared_ptr<Mesh> Cone(int segments = 12);
+    static std::shared_ptr<Mesh> Plane(int segments = 10);
+    static std::shared_ptr<Mesh> RoundedBox(float bevel = 0.15f);
+
+    // renderer-side state
+    uint32_t version = 1;
+    uint32_t uploadedVersion = 0;
+    uint32_t glVbo = 0;
+    uint32_t glVao = 0;
+    // Set by the GL backend so GPU buffers of freed meshes are released on the main thread.
+    uint32_t glContext = 0;
+    static inline void (*releaseHook)(uint32_t vbo, uint32_t vao, uint32_t glContext) = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Particles simulated on the CPU and drawn as camera-facing quads (alpha
+// blended, unlit). Systems advance with scaled time in the render step, so a
+// paused game (time scale 0) freezes them. Each system has its own random
+// generator: effects never disturb the game's seeded random sequence.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace engine {
+
+struct Particle {
+    Vec3 position;   // world space
+    Vec3 velocity;
+    float age = 0;
+    float lifetime = 1;
+    float size = 0.1f;
+};
+
+class ParticleSystem : public Component {
+public:
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    // emission
+    bool playOnAwake = true;      // emitting from creation
+    float emissionRate = 10.f;    // particles per second while playing
+    int maxParticles = 1000;
+    Vec3 shapeBox{0, 0, 0};       // emitted uniformly inside this local box around the object
+    // motion
+    float startLifetime = 2.f;
+    float startSpeed = 5.f;
+    Vec3 direction{0, 1, 0};      // local direction of the start velocity
+    float spreadAngle = 0.f;      // degrees around `direction`
+    Vec3 gravity{0, 0, 0};        // world acceleration
+    // look
+    float startSize = 0.2f;       // width in world units
+    float sizeAspect = 1.f;       // height / width (rain streaks > 1)
+    Color startColor = Color::White();
+    Color endColor = Color::White();  // colour at the end of life (fade with alpha 0)
+    std::shared_ptr<Texture> texture;  // none: plain quads
+    bool enabled = true;
+    uint32_t randomSeed = 1;
+
+    void Play();
+    // Stops emitting; live particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    void Clear();
+    // Emits n particles now (also while stopped).
+    void Emit(int n);
+    bool isPlaying() const { return playing_; }
+    // playing or still showing particles
+    bool isAlive() const { return playing_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    Color ColorAt(const Particle& p) const;
+
+    // Advances by dt seconds (the renderer calls it once a frame).
+    void Simulate(float dt);
+    bool isActiveAndEnabled() const;
+    static const std::vector<ParticleSystem*>& all();
+
+private:
+    void EmitOne();
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool seeded_ = false;
+    float emitCarry_ = 0;
+    std::minstd_rand rng_;
+};
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/app/application.h"
+#include "platform/core/game_object.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/gl_backend.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_effect.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+namespace {
+
+class NullBackend final : public RenderBackend {
+public:
+    void DrawCamera(Camera&, const CameraDrawList&, RenderStats&) override {}
+    void Draw2D(const std::vector<Quad2D>&, RenderStats&) override {}
+    bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) override {
+        w = h = 0;
+        rgba.clear();
+        return false;
+    }
+};
+
+struct State {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
+    RenderStats stats;
+    std::vector<Camera*> cameras;
+    CameraDrawList list;  // reused every frame
+    int hook3D = 0, hook2D = 0, hookShot = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool InMask(const Camera& cam, const GameObject& go) {
+    int layer = go.layer;
+    if (layer < 0 || layer > 31) return true;
+    return (cam.cullingMask >> layer) & 1u;
+}
+
+} // namespace
+
+void Renderer::EnsureInstalled() {
+    auto& s = S();
+    auto& app = Application::Get();
+    if (!s.hook3D || !app.HasHook(s.hook3D)) s.hook3D = app.AddHook(FramePhase::Render, [] { Render3D(); }, 0);
+    if (!s.hook2D || !app.HasHook(s.hook2D)) s.hook2D = app.AddHook(FramePhase::Render, [] { Render2D(); }, 1000);
+    if (!s.hookShot || !app.HasHook(s.hookShot))
+        s.hookShot = app.AddHook(FramePhase::Render, [] { Screenshot::RunScheduled(); }, 2000);
+}
+
+void Renderer::AttachGL() {
+    EnsureInstalled();
+    S().backend = MakeGlBackend();
+}
+
+void Renderer::DetachGL() { S().backend = std::make_unique<NullBackend>(); }
+
+bool Renderer::hasGL() { return S().backend->isGL(); }
+
+const RenderStats& Renderer::stats() { return S().stats; }
+
+const std::vector<Camera*>& Renderer::lastCameras() { return S().cameras; }
+
+void Renderer::BuildDrawList(Camera& cam, CameraDrawList& out) {
+    out.opaque.clear();
+    out.transparent.clear();
+    out.sprites.clear();
+    out.particles.clear();
+    out.postEffect = nullptr;
+    Mat4 view = cam.worldToCameraMatrix();
+    auto depthOf = [&view](const Transform& t) { return (view * Vec4(t.position(), 1.f)).z; };
+
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!r->isVisible() || !InMask(cam, r->gameObject())) continue;
+        (r->material->transparent || r->material->color.a < 1.f ? out.transparent : out.opaque).push_back(r);
+    }
+    std::sort(out.opaque.begin(), out.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+        if (a->mesh.get() != b->mesh.get()) return a->mesh.get() < b->mesh.get();
+        return a->material->texture.get() < b->material->texture.get();
+    });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+        return depthOf(a->transform()) > depthOf(b->transform());
+    });
+
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (r->isVisible() && InMask(cam, r->gameObject())) out.sprites.push_back(r);
+    std::sort(out.sprites.begin(), out.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        float da = depthOf(a->transform()), db = depthOf(b->transform());
+        if (da != db) return da > db;
+        return a->sequence() < b->sequence();
+    });
+
+    for (ParticleSystem* p : ParticleSystem::all())
+        if (p->isActiveAndEnabled() && p->particleCount() > 0 && InMask(cam, p->gameObject())) out.particles.push_back(p);
+
+    for (auto* e : cam.gameObject().GetComponents<PostEffect>())
+        if (e->isActiveAndEnabled()) {
+            out.postEffect = e;
+            break;
+        }
+}
+
+void Renderer::Render3D() {
+    auto& s = S();
+    RenderStats st;
+    st.frames = s.stats.frames + 1;
+    st.quads2D = s.stats.quads2D;
+    for (ParticleSystem* p : ParticleSystem::all())
+        if (p->isActiveAndEnabled()) p->Simulate(Time::deltaTime);
+    s.backend->BeginFrame();
+    s.cameras = Camera::RenderOrder();
+    for (Camera* cam : s.cameras) {
+        BuildDrawList(*cam, s.list);
+        ++st.cameras;
+        st.meshes += static_cast<int>(s.list.opaque.size() + s.list.transparent.size());
+        st.sprites += static_cast<int>(s.list.sprites.size());
+        for (auto* p : s.list.particles) st.particles += p->particleCount();
+        if (s.list.postEffect) {
+            ++st.postEffects;
+            s.list.postEffect->OnRenderImage(*cam);
+        }
+        s.backend->DrawCamera(*cam, s.list, st);
+    }
+    s.stats = st;
+}
+
+void Renderer::Render2D() {
+    auto& s = S();
+    auto& quads = Draw2D::list();
+    s.stats.quads2D = static_cast<int>(quads.size());
+    s.backend->Draw2D(quads, s.stats);
+    Draw2D::Clear();
+}
+
+bool Renderer::ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) { return S().backend->ReadPixels(w, h, rgba); }
+
+} // namespace engine

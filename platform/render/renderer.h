@@ -1,0 +1,78 @@
+#pragma once
+// Draws the scene once a frame. Two backends: the null one (headless: no GL
+// calls, but cameras, culling, sorting and statistics all run) and OpenGL 3.3
+// core, attached by the window host once its context exists.
+//
+// Frame hooks (registered once by the first camera, renderer, light, sprite,
+// particle system or post effect, or by EnsureInstalled):
+//   FramePhase::Render order 0     particles advance; every enabled camera draws by depth
+//   FramePhase::Render order 1000  the Draw2D quad list is drawn on top, then cleared
+//   FramePhase::Render order 2000  a scheduled screenshot is taken
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/camera.h"
+
+namespace engine {
+
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class PostEffect;
+struct Quad2D;
+
+struct RenderStats {
+    int frames = 0;        // frames rendered since start
+    int cameras = 0;       // cameras drawn last frame
+    int meshes = 0;        // mesh renderers drawn last frame (summed over cameras)
+    int sprites = 0;
+    int particles = 0;
+    int quads2D = 0;
+    int drawCalls = 0;     // GL draw calls last frame (0 on the null backend)
+    int postEffects = 0;
+};
+
+// What one camera draws, after culling (visible, in the camera's layers) and sorting.
+struct CameraDrawList {
+    std::vector<MeshRenderer*> opaque;       // grouped by mesh and texture
+    std::vector<MeshRenderer*> transparent;  // far to near
+    std::vector<SpriteRenderer*> sprites;    // sortingOrder, then far to near, then creation
+    std::vector<ParticleSystem*> particles;
+    PostEffect* postEffect = nullptr;        // enabled effect on the camera's object
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void BeginFrame() {}
+    virtual void DrawCamera(Camera& cam, const CameraDrawList& list, RenderStats& stats) = 0;
+    virtual void Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) = 0;
+    // The frame drawn so far, RGBA rows top to bottom; false without pixels.
+    virtual bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) = 0;
+    virtual bool isGL() const { return false; }
+};
+
+class Renderer {
+public:
+    // Registers the frame hooks once (they survive Application::Shutdown).
+    static void EnsureInstalled();
+    // Switches to OpenGL; a 3.3 core context must be current (the window host calls it).
+    static void AttachGL();
+    // Back to the null backend, releasing GL objects while the context is still current.
+    static void DetachGL();
+    static bool hasGL();
+
+    static const RenderStats& stats();
+    // the cameras drawn in the last frame, in drawing order
+    static const std::vector<Camera*>& lastCameras();
+    // Culls and sorts what `cam` would draw now.
+    static void BuildDrawList(Camera& cam, CameraDrawList& out);
+
+    // What the hooks run (also callable directly, e.g. by a benchmark).
+    static void Render3D();
+    static void Render2D();
+    static bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba);
+};
+
+} // namespace engine
