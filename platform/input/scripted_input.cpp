@@ -1,0 +1,226 @@
+#include "platform/input/scripted_input.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/app/screen.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/synthetic_swipe.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+namespace {
+
+struct Playing {
+    ScriptedInput script;
+    size_t next = 0;
+    int startedAt = 0;  // frameCount when Play was called; a clock reset drops the script
+};
+std::unique_ptr<Playing>& playingSlot() {
+    static std::unique_ptr<Playing> p;
+    return p;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        size_t j = i;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string Lower(std::string_view s) {
+    std::string o(s);
+    for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return o;
+}
+
+InputEvent PointerEvent(InputEvent::Type t, float x, float y, int finger) {
+    InputEvent e;
+    e.type = t;
+    e.x = x;
+    e.y = y;
+    e.pointerId = finger;
+    e.button = 1;
+    return e;
+}
+
+} // namespace
+
+ScriptedInput::ParseError::ParseError(int l, std::string d, const std::string& source)
+    : std::runtime_error(source + " line " + std::to_string(l) + ": " + d), line(l), detail(std::move(d)) {}
+
+void ScriptedInput::Add(int frame, const InputEvent& e) {
+    // keep sorted by frame, after entries of the same frame
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), frame,
+                               [](int f, const Entry& en) { return f < en.frame; });
+    entries_.insert(at, Entry{frame, e});
+}
+
+void ScriptedInput::AddSwipe(int frame, SwipeDirection dir) {
+    Vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+    for (auto& step : SyntheticSwipe::Build(dir, centre)) Add(frame + step.frameOffset, step.event);
+}
+
+void ScriptedInput::AddKey(int frame, int32_t sdlKey) {
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = sdlKey;
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    Add(frame, down);
+    Add(frame + 1, up);
+}
+
+void ScriptedInput::AddPress(int frame, float x, float y, int finger) {
+    Add(frame, PointerEvent(InputEvent::Type::PointerDown, x, y, finger));
+}
+void ScriptedInput::AddMove(int frame, float x, float y, int finger) {
+    Add(frame, PointerEvent(InputEvent::Type::PointerMove, x, y, finger));
+}
+void ScriptedInput::AddRelease(int frame, float x, float y, int finger) {
+    Add(frame, PointerEvent(InputEvent::Type::PointerUp, x, y, finger));
+}
+void ScriptedInput::AddWheel(int frame, float steps) {
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.wheel = steps;
+    Add(frame, e);
+}
+
+ScriptedInput ScriptedInput::Parse(std::string_view text) {
+    ScriptedInput s;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        ++lineNo;
+        // "\r\n" counts as one line end
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++pos;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = SplitWords(line);
+        if (w.empty()) {
+            if (end >= text.size()) break;
+            continue;
+        }
+        int frame = 0;
+        if (!ParseInt(w[0], frame) || frame < 1)
+            throw ParseError(lineNo, "frame must be a whole number from 1, got '" + std::string(w[0]) + "'");
+        if (w.size() < 2) throw ParseError(lineNo, "missing command after the frame");
+        std::string cmd = Lower(w[1]);
+        if (cmd == "swipe") {
+            if (w.size() != 3) throw ParseError(lineNo, "expected: FRAME swipe left|right|up|down");
+            std::string d = Lower(w[2]);
+            SwipeDirection dir = d == "left" ? SwipeDirection::Left
+                                 : d == "right" ? SwipeDirection::Right
+                                 : d == "up" ? SwipeDirection::Up
+                                 : d == "down" ? SwipeDirection::Down
+                                 : SwipeDirection::None;
+            if (dir == SwipeDirection::None) throw ParseError(lineNo, "unknown swipe direction '" + std::string(w[2]) + "'");
+            s.AddSwipe(frame, dir);
+        } else if (cmd == "key") {
+            if (w.size() != 3) throw ParseError(lineNo, "expected: FRAME key NAME");
+            std::string name(w[2]);
+            SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+            if (k == SDLK_UNKNOWN) throw ParseError(lineNo, "unknown key name '" + name + "'");
+            s.AddKey(frame, static_cast<int32_t>(k));
+        } else if (cmd == "press" || cmd == "move" || cmd == "release") {
+            if (w.size() != 4 && w.size() != 5) throw ParseError(lineNo, "expected: FRAME " + cmd + " X Y [FINGER]");
+            float x = 0, y = 0;
+            if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y))
+                throw ParseError(lineNo, "X and Y must be numbers, got '" + std::string(w[2]) + "' '" + std::string(w[3]) + "'");
+            int finger = 0;
+            if (w.size() == 5 && (!ParseInt(w[4], finger) || finger < 0 || finger > 9))
+                throw ParseError(lineNo, "finger must be 0 to 9, got '" + std::string(w[4]) + "'");
+            if (cmd == "press") s.AddPress(frame, x, y, finger);
+            else if (cmd == "move") s.AddMove(frame, x, y, finger);
+            else s.AddRelease(frame, x, y, finger);
+        } else if (cmd == "wheel") {
+            float steps = 0;
+            if (w.size() != 3 || !ParseFloat(w[2], steps)) throw ParseError(lineNo, "expected: FRAME wheel STEPS");
+            s.AddWheel(frame, steps);
+        } else {
+            throw ParseError(lineNo, "unknown command '" + std::string(w[1]) + "'");
+        }
+        if (end >= text.size()) break;
+    }
+    return s;
+}
+
+ScriptedInput ScriptedInput::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read input script " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Parse(ss.str());
+    } catch (const ParseError& e) {
+        throw ParseError(e.line, e.detail, path);
+    }
+}
+
+void ScriptedInput::Play(ScriptedInput script) {
+    Input::Install();
+    auto& slot = playingSlot();
+    slot = std::make_unique<Playing>();
+    slot->script = std::move(script);
+    slot->startedAt = Time::frameCount;
+    // events whose frame has already run can no longer land where they were meant to
+    auto& e = slot->script.entries_;
+    while (slot->next < e.size() && e[slot->next].frame <= Time::frameCount) ++slot->next;
+    if (slot->next > 0)
+        LogLine(LogLevel::Warning) << "input script started at frame " << Time::frameCount << ": "
+                                   << slot->next << " earlier events dropped";
+}
+
+void ScriptedInput::Stop() { playingSlot().reset(); }
+
+bool ScriptedInput::playing() { return playingSlot() != nullptr; }
+
+bool ScriptedInput::pending() {
+    auto& slot = playingSlot();
+    return slot && slot->next < slot->script.entries_.size();
+}
+
+void ScriptedInput::PushDue(int frame) {
+    auto& slot = playingSlot();
+    if (!slot) return;
+    if (frame <= slot->startedAt) {  // the clock went back: this script belongs to an earlier session
+        slot.reset();
+        return;
+    }
+    auto& e = slot->script.entries_;
+    while (slot->next < e.size() && e[slot->next].frame <= frame) {
+        if (e[slot->next].frame == frame) InputEvents::Push(e[slot->next].event);
+        ++slot->next;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Recorded input for headless runs and tests: raw events by frame, pushed into
+// InputEvents at the start of that frame (Time::frameCount), before Input reads them.
+//
+// Text format, one command a line (blank lines and '#' comments ignored):
+//   FRAME swipe left|right|up|down      a quick finger swipe from the screen centre
+//   FRAME key NAME                      key down at FRAME, up the next frame (SDL names: Left, A, Escape...)
+//   FRAME press X Y [FINGER]            pointer down (window pixels, y down)
+//   FRAME move X Y [FINGER]
+//   FRAME release X Y [FINGER]
+//   FRAME wheel STEPS
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/input_events.h"
+#include "platform/input/swipe_direction.h"
+
+namespace engine {
+
+class ScriptedInput {
+public:
+    struct ParseError : std::runtime_error {
+        ParseError(int line, std::string detail, const std::string& source = "input script");
+        int line;
+        std::string detail;
+    };
+    struct Entry {
+        int frame;
+        InputEvent event;
+    };
+
+    // Throws ParseError naming the line of the first bad command.
+    static ScriptedInput Parse(std::string_view text);
+    // Throws std::runtime_error when the file cannot be read, ParseError on bad lines.
+    static ScriptedInput Load(const std::string& path);
+
+    void AddSwipe(int frame, SwipeDirection dir);
+    void AddKey(int frame, int32_t sdlKey);
+    void AddPress(int frame, float x, float y, int finger = 0);
+    void AddMove(int frame, float x, float y, int finger = 0);
+    void AddRelease(int frame, float x, float y, int finger = 0);
+    void AddWheel(int frame, float steps);
+    void Add(int frame, const InputEvent& e);
+
+    // Entries sorted by frame (stable: same-frame events keep their order).
+    const std::vector<Entry>& entries() const { return entries_; }
+    int lastFrame() const { return entries_.empty() ? 0 : entries_.back().frame; }
+
+    // Makes `script` the one playing script (replacing any other).
+    static void Play(ScriptedInput script);
+    static void Stop();
+    static bool playing();
+    // Frames still to come: true while the playing script has events left.
+    static bool pending();
+    // Pushes the playing script's events of `frame` into InputEvents (the input step calls this).
+    static void PushDue(int frame);
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace engine
