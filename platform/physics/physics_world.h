@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/bounds.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace engine {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+class Transform;
+
+// The registry of active 3D colliders, binned in a uniform grid hashed on x/z so a
+// query looks only at colliders near it. Runs the trigger pass in FramePhase::Physics.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+
+    // Enabled colliders whose world box meets `box`, in registration order.
+    void Query(const Bounds& box, std::vector<Collider*>& out);
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, bool hitTriggers);
+    // Trigger enter/exit for the moving bodies (called by the frame hook).
+    void Step();
+    // Re-bins a collider that just moved.
+    void Refresh(Collider& c);
+
+    size_t colliderCount() const { return live_; }
+    // A handle that stops resolving once the collider leaves the world (even if re-added).
+    uint64_t Handle(const Collider& c) const;
+    Collider* Resolve(uint64_t handle) const;
+    // Order of registration; queries and events follow it.
+    unsigned serialOf(const Collider& c) const;
+
+    static constexpr float kCellSize = 4.f;
+
+private:
+    PhysicsWorld();
+    struct Slot {
+        Collider* c = nullptr;
+        uint32_t gen = 0;
+        uint32_t serial = 0;
+        int32_t ix0 = 0, iz0 = 0, ix1 = -1, iz1 = -1;
+        uint8_t state = 0;  // 0 free, 1 waiting to be binned, 2 in cells, 3 in the big list
+    };
+    struct Pair {
+        uint64_t key;
+        uint32_t a, ga, b, gb;
+    };
+    struct Event {
+        bool enter;
+        uint32_t a, ga, b, gb;
+    };
+    void EnsureHook();
+    void Flush();
+    void Bin(uint32_t slot);
+    void Unbin(uint32_t slot);
+    void Validate(uint32_t slot);
+    void CellRange(const Bounds& b, int32_t& ix0, int32_t& iz0, int32_t& ix1, int32_t& iz1) const;
+    std::vector<uint32_t>& Bucket(int32_t ix, int32_t iz);
+    // slots in the cells under [mn, mx] (x/z), validated, no repeats
+    void Gather(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out);
+    bool Alive(uint32_t slot, uint32_t gen) const;
+    bool SendTrigger(bool enter, uint32_t self, uint32_t selfGen, uint32_t other, uint32_t otherGen);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> pending_;
+    std::vector<uint32_t> big_;
+    std::vector<std::vector<uint32_t>> buckets_;
+    uint32_t serial_ = 0;
+    size_t live_ = 0;
+    size_t sweepCursor_ = 0;
+
+    std::vector<CharacterController*> controllers_;
+    std::vector<Rigidbody*> bodies_;
+
+    // trigger pass state, reused every frame
+    std::vector<Pair> pairs_, pairsNow_;
+    std::vector<Event> events_;
+    struct BodyCollider { uint32_t slot; Transform* root; };
+    std::vector<BodyCollider> bodyColliders_;
+    std::vector<Collider*> subtree_;
+    std::vector<uint32_t> bodyStamps_;
+    uint32_t bodyStamp_ = 0;
+    std::vector<uint32_t> gather_;
+    std::vector<uint32_t> rayGather_;
+    int hookId_ = 0;
+};
+
+} // namespace engine
