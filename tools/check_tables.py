@@ -322,8 +322,9 @@ class Checker:
         for m in range(1, 9):
             if not any(mt == m for mt, _ in types):
                 self.p.append(f"DailyMissionData: mission type {m} never appears")
-        if any(n < 1 for n in nums):
-            self.p.append("DailyMissionData: a mission target below 1 completes at once")
+        if any(n < 2 for n in nums):
+            # below 1 a mission completes at once; 1 would read "1 shields" in every language
+            self.p.append("DailyMissionData: every mission target should be at least 2")
 
     def holiday_data(self):
         t = self.need("HolidayData")

@@ -417,7 +417,7 @@ MISSIONS = {
     1: (("Pick up", "拾取", "Recoge", "Ramassez", "Sammle"),
         ("shields", "个护盾", "escudos", "boucliers", "Schilde"), (2, 4, 8)),
     2: (("Pick up", "拾取", "Recoge", "Ramassez", "Sammle"),
-        ("aeroplanes", "架飞机", "aviones", "avions", "Flugzeuge"), (1, 3, 6)),
+        ("aeroplanes", "架飞机", "aviones", "avions", "Flugzeuge"), (2, 4, 7)),
     3: (("Pick up", "拾取", "Recoge", "Ramassez", "Sammle"),
         ("magnets", "个磁铁", "imanes", "aimants", "Magnete"), (2, 4, 8)),
     4: (("Pick up", "拾取", "Recoge", "Ramassez", "Sammle"),
