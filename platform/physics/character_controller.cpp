@@ -213,6 +213,12 @@ CollisionFlags CharacterController::Move(Vec3 delta) {
         remaining = next;
     }
 
+    // a body pressed down settles onto a surface within the skin instead of hovering over it
+    if (delta.y < 0) {
+        Sweep settle = Cast(a + moved, b + moved, rs, Vec3(0, -(skinWidth + kContact), 0));
+        if (settle.hit && settle.normal.y > 0.01f) moved.y -= (skinWidth + kContact) * settle.t;
+    }
+
     // what the body touches where it stopped
     Vec3 fa = a + moved, fb = b + moved;
     float dlen = glm::length(delta);

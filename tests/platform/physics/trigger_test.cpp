@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "tests/platform/physics/physics_fixture.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A kinematic hero root with a "Player" trigger child, as the run builds it.
+class TriggerTest : public tavrin::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        hero = &GameObject::Create("Hero");
+        hero->AddComponent<Rigidbody>();
+        player = &MakeBox("Player", Vec3(0, 1, 0), Vec3(1, 2, 1), "Player", true, &hero->transform());
+        playerRec = &Watch(player->gameObject());
+    }
+    Recorder& Watch(GameObject& go) {
+        auto& r = go.AddComponent<Recorder>();
+        r.log = &log;
+        return r;
+    }
+    BoxCollider& Item(const std::string& name, float z, bool trigger = true) {
+        auto& b = MakeBox(name, Vec3(0, 1, z), Vec3(1, 1, 1), "Item", trigger);
+        Watch(b.gameObject());
+        return b;
+    }
+    void HeroTo(float z) { hero->transform().set_position(Vec3(0, 0, z)); }
+    Lines Take() { return std::exchange(log, {}); }
+
+    GameObject* hero = nullptr;
+    BoxCollider* player = nullptr;
+    Recorder* playerRec = nullptr;
+    Lines log;
+};
+
+TEST_F(TriggerTest, EnterAndExitReachBothObjectsOnce) {
+    Item("Coin", 5);
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+    HeroTo(5);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin", "Coin enter Player"}));
+    Frames(3);  // staying inside says nothing more
+    EXPECT_TRUE(Take().empty());
+    HeroTo(10);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player exit Coin", "Coin exit Player"}));
+}
+
+TEST_F(TriggerTest, ExitsComeBeforeEntersAndFollowCreationOrder) {
+    Item("A", 0.5f);
+    Item("B", 5);
+    Item("C", 5.2f);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter A", "A enter Player"}));
+    // leaves A and reaches B and C in one frame
+    HeroTo(5.1f);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player exit A", "A exit Player", "Player enter B", "B enter Player", "Player enter C",
+                             "C enter Player"}));
+}
+
+TEST_F(TriggerTest, DeactivatingInsideAHandlerSkipsTheRestAndEndsSilently) {
+    auto& b = Item("B", 5);
+    auto& c = Item("C", 5.2f);
+    // taking B hides C before C's turn, and B hides itself like a picked-up coin
+    playerRec->onTrigger = [&](Collider& other, bool enter) {
+        if (enter && &other == &b) c.gameObject().SetActive(false);
+    };
+    b.gameObject().GetComponent<Recorder>()->onTrigger = [&](Collider&, bool enter) {
+        if (enter) b.gameObject().SetActive(false);
+    };
+    HeroTo(5.1f);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter B", "B enter Player"}));
+    HeroTo(20);
+    Frames(2);
+    EXPECT_TRUE(Take().empty()) << "no exit for hidden objects";
+    // shown again where the hero is: a fresh enter
+    HeroTo(5.1f);
+    Frames(1);
+    c.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter C", "C enter Player"}));
+}
+
+TEST_F(TriggerTest, DeactivatingTheBodyEndsItsOverlapsWithoutExit) {
+    Item("Coin", 0.2f);
+    Frames(1);
+    Take();
+    hero->SetActive(false);
+    Frames(1);
+    hero->SetActive(true);
+    hero->transform().set_position(Vec3(0, 0, 30));
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, OnlyMovingBodiesMakePairsAndNeverWithTheirOwnParts) {
+    // two static triggers that overlap say nothing
+    Watch(MakeBox("Road", Vec3(0, 0, 40), Vec3(6, 1, 64), "Road", true).gameObject());
+    Item("Static", 40);
+    // the magnet volume is part of the hero: no pair with the hero's trigger
+    Watch(MakeBox("Magnet", Vec3(0, 1, 0), Vec3(6, 2, 6), "Untagged", true, &hero->transform()).gameObject());
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    HeroTo(40);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Road", "Road enter Player", "Player enter Static", "Static enter Player",
+                             "Magnet enter Road", "Road enter Magnet", "Magnet enter Static", "Static enter Magnet"}));
+}
+
+TEST_F(TriggerTest, ControllerIsABodyAndSolidsWithoutTriggersAreSilent) {
+    auto& cc = MakeHero(Vec3(0, 0, 20), "Capsule");
+    Watch(cc.gameObject());
+    auto& orb = MakeBox("Orb", Vec3(0, 1, 23), Vec3(1, 1, 1), "Item", false);
+    orb.gameObject().SetActive(false);
+    auto& sphere = GameObject::Create("Bubble").AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.5f;
+    sphere.transform().set_position(Vec3(0, 1, 21));
+    Watch(sphere.gameObject());
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+    cc.transform().set_position(Vec3(0, 0, 21.8f));
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Capsule enter Bubble", "Bubble enter Capsule"}));
+    // a solid box against the capsule is a collision, not a trigger
+    orb.transform().set_position(Vec3(0, 1, 22));
+    orb.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, PooledItemsMovedWhileHiddenAreFoundWhereTheyReappear) {
+    auto& coin = Item("Coin", 500);
+    Frames(1);
+    coin.gameObject().SetActive(false);
+    coin.gameObject().SetActive(true);  // the pool shows it, then the spawner places it
+    coin.transform().set_position(Vec3(0, 1, 0.3f));
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin", "Coin enter Player"}));
+    // an active item sliding toward the hero is re-binned as it goes
+    auto& mover = Item("Mover", 9);
+    Frames(1);
+    for (int i = 0; i < 40; ++i) {
+        mover.transform().set_position(Vec3(0, 1, 9 - i * 0.25f));
+        Frames(1);
+    }
+    EXPECT_EQ(Take(), (Lines{"Player enter Mover", "Mover enter Player"}));
+}
+
+TEST_F(TriggerTest, DisabledBehavioursAndColliderFlagAreRespected) {
+    auto& coin = Item("Coin", 5);
+    coin.gameObject().GetComponent<Recorder>()->set_enabled(false);
+    HeroTo(5);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin"}));
+    coin.enabled = false;
+    Frames(1);
+    EXPECT_TRUE(Take().empty()) << "switching the collider off ends the overlap silently";
+    coin.enabled = true;
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin"}));
+}
+
+} // namespace
