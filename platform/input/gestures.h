@@ -48,7 +48,9 @@ public:
     // Movement of the fingers' centre this frame in world space, through a camera at `depth`.
     static Vec3 GetWorldDelta(const std::vector<Finger*>& fingers, float depth, const ScreenToWorld& toWorld);
     // The same with anything that has ScreenToWorldPoint(Vec3) (a Camera).
-    template <class Cam> static Vec3 GetWorldDelta(const std::vector<Finger*>& fingers, float depth, Cam& camera) {
+    template <class Cam>
+        requires requires(Cam& c, Vec3 p) { c.ScreenToWorldPoint(p); }
+    static Vec3 GetWorldDelta(const std::vector<Finger*>& fingers, float depth, Cam& camera) {
         if (fingers.empty()) return Vec3{0, 0, 0};
         return camera.ScreenToWorldPoint(Vec3{GetScreenCenter(fingers), depth}) -
                camera.ScreenToWorldPoint(Vec3{GetLastScreenCenter(fingers), depth});

@@ -305,8 +305,8 @@ Touch Input::GetTouch(int i) {
     t.fingerId = id;
     t.position = p.pos;
     t.deltaPosition = p.pos - p.lastPos;
-    if (p.pressed) t.phase = TouchPhase::Began;
-    else if (p.released) t.phase = TouchPhase::Ended;
+    if (p.released) t.phase = TouchPhase::Ended;  // also for a touch that began and ended this frame
+    else if (p.pressed) t.phase = TouchPhase::Began;
     else if (t.deltaPosition != Vec2{0, 0}) t.phase = TouchPhase::Moved;
     else t.phase = TouchPhase::Stationary;
     return t;
