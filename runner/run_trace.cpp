@@ -1,0 +1,80 @@
+#include "runner/run_trace.h"
+
+#include <cinttypes>
+
+#include "platform/app/application.h"
+#include "platform/time/time.h"
+#include "runner/game_data.h"
+#include "runner/player_controller.h"
+#include "runner/run_links.h"
+
+namespace tavrin {
+
+RunTrace::~RunTrace() { Close(); }
+
+bool RunTrace::Open(const std::string& path) {
+    Close();
+    if (path == "-") {
+        out_ = stdout;
+        ownsFile_ = false;
+        return true;
+    }
+    out_ = std::fopen(path.c_str(), "w");
+    ownsFile_ = out_ != nullptr;
+    return out_ != nullptr;
+}
+
+void RunTrace::Install() {
+    RunLinks::Get().runEvent = [this](const char* name, float value) { Write(EventLine(name, value)); };
+    hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
+}
+
+void RunTrace::Close() {
+    if (hook_) {
+        engine::Application::Get().RemoveHook(hook_);
+        hook_ = 0;
+        RunLinks::Get().runEvent = nullptr;
+    }
+    if (out_) {
+        std::fflush(out_);
+        if (ownsFile_) std::fclose(out_);
+    }
+    out_ = nullptr;
+}
+
+void RunTrace::Write(const std::string& line) {
+    if (!out_ || line.empty()) return;
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+}
+
+std::string RunTrace::FrameLine() {
+    auto* gd = GameData::Existing();
+    auto* pc = PlayerController::Instance;
+    if (!gd || !pc) return {};
+    auto p = pc->transform().localPosition();
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frame\":%d,\"time\":%.4f,\"distance\":%.3f,\"score\":%.3f,\"coins\":%.0f,\"speed\":%.3f,"
+                  "\"state\":%d,\"lane\":%d,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f,\"roadDifficulty\":%d,"
+                  "\"roadSubject\":%d,\"pauseRun\":%s}",
+                  engine::Time::frameCount, engine::Time::time, gd->m_RunDistance, gd->m_GameScore, gd->m_GetCoin,
+                  pc->runSpeed, static_cast<int>(pc->playerState), static_cast<int>(pc->playLane), p.x, p.y, p.z,
+                  gd->roadDifficulty, gd->roadSubject, gd->pauseRun ? "true" : "false");
+    return buf;
+}
+
+std::string RunTrace::EventLine(const char* name, float value) {
+    auto* pc = PlayerController::Instance;
+    char buf[256];
+    float x = 0, y = 0, z = 0;
+    if (pc) {
+        auto p = pc->transform().localPosition();
+        x = p.x, y = p.y, z = p.z;
+    }
+    std::snprintf(buf, sizeof buf, "{\"event\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
+                  name, engine::Time::frameCount, value, x, y, z);
+    return buf;
+}
+
+} // namespace tavrin

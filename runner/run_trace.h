@@ -1,0 +1,35 @@
+#pragma once
+// One JSON object per frame of the run (and one per notable event) for tests,
+// benchmarks and bug reports.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+class RunTrace {
+public:
+    RunTrace() = default;
+    ~RunTrace();
+    RunTrace(const RunTrace&) = delete;
+    RunTrace& operator=(const RunTrace&) = delete;
+
+    // Writes to `path` ("-" for standard output); false when it cannot be opened.
+    bool Open(const std::string& path);
+    // Listens to run events and writes a frame line at the end of every frame.
+    void Install();
+    void Close();
+
+    // The frame's line: frame, time, distance, score, coins, speed, state, lane, x, y, z,
+    // roadDifficulty, roadSubject, pauseRun.
+    static std::string FrameLine();
+    static std::string EventLine(const char* name, float value);
+
+private:
+    void Write(const std::string& line);
+    std::FILE* out_ = nullptr;
+    bool ownsFile_ = false;
+    int hook_ = 0;
+};
+
+} // namespace tavrin

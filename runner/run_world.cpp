@@ -1,0 +1,111 @@
+#include "runner/run_world.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/primitives.h"
+#include "runner/camera_follower.h"
+#include "runner/game_data.h"
+#include "runner/hero_prefab.h"
+#include "runner/player_controller.h"
+#include "runner/run_links.h"
+#include "runner/run_profile.h"
+#include "runner/straight_road.h"
+#include "runner/virtual_player.h"
+
+namespace tavrin {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+engine::Camera& MakeCamera(engine::Scene& scene, const char* name, engine::Transform* parent, Vec3 pos, Vec3 euler) {
+    auto& go = scene.CreateObject(name, parent);
+    go.transform().set_localPosition(pos);
+    go.transform().set_localEulerAngles(euler);
+    auto& cam = go.AddComponent<engine::Camera>();
+    cam.fieldOfView = 60.f;
+    cam.farClipPlane = 400.f;
+    cam.clearFlags = engine::CameraClearFlags::Skybox;
+    return cam;
+}
+
+GameObject& Banner(engine::Scene& scene, const char* name, engine::Transform* parent, Vec3 pos) {
+    auto& go = scene.CreateObject(name, parent);
+    go.transform().set_localPosition(pos);
+    const Color wood = Color::FromHex(0x8B5A2B), cloth = Color::FromHex(0xE94F37);
+    for (float x : {-3.6f, 3.6f}) {
+        auto& post = engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "Post", &go.transform(), wood);
+        post.transform().set_localPosition(Vec3(x, 2.f, 0));
+        post.transform().set_localScale(Vec3(0.3f, 2.f, 0.3f));
+    }
+    auto& flag = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Cloth", &go.transform(), cloth);
+    flag.transform().set_localPosition(Vec3(0, 3.7f, 0));
+    flag.transform().set_localScale(Vec3(7.2f, 0.9f, 0.1f));
+    return go;
+}
+
+} // namespace
+
+void RunWorld::PrepareProfileForRun() {
+    auto& profile = RunProfile::Get();
+    if (profile.GetGuideState() == 0) profile.SetGuideState(1);
+}
+
+RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
+    RunWorld w;
+    auto& root = scene.CreateObject("RunWorld");
+    w.root = &root;
+    auto& data = scene.CreateObject("GameData", &root.transform());
+    w.gameData = &data.AddComponent<GameData>();
+
+    auto& sun = scene.CreateObject("Sun", &root.transform());
+    sun.transform().set_localEulerAngles(Vec3(50, -30, 0));
+    sun.AddComponent<engine::Light>();
+
+    if (options.testRoadIfNoTrack && !RunLinks::Get().createRandomRoad) {
+        auto& roadObj = scene.CreateObject("Road", &root.transform());
+        w.road = &roadObj.AddComponent<StraightRoad>();
+        w.road->Install();
+    }
+
+    // camera target and rig
+    auto& target = scene.CreateObject("VirtualPlayer", &root.transform());
+    target.AddComponent<VirtualPlayer>();
+    auto& rigObj = scene.CreateObject("CameraFollower", &root.transform());
+    auto& rig = rigObj.AddComponent<CameraFollower>();
+    rig.targetTrans = &target.transform();
+    auto& main = MakeCamera(scene, "MainCamera", &rigObj.transform(), rig.lowPos, rig.lowRotation);
+    main.gameObject().set_tag("MainCamera");
+    rig.mainCamera = &main;
+    auto& start = MakeCamera(scene, "StartCamera", &root.transform(), Vec3(0, 3.f, -42.f), Vec3(12, 0, 0));
+    start.depth = 1;
+    rig.startCamera = &start;
+    rig.kaiChangObj = &Banner(scene, "KaiChang", &rigObj.transform(), Vec3(0, 0, 6));
+    // sky background far ahead of the rig
+    auto& sky = engine::CreatePrimitive(engine::PrimitiveType::Cube, "SkyBackground", &rigObj.transform(),
+                                        Color::FromHex(0xF4C27A));
+    sky.transform().set_localPosition(Vec3(0, 30, 300));
+    sky.transform().set_localScale(Vec3(800, 200, 1));
+    rig.bkgMP = &sky;
+    rig.xibuBkgM = engine::Material::Create(Color::FromHex(0xF4C27A), false);
+    rig.xibuBkgM->curved = false;
+    rig.yulinBkgM = engine::Material::Create(Color::FromHex(0x7CC68D), false);
+    rig.yulinBkgM->curved = false;
+    w.camera = &rig;
+
+    // the hero walks in from behind the start line during the opening move
+    HeroOptions ho;
+    ho.developerKeys = options.developerKeys;
+    auto& hero = BuildHero(&root.transform(), ho);
+    hero.transform().set_localPosition(Vec3(0, 0, -55.f));
+    w.player = hero.GetComponent<PlayerController>();
+    w.player->kaichangObj = &Banner(scene, "StartGate", &root.transform(), Vec3(0, 0, 8));
+    rigObj.transform().set_position(Vec3(0, 0, -55.f));
+    w.gameData->CheckBkgMaterial();
+    return w;
+}
+
+} // namespace tavrin
