@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/content/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread.h"
 #include "platform/core/scene.h"
@@ -144,6 +145,7 @@ void Application::Quit(int code) {
             LogLine(LogLevel::Error) << "quit handler failed: " << e.what();
         }
     }
+    Prefs::Save();  // the preference store is written on the way out, as players expect
 }
 
 void Application::SetPaused(bool paused) {
@@ -157,6 +159,7 @@ void Application::SetPaused(bool paused) {
             LogLine(LogLevel::Error) << "pause handler failed: " << e.what();
         }
     }
+    if (paused) Prefs::Save();  // a backgrounded game may be killed without a quit
 }
 
 void Application::Shutdown() {
