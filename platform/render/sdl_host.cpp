@@ -18,6 +18,16 @@ SdlHost::SdlHost(const SdlHostOptions& o) {
     if (g_open) throw std::logic_error("SdlHost: a window is already open");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw DisplayUnavailable(std::string("cannot open a window (no display?): ") + SDL_GetError());
+    {
+        // SDL falls back to drivers that show nothing; a window nobody can see is
+        // no window, unless someone asked for that driver by name
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw DisplayUnavailable("cannot open a window: no display (SDL video driver '" + driver + "')");
+        }
+    }
     auto fail = [this](const std::string& what) {
         std::string msg = what + ": " + SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);

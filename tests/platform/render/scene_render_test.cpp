@@ -225,7 +225,9 @@ TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedFlatShapes) {
             area += 0.5 * glm::length(glm::cross(v[1].position - v[0].position, v[2].position - v[0].position));
         }
         double expected = c.type == PrimitiveType::Cube ? 6.0 : c.type == PrimitiveType::Plane ? 100.0 : -1;
-        if (expected > 0) EXPECT_NEAR(area, expected, 1e-3) << mesh->name;
+        if (expected > 0) {
+            EXPECT_NEAR(area, expected, 1e-3) << mesh->name;
+        }
     }
     // long boxes are sliced along z so they bend with the road
     EXPECT_EQ(Mesh::Box(8)->triangleCount(), 8 * 8 + 4);

@@ -1,0 +1,429 @@
+// Window and GL backend tests. They need a display: with one (DISPLAY set)
+// the GlDisplayTest cases run directly; without one, GlUnderXvfb re-runs this
+// program's GlDisplayTest cases under xvfb-run when it is installed. Either way
+// plain `ctest` passes with and without a display.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "platform/app/input_events.h"
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/post_effect.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_host.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_renderer.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult ColorNear(Rgb got, Rgb want, int tol = 12) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+                                         << want.g << "," << want.b << ")";
+}
+
+// A picture, rows top to bottom.
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // a screen point of a camera (origin bottom-left, y up)
+    Rgb atScreen(Vec3 s) const { return at(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y)); }
+};
+
+class GlDisplayTest : public tavrin::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Shader::ClearGlobals();
+        try {
+            SdlHostOptions o;
+            o.vsync = false;
+            host_ = std::make_unique<SdlHost>(o);
+        } catch (const DisplayUnavailable& e) {
+            GTEST_SKIP() << "no display: " << e.what();
+        }
+        if (const char* marker = std::getenv("TAVRIN_GL_MARKER")) std::ofstream(marker) << "window opened\n";
+        ASSERT_EQ(Screen::width, 405);
+        ASSERT_EQ(Screen::height, 720);
+        host_->PumpEvents();  // drain the window's own start-up events
+        InputEvents::Clear();
+        app().SetPaused(false);
+    }
+    void TearDown() override {
+        Shader::ClearGlobals();
+        app().Shutdown();  // free the scene while the context lives
+        host_.reset();
+        EngineTest::TearDown();
+    }
+    // one frame, read back before it is presented
+    Image Frame() {
+        host_->PumpEvents();
+        app().Frame(1.f / 60.f);
+        Image img;
+        EXPECT_TRUE(Screenshot::Capture(img.w, img.h, img.px));
+        host_->Present();
+        return img;
+    }
+    Camera& MakeCamera(Color bg) {
+        auto& go = GameObject::Create("cam");
+        go.transform().set_position({0, 0, -10});
+        auto& cam = go.AddComponent<Camera>();
+        cam.backgroundColor = bg;
+        return cam;
+    }
+    GameObject& Cube(const char* name, Vec3 pos, float scale, Color c, bool lit = false) {
+        auto& go = CreatePrimitive(PrimitiveType::Cube, name, nullptr, c);
+        go.transform().set_position(pos);
+        go.transform().set_localScale(Vec3(scale));
+        go.GetComponent<MeshRenderer>()->material->lit = lit;
+        return go;
+    }
+    static Quad2D Rect(float x, float y, float w, float h, Color c) {
+        Quad2D q;
+        q.pos[0] = {x, y};
+        q.pos[1] = {x + w, y};
+        q.pos[2] = {x + w, y + h};
+        q.pos[3] = {x, y + h};
+        q.uv[0] = {0, 0};
+        q.uv[1] = {1, 0};
+        q.uv[2] = {1, 1};
+        q.uv[3] = {0, 1};
+        q.color = c;
+        return q;
+    }
+    std::unique_ptr<SdlHost> host_;
+};
+
+TEST_F(GlDisplayTest, ScreenshotOfAKnownScene) {
+    EXPECT_TRUE(Renderer::hasGL());
+    Camera& cam = MakeCamera({0, 0, 1, 1});
+    Cube("red", {0, 0, 0}, 2, {1, 0, 0});
+    Vec3 marker{2.5f, 4.f, 0.f};  // up and to the right
+    Cube("yellow", marker, 0.6f, {1, 1, 0});
+    // the interface fills its quads in the Render phase before the 2D layer draws
+    int ui = app().AddHook(FramePhase::Render, [] { Draw2D::Push(Rect(0, 0, 40, 40, {0, 1, 0})); }, 100);
+
+    tavrin::testing::TempDir dir;
+    std::string path = (dir.path() / "shot.png").string();
+    bool written = false;
+    Screenshot::Schedule(path, 3, [&](bool ok) { written = ok; });
+    for (int i = 0; i < 3; ++i) Frame();
+    app().RemoveHook(ui);
+    ASSERT_TRUE(written);
+
+    int w = 0, h = 0, n = 0;
+    uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr) << "PNG unreadable";
+    Image img{w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
+    stbi_image_free(data);
+    ASSERT_EQ(w, 405);
+    ASSERT_EQ(h, 720);
+    EXPECT_TRUE(ColorNear(img.at(202, 360), {255, 0, 0})) << "cube in the middle";
+    EXPECT_TRUE(ColorNear(img.at(202, 690), {0, 0, 255})) << "clear colour below it";
+    EXPECT_TRUE(ColorNear(img.at(390, 30), {0, 0, 255})) << "clear colour top right";
+    EXPECT_TRUE(ColorNear(img.at(10, 10), {0, 255, 0})) << "2D quad at the top-left corner";
+    EXPECT_TRUE(ColorNear(img.at(60, 10), {0, 0, 255})) << "the quad ends at 40 px";
+    // +x right and +y up land on the right and upper part of the picture
+    Vec3 s = cam.WorldToScreenPoint(marker);
+    EXPECT_GT(s.x, 202.5f);
+    EXPECT_GT(s.y, 360.f);
+    EXPECT_TRUE(ColorNear(img.atScreen(s), {255, 255, 0})) << "marker where WorldToScreenPoint puts it";
+    EXPECT_GT(Renderer::stats().drawCalls, 0);
+}
+
+TEST_F(GlDisplayTest, LightsShadeLitMaterials) {
+    MakeCamera({0, 0, 0, 1});
+    Cube("lit", {0, 0, 0}, 2, {1, 0, 0}, true);
+    auto& sun = GameObject::Create("sun");  // shines along +z onto the face the camera sees
+    auto& light = sun.AddComponent<Light>();
+    light.intensity = 0.5f;
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {179, 0, 0}, 6)) << "ambient 0.2 + light 0.5";
+    light.color = {0, 1, 0};
+    light.intensity = 1;
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {51, 0, 0}, 6)) << "a green light adds nothing to red";
+    light.color = Color::White();
+    light.enabled = false;
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {51, 0, 0}, 6)) << "switched off: ambient only";
+    sun.transform().set_eulerAngles({0, 90, 0});  // now along +x: grazes the front face
+    light.enabled = true;
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {51, 0, 0}, 6));
+    RenderSettings::ambientLight = {0.4f, 0.4f, 0.42f, 1};
+}
+
+TEST_F(GlDisplayTest, CurvedMaterialsBendWithTheGlobals) {
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    auto& bent = Cube("bent", {0, 0, 40}, 3, {0, 1, 0});
+    Shader::SetGlobalFloat("_Dist", 50);
+    Shader::SetGlobalVector("_NearCurve", {8, -12, 0, 0});
+    Image img = Frame();
+    Vec2 off = Shader::CurveOffset(50);  // the cube's centre is 50 in front of the camera
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({0, 0, 40})), {0, 0, 0})) << "moved away from its straight place";
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({off.x, off.y, 40})), {0, 255, 0})) << "drawn where the bend puts it";
+    bent.GetComponent<MeshRenderer>()->material->curved = false;
+    img = Frame();
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({0, 0, 40})), {0, 255, 0})) << "straight material ignores the bend";
+}
+
+TEST_F(GlDisplayTest, PostEffectDrawsTheCameraImage) {
+    Camera& cam = MakeCamera({0, 0, 1, 1});
+    Cube("red", {0, 0, 0}, 2, {1, 0, 0});
+    auto& fx = cam.gameObject().AddComponent<PostEffect>();
+    int ui = app().AddHook(FramePhase::Render, [] { Draw2D::Push(Rect(0, 0, 40, 40, {0, 1, 0})); }, 100);
+
+    fx.fragmentSource = "void main() { vec4 c = texture(_MainTex, v_uv); fragColor = vec4(1.0 - c.rgb, 1.0); }";
+    Image img = Frame();
+    EXPECT_TRUE(ColorNear(img.at(202, 690), {255, 255, 0})) << "inverted background";
+    EXPECT_TRUE(ColorNear(img.at(202, 360), {0, 255, 255})) << "inverted cube";
+    EXPECT_TRUE(ColorNear(img.at(10, 10), {0, 255, 0})) << "the interface is drawn after the effect";
+
+    // the depth texture: the cube's front face is 9 in front of the camera
+    fx.fragmentSource =
+        "void main() { float d = LinearEyeDepth(texture(_CameraDepthTexture, v_uv).r); fragColor = vec4(vec3(d / 20.0), 1.0); }";
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {115, 115, 115}, 4));
+
+    // the ready height fog, half way up its band at the camera's height
+    fx.fragmentSource = PostEffect::HeightFogSource();
+    fx.SetColor("_FogColor", Color::White());
+    fx.SetFloat("_FogStart", -10);
+    fx.SetFloat("_FogEnd", 10);
+    {
+        LogCapture log;
+        EXPECT_TRUE(ColorNear(Frame().at(202, 690), {128, 128, 255}, 8)) << "half fog over blue";
+        EXPECT_FALSE(log.Contains("failed")) << "fog shader compiles";
+    }
+
+    // a broken shader draws the plain image and says so once
+    {
+        LogCapture log;
+        fx.fragmentSource = "void main() { this is not glsl }";
+        EXPECT_TRUE(ColorNear(Frame().at(202, 690), {0, 0, 255}));
+        Frame();
+        int lines = 0;
+        for (auto& l : log.lines()) lines += l.find("failed to compile") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
+    fx.set_enabled(false);
+    EXPECT_TRUE(ColorNear(Frame().at(202, 360), {255, 0, 0})) << "disabled effect";
+    app().RemoveHook(ui);
+}
+
+TEST_F(GlDisplayTest, SpritesSortFlipAndTint) {
+    auto& camGo = GameObject::Create("cam2d");
+    camGo.transform().set_position({0, 0, -10});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto tex = std::make_shared<Texture>(2, 1);
+    tex->linearFilter = false;
+    tex->SetPixel(0, 0, {1, 0, 0});
+    tex->SetPixel(1, 0, {0, 1, 0});
+    auto sprite = Sprite::FromTexture(tex);
+    sprite->pixelsPerUnit = 1;  // 2 x 1 world units
+    auto& a = GameObject::Create("a");
+    a.transform().set_localScale({2, 2, 1});
+    auto& ra = a.AddComponent<SpriteRenderer>(sprite);
+
+    auto white = Sprite::FromTexture(std::make_shared<Texture>(1, 1));
+    white->texture->SetPixel(0, 0, Color::White());
+    white->pixelsPerUnit = 1;
+    auto& b = GameObject::Create("b");
+    b.transform().set_position({2, 0, 0});
+    auto& rb = b.AddComponent<SpriteRenderer>(white);
+    rb.color = {0, 0, 1, 1};
+
+    Vec3 left = cam.WorldToScreenPoint({-1, 0, 0}), right = cam.WorldToScreenPoint({1, 0, 0});
+    Vec3 overlap = cam.WorldToScreenPoint({1.8f, 0, 0});
+    rb.sortingOrder = 1;
+    Image img = Frame();
+    EXPECT_TRUE(ColorNear(img.atScreen(left), {255, 0, 0}));
+    EXPECT_TRUE(ColorNear(img.atScreen(right), {0, 255, 0}));
+    EXPECT_TRUE(ColorNear(img.atScreen(overlap), {0, 0, 255})) << "higher order on top";
+    rb.sortingOrder = -1;
+    ra.flipX = true;
+    img = Frame();
+    EXPECT_TRUE(ColorNear(img.atScreen(left), {0, 255, 0})) << "flipped";
+    EXPECT_TRUE(ColorNear(img.atScreen(overlap), {255, 0, 0})) << "lower order below";
+    ra.color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(ColorNear(Frame().atScreen(left), {0, 128, 0}, 6)) << "half transparent over black";
+}
+
+TEST_F(GlDisplayTest, WindowEventsBecomeInputEvents) {
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e.tfinger.fingerId = 91;
+    push(e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 77;
+    push(e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 5;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    push(e);
+    e.key.repeat = 1;  // held key: not a new press
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    push(e);
+    ASSERT_TRUE(host_->PumpEvents());
+
+    std::vector<InputEvent> got;
+    InputEvents::TakeInto(got);
+    std::vector<InputEvent> mine;
+    for (auto& ev : got)
+        if (ev.type != InputEvent::Type::PointerMove && ev.type != InputEvent::Type::FocusGained &&
+            ev.type != InputEvent::Type::FocusLost)
+            mine.push_back(ev);
+    ASSERT_EQ(mine.size(), 7u);
+    EXPECT_EQ(mine[0].type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(mine[0].pointerId, 0);
+    EXPECT_FLOAT_EQ(mine[0].x, 100);
+    EXPECT_FLOAT_EQ(mine[0].y, 200);
+    EXPECT_EQ(mine[0].button, 1);
+    EXPECT_EQ(mine[1].pointerId, 1);
+    EXPECT_FLOAT_EQ(mine[1].x, 202.5f);
+    EXPECT_FLOAT_EQ(mine[1].y, 180.f);
+    EXPECT_EQ(mine[2].pointerId, 2);
+    EXPECT_EQ(mine[3].type, InputEvent::Type::PointerUp);
+    EXPECT_EQ(mine[3].pointerId, 1);
+    EXPECT_EQ(mine[4].pointerId, 1) << "a freed finger id is reused";
+    EXPECT_EQ(mine[5].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(mine[5].key, SDLK_a);
+    EXPECT_EQ(mine[6].type, InputEvent::Type::Wheel);
+    EXPECT_FLOAT_EQ(mine[6].wheel, 2);
+
+    // focus drives the application's pause
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    host_->PumpEvents();
+    EXPECT_TRUE(app().paused());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    host_->PumpEvents();
+    EXPECT_FALSE(app().paused());
+
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+    EXPECT_FALSE(host_->PumpEvents()) << "closing the window ends the loop";
+}
+
+TEST_F(GlDisplayTest, ResizeUpdatesTheScreen) {
+    host_->SetWindowSize(300, 500);
+    for (int i = 0; i < 50 && Screen::width != 300; ++i) host_->PumpEvents();
+    EXPECT_EQ(Screen::width, 300);
+    EXPECT_EQ(Screen::height, 500);
+    MakeCamera({0, 0, 1, 1});
+    Image img = Frame();
+    EXPECT_EQ(img.w, 300);
+    EXPECT_EQ(img.h, 500);
+    EXPECT_TRUE(ColorNear(img.at(299, 499), {0, 0, 255})) << "the viewport follows the window";
+}
+
+TEST(SdlHostTest, FailsCleanlyWithoutADisplay) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* n : names)
+        if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+    for (const char* n : names) unsetenv(n);
+    try {
+        SdlHost host;
+        ADD_FAILURE() << "a window opened without a display";
+    } catch (const DisplayUnavailable& e) {
+        EXPECT_NE(std::string(e.what()).find("display"), std::string::npos) << e.what();
+    }
+    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+    EXPECT_FALSE(Renderer::hasGL());
+    EXPECT_FALSE(Screenshot::Save("/tmp/tavrin-never-written.png"));
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(GlUnderXvfb, RunsTheWindowTests) {
+    if (std::getenv("TAVRIN_GL_MARKER")) GTEST_SKIP() << "already the child run";
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) GTEST_SKIP() << "a display is present: the GlDisplayTest cases run directly";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    tavrin::testing::TempDir dir;
+    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string cmd = "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
+                      "' --gtest_filter='GlDisplayTest.*' > '" + log.string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::string out = ReadAll(log);
+    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
+}
+
+} // namespace
