@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/core/component.h"
+
+namespace engine::ui {
+
+// Fades and switches off a whole branch of the interface at once.
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1.f;            // multiplies every graphic below
+    bool interactable = true;     // false: selectables below ignore the pointer
+    bool blocksRaycasts = true;   // false: graphics below are not hit
+};
+
+} // namespace engine::ui

@@ -1,0 +1,131 @@
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/font_library.h"
+#include "platform/ui/ui_system.h"
+
+namespace engine::ui {
+
+namespace {
+long g_hits = 0, g_misses = 0;
+
+TextStyle StyleFor(const Text& t, int px, float scale, float wrapWidth) {
+    TextStyle st;
+    st.pixelSize = px;
+    st.sizeScale = scale * (static_cast<float>(px) / std::max(1.f, t.fontSize * scale));
+    st.color = t.color;
+    st.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
+    st.italic = t.fontStyle == FontStyle::Italic || t.fontStyle == FontStyle::BoldAndItalic;
+    st.richText = t.supportRichText;
+    int col = static_cast<int>(t.alignment) % 3;
+    st.alignH = col;
+    st.wrapWidth = t.wrap ? wrapWidth : 0;
+    st.lineSpacing = t.lineSpacing;
+    st.outline = t.outline > 0 ? std::max(1, static_cast<int>(t.outline * scale + 0.5f)) : 0;
+    st.outlineColor = t.outlineColor;
+    return st;
+}
+} // namespace
+
+long Text::cacheHits() { return g_hits; }
+long Text::cacheMisses() { return g_misses; }
+
+bool Text::Matches(float scale, float width, float height) const {
+    const Key& k = cached_;
+    return k.scale == scale && k.fontSize == fontSize && k.style == fontStyle && k.alignment == alignment &&
+           k.rich == supportRichText && k.wrap == wrap && k.lineSpacing == lineSpacing && k.outline == outline &&
+           k.bestFit == resizeTextForBestFit && (!resizeTextForBestFit || (k.minSize == resizeTextMinSize &&
+                                                                          k.maxSize == resizeTextMaxSize && k.height == height)) &&
+           (!(wrap || resizeTextForBestFit) || k.width == width) && k.r == color.r && k.g == color.g && k.b == color.b &&
+           (outline == 0 || (k.outlineR == outlineColor.r && k.outlineG == outlineColor.g && k.outlineB == outlineColor.b &&
+                             k.outlineA == outlineColor.a)) &&
+           k.text == text;
+}
+
+void Text::Remember(float scale, float width, float height, int pixelSize) {
+    Key& k = cached_;
+    k.text = text;
+    k.fontSize = fontSize;
+    k.pixelSize = pixelSize;
+    k.minSize = resizeTextMinSize;
+    k.maxSize = resizeTextMaxSize;
+    k.outline = outline;
+    k.style = fontStyle;
+    k.alignment = alignment;
+    k.rich = supportRichText;
+    k.wrap = wrap;
+    k.bestFit = resizeTextForBestFit;
+    k.lineSpacing = lineSpacing;
+    k.scale = scale;
+    k.width = width;
+    k.height = height;
+    k.r = color.r;
+    k.g = color.g;
+    k.b = color.b;
+    k.outlineR = outlineColor.r;
+    k.outlineG = outlineColor.g;
+    k.outlineB = outlineColor.b;
+    k.outlineA = outlineColor.a;
+}
+
+Vec2 Text::preferredSize() {
+    TextStyle st = StyleFor(*this, std::max(1, fontSize), 1.f, 0);
+    TextMetrics m = FontLibrary::Get().Measure(text, st);
+    return {static_cast<float>(m.width), static_cast<float>(m.height)};
+}
+
+void Text::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out) {
+    const Rect& r = rt.laidOutRect;
+    float scale = UiSystem::currentScale();
+    if (scale <= 0) return;
+    if (!Matches(scale, r.width, r.height)) {
+        ++g_misses;
+        int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+        float wrapPx = r.width * scale;
+        auto& fonts = FontLibrary::Get();
+        if (resizeTextForBestFit) {
+            int hi = std::max(resizeTextMinSize, resizeTextMaxSize), lo = std::max(1, resizeTextMinSize);
+            int chosen = lo;
+            for (int size = hi; size >= lo; --size) {
+                int p = std::max(1, static_cast<int>(std::lround(size * scale)));
+                TextMetrics m = fonts.Measure(text, StyleFor(*this, p, scale, wrapPx));
+                if (m.width <= wrapPx + 0.5f && m.height <= r.height * scale + 0.5f) {
+                    chosen = size;
+                    break;
+                }
+            }
+            px = std::max(1, static_cast<int>(std::lround(chosen * scale)));
+        }
+        texture_ = fonts.Render(text, StyleFor(*this, px, scale, wrapPx));
+        Remember(scale, r.width, r.height, px);
+    } else {
+        ++g_hits;
+    }
+    if (!texture_) return;
+    Color c{tint.r, tint.g, tint.b, color.a * tint.a * alpha};
+    if (c.a <= 0) return;
+    float w = texture_->width / scale, h = texture_->height / scale;
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+    float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    const Vec2 local[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Quad2D q;
+    for (int i = 0; i < 4; ++i) {
+        Vec4 p = rt.toWindow * Vec4(local[i], 0, 1);
+        // whole pixels keep the glyphs sharp when nothing rotates or scales the label
+        q.pos[i] = {p.x, p.y};
+        q.uv[i] = uv[i];
+    }
+    if (rt.toWindow[1][0] == 0 && rt.toWindow[0][1] == 0) {
+        float dx = std::round(q.pos[0].x) - q.pos[0].x, dy = std::round(q.pos[0].y) - q.pos[0].y;
+        for (auto& p : q.pos) p += Vec2(dx, dy);
+    }
+    q.color = c;
+    q.texture = texture_.get();
+    out.push_back(q);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,143 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/app/application.h"
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/input/gestures.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace engine::ui {
+
+namespace {
+
+struct State {
+    std::vector<UiSystem::HitTarget> hits;
+    std::vector<Canvas*> order;
+    size_t lastQuads = 0;
+    float scale = 1.f;
+    bool installed = false;
+};
+
+// never freed: canvases and widgets may go after static destructors at exit
+State& S() {
+    static State* s = new State;
+    return *s;
+}
+
+// Children without a RectTransform fill their parent.
+Rect ChildRect(GameObject& go, RectTransform* rt, const Rect& parentRect, Vec2& pivotPos) {
+    if (rt) return rt->ComputeRect(parentRect, &pivotPos);
+    const Vec3& p = go.transform().localPosition();
+    pivotPos = parentRect.center() + Vec2(p.x, p.y);
+    return {-parentRect.width * 0.5f, -parentRect.height * 0.5f, parentRect.width, parentRect.height};
+}
+
+RectTransform g_scratch;  // layout record for objects without a RectTransform
+
+void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blocks, bool interactable,
+          std::vector<Quad2D>* out) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform& rec = rt ? *rt : g_scratch;
+    rec.toWindow = m;
+    rec.laidOutRect = rect;
+    rec.laidOut = true;
+
+    for (auto& c : go.components()) {
+        if (c->destroyed()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+    }
+    for (auto& c : go.components()) {
+        if (c->destroyed()) continue;
+        if (auto* sel = dynamic_cast<Selectable*>(c.get())) sel->RefreshTint(interactable);
+    }
+    for (auto& c : go.components()) {
+        if (c->destroyed()) continue;
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        if (out) g->Emit(rec, alpha, *out);
+        if (g->raycastTarget && blocks) S().hits.push_back({g, interactable});
+    }
+    for (Transform* child : go.transform().children()) {
+        GameObject& cg = child->gameObject();
+        if (!cg.activeSelf() || cg.destroyed()) continue;
+        RectTransform* crt = cg.GetComponent<RectTransform>();
+        Vec2 pivotPos;
+        Rect cr = ChildRect(cg, crt, rect, pivotPos);
+        const Transform& ct = cg.transform();
+        Mat4 cm = m * glm::translate(Mat4(1.f), Vec3(pivotPos, 0)) * glm::mat4_cast(ct.localRotation()) *
+                  glm::scale(Mat4(1.f), ct.localScale());
+        Walk(cg, cr, cm, alpha, blocks, interactable, out);
+    }
+}
+
+void Run(std::vector<Quad2D>* out) {
+    auto& s = S();
+    s.hits.clear();
+    s.order.assign(Canvas::all().begin(), Canvas::all().end());
+    std::stable_sort(s.order.begin(), s.order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    size_t before = out ? out->size() : 0;
+    for (Canvas* c : s.order) {
+        GameObject& go = c->gameObject();
+        if (!go.activeInHierarchy() || !c->enabled()) continue;
+        float k = c->scaleFactor();
+        s.scale = k;
+        Vec2 size = c->size();
+        Vec2 origin = c->originInWindow();
+        // canvas units (origin at the canvas centre, y up) -> window pixels (y down)
+        Mat4 m(1.f);
+        m[0][0] = k;
+        m[1][1] = -k;
+        m[3][0] = origin.x + size.x * 0.5f * k;
+        m[3][1] = origin.y + size.y * 0.5f * k;
+        if (auto* rt = go.GetComponent<RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+            rt->sizeDelta = size;
+        }
+        const Transform& t = go.transform();
+        m = m * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.f), t.localScale());
+        Walk(go, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, m, 1.f, true, true, out);
+    }
+    s.lastQuads = out ? out->size() - before : 0;
+}
+
+} // namespace
+
+void UiSystem::Build(std::vector<Quad2D>& out) { Run(&out); }
+
+void UiSystem::Layout() { Run(nullptr); }
+
+const std::vector<UiSystem::HitTarget>& UiSystem::hitTargets() { return S().hits; }
+
+float UiSystem::currentScale() { return S().scale; }
+
+size_t UiSystem::lastQuadCount() { return S().lastQuads; }
+
+void UiSystem::Install() {
+    auto& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    auto& app = Application::Get();
+    // touches that start on a widget are not town gestures
+    if (!Gestures::overInterface)
+        Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };
+    app.AddHook(FramePhase::Input, [] {
+        // Quads nobody drew last frame (headless runs have no renderer) must not pile up.
+        Draw2D::Clear();
+        EventSystem::current().Update();
+    }, 100);
+    app.AddHook(FramePhase::Render, [] { Build(Draw2D::list()); }, 100);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,38 @@
+#pragma once
+// Lays out the canvases, fills the renderer's 2D quad list and feeds the
+// pointer to the event system. Installed by the first canvas.
+#include <vector>
+
+#include "platform/render/draw2d.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+class UiSystem {
+public:
+    // Adds the frame hooks once: pointer in FramePhase::Input (order 100, after
+    // the input module), drawing in FramePhase::Render (order 100).
+    static void Install();
+
+    // Lays out every live canvas for the current Screen size and appends their
+    // quads in drawing order (later siblings on top, canvases by sortingOrder).
+    static void Build(std::vector<Quad2D>& out);
+    // Lays out without drawing (hit tests use the result).
+    static void Layout();
+
+    struct HitTarget {
+        Graphic* graphic;
+        bool interactable;  // no canvas group above switched interaction off
+    };
+    // Raycast-target graphics of the last layout, in drawing order (last is top-most).
+    static const std::vector<HitTarget>& hitTargets();
+
+    // Window pixels per canvas unit of the canvas being laid out (texts render at it).
+    static float currentScale();
+
+    // Number of quads the last Build produced.
+    static size_t lastQuadCount();
+};
+
+} // namespace engine::ui

@@ -1,0 +1,270 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/content/paths.h"
+#include "platform/core/log.h"
+#include "platform/ui/font_library.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/sprite_resources.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class GraphicsTest : public tavrin::testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        SpriteResources::Clear();
+    }
+    void TearDown() override {
+        Paths::SetContentOverride({});
+        SpriteResources::Clear();
+        UiTest::TearDown();
+    }
+};
+
+// Signed area of a quad (two triangles 0-1-2, 0-2-3), window pixels.
+float Area(const Quad2D& q) {
+    auto tri = [](Vec2 a, Vec2 b, Vec2 c) { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f; };
+    return tri(q.pos[0], q.pos[1], q.pos[2]) + tri(q.pos[0], q.pos[2], q.pos[3]);
+}
+
+TEST_F(GraphicsTest, FillAmountsCutHorizontalVerticalAndRadialFills) {
+    GameObject& canvas = CreateCanvas();
+    Image& img = CreateImage("bar", &canvas.transform(), "UI/White", {{200, 200}});
+    img.type = Image::Type::Filled;
+    auto full = BuildQuads();
+    Vec2 c[4];
+    img.rectTransform()->GetWorldCorners(c);
+    float fullArea = (c[2].x - c[0].x) * (c[0].y - c[2].y);
+    Vec2 centre = (c[0] + c[2]) * 0.5f;
+
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        size_t quads;
+        // where the filled part's centroid lies relative to the centre (window pixels, y down): sign of x, sign of y
+        int sx, sy;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.25f, 1, -1, 0},
+        {Image::FillMethod::Horizontal, 1, 0.25f, 1, +1, 0},
+        {Image::FillMethod::Vertical, 0, 0.5f, 1, 0, +1},   // from the bottom: lower half (y down)
+        {Image::FillMethod::Vertical, 1, 0.5f, 1, 0, -1},
+        {Image::FillMethod::Radial360, 0, 0.125f, 1, -1, +1},  // from the bottom, clockwise: towards the left
+        {Image::FillMethod::Radial360, 0, 0.25f, 1, -1, +1},
+        {Image::FillMethod::Radial360, 0, 0.5f, 2, -1, 0},
+        {Image::FillMethod::Radial360, 2, 0.5f, 2, +1, 0},     // from the top, clockwise: the right half
+        {Image::FillMethod::Radial360, 0, 0.875f, 4, 0, 0},
+        {Image::FillMethod::Radial360, 0, 1.f, 4, 0, 0},
+        {Image::FillMethod::Horizontal, 0, 0.f, 0, 0, 0},
+        {Image::FillMethod::Radial360, 0, 0.f, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(k.method) << " origin " << k.origin
+                                          << " amount " << k.amount);
+        img.fillMethod = k.method;
+        img.fillOrigin = k.origin;
+        img.fillAmount = k.amount;
+        auto q = BuildQuads();
+        ASSERT_EQ(q.size(), k.quads);
+        float area = 0;
+        Vec2 centroid{0, 0};
+        for (auto& quad : q) {
+            float a = Area(quad);
+            area += a;
+            centroid += (quad.pos[0] + quad.pos[1] + quad.pos[2] + quad.pos[3]) * 0.25f * a;
+        }
+        // in a square, multiples of 45 degrees sweep exactly that share of the area
+        EXPECT_NEAR(area, fullArea * k.amount, fullArea * 0.002f);
+        if (area > 0 && k.amount < 0.75f) {
+            centroid /= area;
+            if (k.sx) { EXPECT_EQ(centroid.x > centre.x ? 1 : -1, k.sx); }
+            if (k.sy) { EXPECT_EQ(centroid.y > centre.y ? 1 : -1, k.sy); }
+        }
+        if (k.method == Image::FillMethod::Horizontal && k.amount > 0) {
+            // the picture is cut, not squeezed
+            float u0 = std::min(q[0].uv[0].x, q[0].uv[1].x), u1 = std::max(q[0].uv[0].x, q[0].uv[1].x);
+            EXPECT_NEAR(u1 - u0, k.amount, 1e-4f);
+        }
+    }
+
+    // sliced panels: nine pieces, corners keep their size
+    Image& panel = CreateImage("panel", &canvas.transform(), "UI/Panel", {{600, 300}});
+    ASSERT_EQ(panel.type, Image::Type::Sliced);
+    img.gameObject().SetActive(false);
+    auto q = BuildQuads();
+    ASSERT_EQ(q.size(), 9u);
+    float s = Screen::height / 1334.f;
+    EXPECT_NEAR(q[0].pos[1].x - q[0].pos[0].x, panel.sprite->border.x * s, 0.01f);
+}
+
+TEST_F(GraphicsTest, RichTextColourRunsParse) {
+    struct Case {
+        const char* input;
+        std::vector<std::pair<std::string, int>> runs;  // text, colour as 0xRRGGBBAA or -1 for the text's own
+    };
+    auto rgba = [](const TextRun& r) -> int {
+        if (!r.hasColor) return -1;
+        auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+        return (b(r.color.r) << 24) | (b(r.color.g) << 16) | (b(r.color.b) << 8) | b(r.color.a);
+    };
+    const Case cases[] = {
+        {"a<color=#ff0000>b</color>c", {{"a", -1}, {"b", static_cast<int>(0xff0000ffu)}, {"c", -1}}},
+        {"<color=#00ff00>x<color=red>y</color>z</color>!",
+         {{"x", 0x00ff00ff}, {"y", static_cast<int>(0xff0000ffu)}, {"z", 0x00ff00ff}, {"!", -1}}},
+        {"<color=#0000ff80>half</color>", {{"half", 0x0000ff80}}},
+        {"Score <color=#ffcc00>120</color>", {{"Score ", -1}, {"120", static_cast<int>(0xffcc00ffu)}}},
+        {"<color=nothex>x</color>", {{"<color=nothex>x</color>", -1}}},
+        {"1 < 2 > 0", {{"1 < 2 > 0", -1}}},
+        {"<color=#123456>open to the end", {{"open to the end", 0x123456ff}}},
+        {"stray</color> tag", {{"stray</color> tag", -1}}},
+        {"", {}},
+    };
+    std::vector<TextRun> runs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ParseRichText(c.input, runs);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].first);
+            EXPECT_EQ(rgba(runs[i]), c.runs[i].second);
+        }
+    }
+    ParseRichText("<b>big</b> <size=40>x</size>", runs);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_EQ(runs[2].size, 40.f);
+}
+
+TEST_F(GraphicsTest, UnchangedTextIsNotRenderedAgain) {
+    GameObject& canvas = CreateCanvas();
+    Text& t = CreateText("score", &canvas.transform(), "120", 40, {{300, 60}});
+    auto& fonts = FontLibrary::Get();
+    auto renders = [&] { return fonts.renders(); };
+
+    long r0 = renders(), h0 = Text::cacheHits();
+    ASSERT_EQ(BuildQuads().size(), 1u);
+    EXPECT_EQ(renders(), r0 + 1);
+    const Texture* first = t.texture().get();
+    for (int i = 0; i < 5; ++i) BuildQuads();
+    EXPECT_EQ(renders(), r0 + 1) << "nothing changed";
+    EXPECT_EQ(Text::cacheHits(), h0 + 5);
+    EXPECT_EQ(t.texture().get(), first);
+    t.color.a = 0.5f;  // fading costs nothing
+    t.text = std::string("12") + "0";  // same text in a new string
+    BuildQuads();
+    EXPECT_EQ(renders(), r0 + 1);
+    t.text = "121";
+    BuildQuads();
+    EXPECT_EQ(renders(), r0 + 2);
+    SetWindow(810, 1440);  // twice the pixels: sharper glyphs
+    BuildQuads();
+    EXPECT_EQ(renders(), r0 + 3);
+    EXPECT_GT(t.renderedPixelSize(), 40);
+    t.text.clear();
+    EXPECT_TRUE(BuildQuads().empty());
+}
+
+TEST_F(GraphicsTest, RichColourIsBakedIntoTheTextWhateverFontIsInstalled) {
+    GameObject& canvas = CreateCanvas();
+    Text& t = CreateText("t", &canvas.transform(), "<color=#ff0000>HH</color><color=#0000ff>HH</color> 中文", 40,
+                         {{600, 80}}, TextAnchor::MiddleLeft);
+    t.wrap = false;
+    auto q = BuildQuads();
+    ASSERT_EQ(q.size(), 1u);
+    ASSERT_TRUE(t.texture());
+    const Texture& tex = *t.texture();
+    int red = 0, blue = 0;
+    for (int y = 0; y < tex.height; ++y)
+        for (int x = 0; x < tex.width; ++x) {
+            Color c = tex.GetPixel(x, y);
+            if (c.a < 0.5f) continue;
+            if (x < tex.width / 4 && c.r > 0.8f && c.b < 0.2f) ++red;
+            if (c.b > 0.8f && c.r < 0.2f) ++blue;
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
+}
+
+TEST_F(GraphicsTest, UnknownPicturePathGivesAPlaceholderAndOneLogLine) {
+    LogCapture log;
+    auto a = SpriteResources::Get("LanImage/NoSuchThing_1");
+    auto b = SpriteResources::Get("LanImage/NoSuchThing_1");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->placeholder);
+    EXPECT_EQ(a, b);
+    int lines = 0;
+    for (auto& l : log.lines()) lines += l.find("LanImage/NoSuchThing_1") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // magenta checker, clearly visible
+    Color px = a->texture->GetPixel(1, 1);
+    EXPECT_EQ(px, Color(1, 0, 1, 1));
+    EXPECT_FALSE(SpriteResources::Has("Nowhere/at/all"));
+}
+
+TEST_F(GraphicsTest, EveryNamedPicturePathResolves) {
+    LogCapture log;
+    std::vector<std::string> paths = {
+        "GameSceneUI/TB/CoinTBIcon", "GameSceneUI/TB/FreeTBIcon", "GameSceneUI/TB/BigTBIcon", "PayType/mb",
+        "PayType/Jewel", "CharacterIcon/1001", "CharacterIcon/1013", "Picture/1", "Picture/17",
+        "LanImage/Yulu/24_5", "LanImage/Yulu/Setting_2", "LanImage/EquipUnlocked 2_1"};
+    const char* prefixes[] = {"GO", "OK", "jfx2", "revive", "jixu2", "giveup", "continue", "gaofen", "doubleBtm",
+                              "replay", "dffb", "g1", "g2", "g3", "g4", "g5", "cg", "equip1", "equip2", "gift1",
+                              "gift2", "gift3", "gift4", "gift5", "TbTitle", "Open", "ljdk", "OpenAtOnce", "mrrw",
+                              "lq", "SetTitle", "SetReturn"};
+    for (const char* p : prefixes)
+        for (int lang = 1; lang <= 5; ++lang) paths.push_back(std::string("LanImage/") + p + "_" + std::to_string(lang));
+    for (auto& k : SpriteResources::KnownPaths()) paths.push_back(k);
+    for (auto& p : paths) {
+        SCOPED_TRACE(p);
+        auto s = SpriteResources::Get(p);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->placeholder);
+        EXPECT_GT(s->w, 0);
+        // something is drawn
+        bool any = false;
+        for (size_t i = 3; i < s->texture->pixels.size() && !any; i += 4) any = s->texture->pixels[i] > 0;
+        EXPECT_TRUE(any);
+    }
+    EXPECT_FALSE(log.Contains("picture not found"));
+}
+
+TEST_F(GraphicsTest, LabelsComeFromTheTableByLanguageWithEnglishFallback) {
+    tavrin::testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "NewData");
+    {
+        std::ofstream f(dir.path() / "NewData" / "LanImageLabels.csv", std::ios::binary);
+        f << "Id,Prefix,L1,L2,L3,L4,L5\r1,GO,GO!,\xE5\x87\xBA\xE5\x8F\x91,\xC2\xA1VAMOS!,,LOS!\r2,Custom,Hello,,,,\r";
+    }
+    Paths::SetContentOverride(dir.path());
+    SpriteResources::Clear();
+    EXPECT_EQ(SpriteResources::LabelText("GO", 3), "\xC2\xA1VAMOS!");
+    EXPECT_EQ(SpriteResources::LabelText("GO", 2), "\xE5\x87\xBA\xE5\x8F\x91");
+    EXPECT_EQ(SpriteResources::LabelText("GO", 4), "GO!") << "an empty cell reads the first language";
+    EXPECT_EQ(SpriteResources::LabelText("GO", 9), "GO!") << "languages outside 2..5 read L1";
+    EXPECT_EQ(SpriteResources::LabelText("Custom", 5), "Hello");
+    EXPECT_EQ(SpriteResources::LabelText("OK", 1), "OK") << "built in when the table lacks it";
+    EXPECT_FALSE(SpriteResources::Get("LanImage/Custom_2")->placeholder);
+
+    // no table at all: built-in English, said once
+    std::filesystem::remove(dir.path() / "NewData" / "LanImageLabels.csv");
+    SpriteResources::Clear();
+    LogCapture log;
+    EXPECT_EQ(SpriteResources::LabelText("GO", 3), "GO!");
+    EXPECT_EQ(SpriteResources::LabelText("Custom", 1), "");
+    EXPECT_TRUE(SpriteResources::Get("LanImage/Custom_1")->placeholder);
+    EXPECT_TRUE(log.Contains("LanImageLabels"));
+}
+
+} // namespace
