@@ -19,7 +19,9 @@ using engine::Vec2;
 float PlayerInputController::RadToDegree(float radius) { return radius * 180.f / static_cast<float>(M_PI); }
 
 float PlayerInputController::GetAngleAtan2(Vec2 from, Vec2 to) {
-    return RadToDegree(std::atan2(to.y - from.y, to.x - from.x));
+    // in double, so a drag at exactly 45 degrees does not come out as 44.99999 and truncate to 44
+    double a = std::atan2(static_cast<double>(to.y) - from.y, static_cast<double>(to.x) - from.x);
+    return static_cast<float>(a * 180.0 / M_PI);
 }
 
 float PlayerInputController::GetMoveLength(Vec2 from, Vec2 to) {

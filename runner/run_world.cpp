@@ -1,5 +1,6 @@
 #include "runner/run_world.h"
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -55,6 +56,7 @@ void RunWorld::PrepareProfileForRun() {
 }
 
 RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
+    engine::Input::Install();
     RunWorld w;
     auto& root = scene.CreateObject("RunWorld");
     w.root = &root;
