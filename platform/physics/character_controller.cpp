@@ -18,8 +18,8 @@ constexpr float kContact = 0.001f;
 constexpr int kMaxHits = 24;
 
 std::vector<Collider*>& Candidates() {
-    static std::vector<Collider*> v;
-    return v;
+    static auto* v = new std::vector<Collider*>();
+    return *v;
 }
 
 CollisionFlags Classify(const Vec3& n) {

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 std::vector<Collider2D*>& Registry() {
-    static std::vector<Collider2D*> v;
-    return v;
+    static auto* v = new std::vector<Collider2D*>();  // outlives scenes torn down at exit
+    return *v;
 }
 unsigned g_serial = 0;
 

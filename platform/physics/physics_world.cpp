@@ -27,8 +27,9 @@ uint64_t PairKey(uint32_t s1, uint32_t s2) {
 } // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld w;
-    return w;
+    // never destroyed: scenes torn down at exit still unregister into it
+    static PhysicsWorld* w = new PhysicsWorld();
+    return *w;
 }
 
 PhysicsWorld::PhysicsWorld() : buckets_(kBuckets) {}
