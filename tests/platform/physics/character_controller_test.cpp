@@ -129,6 +129,42 @@ TEST_F(ControllerTest, StandingStillReportsTheGroundEveryFrame) {
     EXPECT_NEAR(cc.transform().position().y, 0.f, 0.01f);
 }
 
+TEST_F(ControllerTest, RunsAcrossRoadPieceSeamsWithoutSnagging) {
+    // pieces laid end to end, as the road is; a 0.2 m frame crosses each seam at some offset
+    for (int p = 0; p < 4; ++p) MakeBox("Piece", Vec3(0, -0.5f, p * 64.f + 32.f), Vec3(8, 1, 64), "Road");
+    auto& cc = MakeHero(Vec3(0, 0.001f, 60));
+    auto& rec = cc.gameObject().AddComponent<Recorder>();
+    cc.Move(Vec3(0, -0.01f, 0));
+    const float step = 16.5f / 60.f;
+    for (int i = 0; i < 500; ++i) {
+        float z0 = cc.transform().position().z;
+        rec.hits.clear();
+        cc.Move(Vec3(0, -0.01f / 60.f, step));
+        ASSERT_NEAR(cc.transform().position().z - z0, step, 1e-4f) << "at z " << z0;
+        ASSERT_TRUE(cc.isGrounded()) << "at z " << z0;
+        ASSERT_NEAR(cc.transform().position().y, 0.f, 0.005f) << "at z " << z0;
+        ASSERT_FALSE(rec.hits.empty()) << "the road is reported every frame, at z " << z0;
+        EXPECT_FALSE(cc.collisionFlags() & Sides) << "at z " << z0;
+    }
+}
+
+TEST_F(ControllerTest, LandsOnTheSurfaceBelowAndReportsWhichOne) {
+    struct Case { float top; const char* tag; };
+    for (Case c : {Case{0, "Road"}, Case{1.5f, "HalfHighRoad"}, Case{3, "HighRoad"}}) {
+        app().ResetScene();
+        MakeBox("Surface", Vec3(0, c.top - 0.5f, 0), Vec3(4, 1, 4), c.tag);
+        auto& cc = MakeHero(Vec3(0, 6, 0));
+        auto& rec = cc.gameObject().AddComponent<Recorder>();
+        CollisionFlags f = cc.Move(Vec3(0, -10, 0));  // a quick drop to the ground
+        EXPECT_TRUE(f & Below) << c.tag;
+        EXPECT_NEAR(cc.transform().position().y, c.top, 0.005f) << c.tag;
+        ASSERT_EQ(rec.hits.size(), 1u) << c.tag;
+        EXPECT_EQ(rec.hits[0].gameObject().tag(), c.tag);
+        EXPECT_NEAR(rec.hits[0].point.y, c.top, 1e-3f);
+        EXPECT_NEAR(rec.hits[0].moveLength, 6 - c.top, 0.01f);
+    }
+}
+
 TEST_F(ControllerTest, JumpingLeavesTheGroundAndTheCeilingStopsIt) {
     MakeBox("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), "Road");
     MakeBox("Ceiling", Vec3(0, 3.5f, 0), Vec3(10, 1, 10));
