@@ -1,5 +1,6 @@
 #include "platform/ui/sprite_resources.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -316,28 +317,95 @@ Sp CatFace(const std::string& n, int id) {
     p.FillCircle(84, 65, 2.5f, Color::White());
     const Vec2 nose[] = {{58, 82}, {70, 82}, {64, 89}};
     p.FillPolygon(nose, 3, Hex(0xff8a9a));
-    p.Line({64, 89}, {56, 95}, 2.5f, Hex(0x442222));
-    p.Line({64, 89}, {72, 95}, 2.5f, Hex(0x442222));
+    p.Line({64, 89}, {58, 96}, 2.5f, Hex(0x442222));
+    p.Line({58, 96}, {52, 92}, 2.5f, Hex(0x442222));
+    p.Line({64, 89}, {70, 96}, 2.5f, Hex(0x442222));
+    p.Line({70, 96}, {76, 92}, 2.5f, Hex(0x442222));
     return Make(p, n);
 }
 
-// Mission pictures: a round badge with what the mission is about.
+void Stopwatch(SpritePainter& p, float cx, float cy, float r) {
+    p.FillRoundedRect(cx - r * 0.18f, cy - r * 1.25f, r * 0.36f, r * 0.3f, 3, Color::White());
+    p.FillCircle(cx, cy, r, Color::White());
+    p.FillCircle(cx, cy, r * 0.8f, Hex(0x455a64));
+    p.Line({cx, cy}, {cx, cy - r * 0.6f}, 5, Color::White());
+    p.Line({cx, cy}, {cx + r * 0.45f, cy + r * 0.2f}, 5, Color::White());
+}
+
+// Mission pictures: a round badge showing what the mission counts. The numbers
+// follow the daily mission kinds: 1 shields, 2 aeroplanes, 3 magnets, 4 double
+// coins, 5 coins, 6 running time, 7 jumps, 8 rolls.
 Sp MissionPicture(const std::string& n, int id) {
     SpritePainter p(128, 128);
-    static const unsigned badge[] = {0x43a047, 0x1e88e5, 0xfb8c00, 0x8e24aa, 0xe53935, 0x00897b, 0x6d4c41, 0x3949ab};
-    int k = ((id % 8) + 8) % 8;
+    static const unsigned badge[] = {0x6d4c41, 0x1e88e5, 0xfb8c00, 0xe53935, 0x8e24aa, 0x43a047, 0x00897b, 0x3949ab, 0xd81b60};
+    int k = id >= 1 && id <= 8 ? id : 0;
     p.FillCircle(64, 66, 60, Hex(0x000000, 0.25f));
     p.FillCircle(64, 62, 60, Hex(badge[k]));
     p.StrokeCircle(64, 62, 52, 4, Color(1, 1, 1, 0.5f));
+    const Vec2 up[] = {{64, 22}, {98, 60}, {76, 60}, {76, 100}, {52, 100}, {52, 60}, {30, 60}};
+    const Vec2 down[] = {{64, 102}, {98, 64}, {76, 64}, {76, 24}, {52, 24}, {52, 64}, {30, 64}};
     switch (k) {
-    case 0: CoinShape(p, 64, 62, 34); break;                                         // coins
-    case 1: { const Vec2 v[] = {{64, 22}, {98, 60}, {76, 60}, {76, 100}, {52, 100}, {52, 60}, {30, 60}}; p.FillPolygon(v, 7, Color::White()); break; }  // jump
-    case 2: { const Vec2 v[] = {{64, 102}, {98, 64}, {76, 64}, {76, 24}, {52, 24}, {52, 64}, {30, 64}}; p.FillPolygon(v, 7, Color::White()); break; }  // roll
-    case 3: p.FillStar(64, 64, 38, 16, 5, Hex(0xffd54f)); break;                     // score
-    case 4: { const Vec2 v[] = {{24, 80}, {64, 30}, {104, 80}}; p.FillPolygon(v, 3, Color::White()); p.FillRect(24, 84, 80, 10, Color::White()); break; }  // distance
-    case 5: JewelShape(p, 64, 62, 70, 0x8ff3ff, 0x1a8fd6); break;                   // jewels
-    case 6: p.FillRoundedRect(36, 48, 56, 44, 8, Hex(0xa1887f)); p.FillRect(36, 62, 56, 6, Hex(0xffd54f)); break;  // boxes
-    default: Paw(p, 64, 64, 72, Color::White()); break;                               // power-ups
+    case 1: {  // shield
+        const Vec2 v[] = {{64, 24}, {96, 34}, {92, 68}, {64, 100}, {36, 68}, {32, 34}};
+        p.FillPolygon(v, 6, Hex(0xeaf6ff));
+        p.FillStar(64, 60, 18, 8, 5, Hex(0x2f7de1));
+        break;
+    }
+    case 2: {  // aeroplane
+        const Vec2 wing[] = {{64, 50}, {102, 68}, {102, 76}, {64, 68}, {26, 76}, {26, 68}};
+        p.FillPolygon(wing, 6, Color::White());
+        p.FillRoundedRect(57, 24, 14, 76, 7, Color::White());
+        break;
+    }
+    case 3:  // magnet
+        p.FillDistance(0, 0, 128, 128,
+                       [](Vec2 q) {
+                           Vec2 c{64, 64};
+                           float d = std::abs(glm::length(q - c) - 22.f) - 10.f;
+                           if (q.y < c.y) d = std::max(std::min(std::abs(q.x - 42.f), std::abs(q.x - 86.f)) - 10.f, 34.f - q.y);
+                           return d;
+                       },
+                       [](Vec2 q) { return q.y < 46 ? Hex(0xdfe6ee) : Color::White(); });
+        break;
+    case 4: CoinShape(p, 54, 56, 24); CoinShape(p, 74, 70, 24); break;
+    case 5: CoinShape(p, 64, 62, 34); break;
+    case 6: Stopwatch(p, 64, 66, 32); break;
+    case 7: p.FillPolygon(up, 7, Color::White()); break;
+    case 8: p.FillPolygon(down, 7, Color::White()); break;
+    default: Paw(p, 64, 64, 72, Color::White()); break;
+    }
+    return Make(p, n);
+}
+
+// Construction step pictures "Picture/Task_<building>_<step>": the building's
+// colour, and the step drawn as foundations, walls, roof, then the finished house.
+Sp TaskPicture(const std::string& n, int building, int step) {
+    static const unsigned roof[] = {0xe53935, 0x1e88e5, 0x43a047, 0xfb8c00, 0x8e24aa, 0x00897b,
+                                    0xd81b60, 0x6d4c41, 0x3949ab, 0xc0ca33, 0x5e35b1, 0xf4511e};
+    unsigned rc = roof[static_cast<unsigned>(std::max(1, building) - 1) % 12];
+    SpritePainter p(128, 128);
+    p.FillRoundedRect(0, 0, 128, 128, 24, Hex(0xfff4dc));
+    p.StrokeRoundedRect(0, 0, 128, 128, 24, 5, Hex(0x7a4b2a));
+    p.FillRoundedRect(16, 98, 96, 14, 4, Hex(0x9e9e9e));  // foundation slab
+    if (step <= 1) {
+        for (int i = 0; i < 3; ++i) p.FillRoundedRect(24.f + i * 28, 84, 24, 12, 2, Hex(0xd84315));
+        p.FillRoundedRect(38, 72, 24, 12, 2, Hex(0xd84315));
+    }
+    if (step >= 2) {
+        p.FillRect(26, 60, 76, 38, Hex(0xffe0b2));
+        p.StrokePolygon(std::array<Vec2, 4>{Vec2{26, 60}, Vec2{102, 60}, Vec2{102, 98}, Vec2{26, 98}}.data(), 4, 3, Hex(0x8d6e63));
+        p.FillRect(56, 72, 16, 26, Hex(0x8d6e63));
+    }
+    if (step >= 3) {
+        const Vec2 r[] = {{18, 62}, {64, 24}, {110, 62}};
+        p.FillPolygon(r, 3, Hex(rc));
+    }
+    if (step >= 4) {
+        p.FillRect(34, 68, 14, 14, Hex(0x81d4fa));
+        p.FillRect(80, 68, 14, 14, Hex(0x81d4fa));
+        p.Line({64, 24}, {64, 8}, 3, Hex(0x5d4037));
+        const Vec2 flag[] = {{65, 8}, {84, 13}, {65, 18}};
+        p.FillPolygon(flag, 3, Hex(0xffc928));
     }
     return Make(p, n);
 }
@@ -476,7 +544,7 @@ Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
         const Vec2 tail[] = {{70, 150}, {120, 150}, {60, 196}};
         p.FillPolygon(tail, 3, Hex(0xfffaf0));
         ui::TextStyle st;
-        st.pixelSize = 38;
+        st.pixelSize = 44;
         st.bold = true;
         st.alignH = 1;
         st.color = Hex(0x5d4037);
@@ -558,6 +626,9 @@ const std::map<std::string, Maker>& Fixed() {
         f["PayType/mb"] = MiaoBi;
         f["PayType/Coin"] = Coin;
         f["PayType/Daibi"] = Daibi;
+        f["Picture/TB_Big"] = f["Box/Big"];
+        f["Picture/TB_Free"] = f["Box/Free"];
+        f["Picture/TB_Coin"] = f["Box/Coin"];
         return f;
     }();
     return m;
@@ -567,6 +638,16 @@ bool ParseInt(const std::string& s, int& out) {
     if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
     out = std::atoi(s.c_str());
     return true;
+}
+
+// Splits "Picture/Task_<building>_<step>".
+bool SplitTask(const std::string& path, int& building, int& step) {
+    const std::string head = "Picture/Task_";
+    if (path.rfind(head, 0) != 0) return false;
+    std::string rest = path.substr(head.size());
+    size_t us = rest.find('_');
+    return us != std::string::npos && ParseInt(rest.substr(0, us), building) && ParseInt(rest.substr(us + 1), step) &&
+           building >= 1 && step >= 1 && step <= 4;
 }
 
 // Splits "LanImage/<prefix>_<language>".
@@ -586,6 +667,8 @@ Sp Build(const std::string& path) {
     int n = 0;
     if (path.rfind("CharacterIcon/", 0) == 0 && ParseInt(path.substr(14), n)) return CatFace(path, n);
     if (path.rfind("Picture/", 0) == 0 && ParseInt(path.substr(8), n)) return MissionPicture(path, n);
+    int building = 0, step = 0;
+    if (SplitTask(path, building, step)) return TaskPicture(path, building, step);
     std::string prefix;
     int lang = 0;
     if (SplitLanImage(path, prefix, lang)) {
@@ -645,6 +728,8 @@ bool SpriteResources::Has(const std::string& path) {
     int n = 0;
     if (path.rfind("CharacterIcon/", 0) == 0 && ParseInt(path.substr(14), n)) return true;
     if (path.rfind("Picture/", 0) == 0 && ParseInt(path.substr(8), n)) return true;
+    int building = 0, step = 0;
+    if (SplitTask(path, building, step)) return true;
     std::string prefix;
     int lang = 0;
     return SplitLanImage(path, prefix, lang) && !LabelText(prefix, lang).empty();

@@ -2,7 +2,8 @@
 // Pictures by path, made in code and cached. Every path the game names
 // resolves: panels and buttons ("UI/..."), icons ("Icon/..."), treasure boxes,
 // character icons ("CharacterIcon/<id>"), mission pictures ("Picture/<n>"),
-// pay icons ("PayType/..."), and localised labels "LanImage/<prefix>_<language>"
+// box pictures ("Picture/TB_Big|TB_Free|TB_Coin"), construction steps
+// ("Picture/Task_<building>_<step>"), pay icons ("PayType/..."), and localised labels "LanImage/<prefix>_<language>"
 // rendered from content/NewData/LanImageLabels.csv (Id,Prefix,L1..L5), with
 // English built in for prefixes the table lacks. An unknown path gives a
 // magenta-and-black checker (Sprite::placeholder set) and one log line.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/paths.h"
+#include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/image.h"
@@ -226,6 +228,43 @@ TEST_F(GraphicsTest, EveryNamedPicturePathResolves) {
     for (const char* p : prefixes)
         for (int lang = 1; lang <= 5; ++lang) paths.push_back(std::string("LanImage/") + p + "_" + std::to_string(lang));
     for (auto& k : SpriteResources::KnownPaths()) paths.push_back(k);
+    // the picture columns of the shipped tables
+    struct Column {
+        const char* table;
+        const char* column;
+        const char* prefix;
+    };
+    const Column columns[] = {{"NewData/TaskData", "IconPath", ""},
+                              {"NewData/TreasureBoxData", "Path", ""},
+                              {"NewData/DailyMissionData", "PictureId", "Picture/"}};
+    for (const Column& c : columns) {
+        if (!Resources::HasText(c.table)) continue;
+        std::string text = Resources::Text(c.table);
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        auto flush = [&] {
+            if (line.empty()) return;
+            rows.emplace_back();
+            std::string cell;
+            for (char ch : line) {
+                if (ch == ',') rows.back().push_back(cell), cell.clear();
+                else cell.push_back(ch);
+            }
+            rows.back().push_back(cell);
+            line.clear();
+        };
+        for (char ch : text) {
+            if (ch == '\r' || ch == '\n') flush();
+            else line.push_back(ch);
+        }
+        flush();
+        ASSERT_FALSE(rows.empty());
+        auto col = std::find(rows[0].begin(), rows[0].end(), c.column) - rows[0].begin();
+        ASSERT_LT(col, static_cast<long>(rows[0].size())) << c.table;
+        for (size_t r = 1; r < rows.size(); ++r)
+            if (col < static_cast<long>(rows[r].size()) && !rows[r][static_cast<size_t>(col)].empty())
+                paths.push_back(c.prefix + rows[r][static_cast<size_t>(col)]);
+    }
     for (auto& p : paths) {
         SCOPED_TRACE(p);
         auto s = SpriteResources::Get(p);
