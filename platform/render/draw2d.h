@@ -18,12 +18,19 @@ struct Quad2D {
 
 class Draw2D {
 public:
-    static void Push(const Quad2D& q) { list().push_back(q); }
+    static void Push(const Quad2D& q) {
+        if (!hooked) InstallRenderer();  // someone must draw and clear the list, headless too
+        list().push_back(q);
+    }
     static std::vector<Quad2D>& list() {
         static std::vector<Quad2D> v;
         return v;
     }
     static void Clear() { list().clear(); }
+    static inline bool hooked = false;  // the renderer's frame hooks are in place
+
+private:
+    static void InstallRenderer();  // platform/render/renderer.cpp
 };
 
 } // namespace engine

@@ -56,7 +56,10 @@ void Renderer::EnsureInstalled() {
     if (!s.hook2D || !app.HasHook(s.hook2D)) s.hook2D = app.AddHook(FramePhase::Render, [] { Render2D(); }, 1000);
     if (!s.hookShot || !app.HasHook(s.hookShot))
         s.hookShot = app.AddHook(FramePhase::Render, [] { Screenshot::RunScheduled(); }, 2000);
+    Draw2D::hooked = true;
 }
+
+void Draw2D::InstallRenderer() { Renderer::EnsureInstalled(); }
 
 void Renderer::AttachGL() {
     EnsureInstalled();

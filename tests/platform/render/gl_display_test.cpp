@@ -38,6 +38,7 @@
 #include "platform/render/draw2d.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/post_effect.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
@@ -292,6 +293,46 @@ TEST_F(GlDisplayTest, SpritesSortFlipAndTint) {
     EXPECT_TRUE(ColorNear(img.atScreen(overlap), {255, 0, 0})) << "lower order below";
     ra.color = {1, 1, 1, 0.5f};
     EXPECT_TRUE(ColorNear(Frame().atScreen(left), {0, 128, 0}, 6)) << "half transparent over black";
+}
+
+TEST_F(GlDisplayTest, CamerasStackByDepthWithTheirClearFlags) {
+    // drawn second although created first: a right-half overlay that keeps the colour below
+    auto& overlayGo = GameObject::Create("overlay");
+    overlayGo.transform().set_position({0, 0, -10});
+    auto& overlay = overlayGo.AddComponent<Camera>();
+    overlay.depth = 1;
+    overlay.clearFlags = CameraClearFlags::Depth;
+    overlay.rect = {0.5f, 0, 0.5f, 1};
+    overlay.cullingMask = 1u << 3;
+    auto& onlyOverlay = Cube("overlay cube", {0, 0, 0}, 2, {1, 0, 0});
+    onlyOverlay.layer = 3;
+
+    Camera& sky = MakeCamera({1, 1, 1, 1});
+    sky.clearFlags = CameraClearFlags::Skybox;
+    sky.skyColor = {0, 0, 1, 1};
+    sky.cullingMask = ~(1u << 3);
+
+    auto& rainGo = GameObject::Create("rain");
+    rainGo.transform().set_position({-2, 0, 0});
+    auto& rain = rainGo.AddComponent<ParticleSystem>();
+    rain.Stop();
+    rain.startSpeed = 0;
+    rain.startSize = 1.5f;
+    rain.startLifetime = 10;
+    rain.startColor = rain.endColor = {0, 1, 0, 1};
+    rain.Emit(1);
+
+    Image img = Frame();
+    EXPECT_TRUE(ColorNear(img.at(100, 1), {0, 0, 255}, 16)) << "sky colour at the top";
+    EXPECT_TRUE(ColorNear(img.at(100, 718), {255, 255, 255}, 16)) << "horizon colour at the bottom";
+    // the overlay's viewport centre is the right half's centre
+    EXPECT_TRUE(ColorNear(img.at(303, 360), {255, 0, 0})) << "overlay camera draws its layer";
+    EXPECT_TRUE(ColorNear(img.at(202 - 60, 360), {128, 128, 255}, 24)) << "left half: the sky camera only";
+    EXPECT_TRUE(ColorNear(img.at(395, 1), {0, 0, 255}, 16)) << "depth-only clear keeps the colour below";
+    EXPECT_TRUE(ColorNear(img.atScreen(sky.WorldToScreenPoint({-2, 0, 0})), {0, 255, 0})) << "particle billboard";
+    EXPECT_EQ(Renderer::stats().particles, 1);
+    overlay.enabled = false;
+    EXPECT_FALSE(ColorNear(Frame().at(303, 360), {255, 0, 0})) << "disabled camera draws nothing";
 }
 
 TEST_F(GlDisplayTest, WindowEventsBecomeInputEvents) {
