@@ -85,8 +85,10 @@ void Run(std::vector<Quad2D>* out) {
     auto& s = S();
     s.hits.clear();
     s.order.assign(Canvas::all().begin(), Canvas::all().end());
-    std::stable_sort(s.order.begin(), s.order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // stable insertion sort: a handful of canvases, and std::stable_sort would allocate every frame
+    for (size_t i = 1; i < s.order.size(); ++i)
+        for (size_t j = i; j > 0 && s.order[j - 1]->sortingOrder > s.order[j]->sortingOrder; --j)
+            std::swap(s.order[j - 1], s.order[j]);
     size_t before = out ? out->size() : 0;
     for (Canvas* c : s.order) {
         GameObject& go = c->gameObject();
