@@ -323,6 +323,9 @@ void PhysicsWorld::Step() {
         addBody(cc, rb && rb->registered() ? &rb->transform() : &cc->transform());
     }
 
+    // bodies move every frame: keep their cells right for rays and for other bodies
+    for (const BodyCollider& bc : bodyColliders_) Validate(bc.slot);
+
     pairsNow_.clear();
     for (const BodyCollider& bc : bodyColliders_) {
         Collider* a = slots_[bc.slot].c;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
@@ -169,6 +170,24 @@ TEST_F(TriggerTest, DisabledBehavioursAndColliderFlagAreRespected) {
     coin.enabled = true;
     Frames(1);
     EXPECT_EQ(Take(), (Lines{"Player enter Coin"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TriggerTest, TeleportedBodiesAndFarMovesAreFound) {
+    // the revive puts the hero back at the start in one step
+    Item("Start", 2);
+    HeroTo(3000);
+    Frames(1);
+    HeroTo(2);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Start", "Start enter Player"}));
+    // the hero's own trigger is then found by a ray where it is now
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 1.8f, -5), Vec3(0, 0, 1), hit, 20, true));
+    EXPECT_EQ(hit.collider, player);
 }
 
 } // namespace
