@@ -232,6 +232,8 @@ bool NewPlayerData::LoadSaveText(const std::string& fileName, const char* what, 
                 ConvertTool::StringToAnyTypeList<int>(s, ';');
             else if (it.key() == kCurrentDay || it.key() == kCurrentProgress)
                 ParseInt(s);
+            else if (it.key() == kLastOpenFreeTBTime && !s.empty())
+                DateTime::Parse(s);
         } catch (const std::exception&) {
             drop(it.key(), "is not readable");
         }
