@@ -300,6 +300,15 @@ FontLibrary::FontLibrary() : impl_(new Impl) {
     LogLine(LogLevel::Debug) << "fonts: latin '" << impl_->latin.path << "', cjk '" << impl_->cjk.path << "'";
 }
 
+void FontLibrary::UseFonts(const std::string& latinPath, const std::string& cjkPath, int cjkFaceIndex) {
+    for (auto& [key, font] : impl_->fonts)
+        if (font) TTF_CloseFont(font);
+    impl_->fonts.clear();
+    impl_->latin = latinPath.empty() ? FontFile{} : FontFile{latinPath, 0, {}};
+    impl_->cjk = cjkPath.empty() ? FontFile{} : FontFile{cjkPath, cjkFaceIndex, {}};
+    impl_->warnedMissing = false;
+}
+
 bool FontLibrary::hasLatinFont() const { return !impl_->latin.path.empty(); }
 bool FontLibrary::hasCjkFont() const { return !impl_->cjk.path.empty(); }
 const std::string& FontLibrary::latinFontPath() const { return impl_->latin.path; }

@@ -45,6 +45,10 @@ public:
     // A new texture holding the text, or null for empty text.
     std::shared_ptr<Texture> Render(std::string_view text, const TextStyle& style);
 
+    // Replaces the fonts found on the system (empty path: none of that kind);
+    // the missing-glyph notice may be logged again. For tools and tests.
+    void UseFonts(const std::string& latinPath, const std::string& cjkPath, int cjkFaceIndex = 0);
+
     // How many times text was rasterised (each costs glyph rendering).
     long renders() const { return renders_; }
 

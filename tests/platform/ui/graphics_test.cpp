@@ -199,6 +199,49 @@ TEST_F(GraphicsTest, RichColourIsBakedIntoTheTextWhateverFontIsInstalled) {
     EXPECT_GT(blue, 0);
 }
 
+TEST_F(GraphicsTest, WithoutACjkFontCjkTextShowsBoxesAndSaysSoOnce) {
+    auto& fonts = FontLibrary::Get();
+    const std::string latin = fonts.latinFontPath(), cjk = fonts.cjkFontPath();
+    fonts.UseFonts(latin, "");
+    {
+        LogCapture log;
+        TextStyle st;
+        st.pixelSize = 30;
+        auto a = fonts.Render("\xE8\xAE\xBE\xE7\xBD\xAE", st);  // two CJK characters
+        auto b = fonts.Render("\xE5\x87\xBA\xE5\x8F\x91", st);
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(b);
+        EXPECT_GE(a->width, 2 * 15) << "one box per character";
+        int lines = 0;
+        for (auto& l : log.lines()) lines += l.find("CJK") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        bool drawn = false;
+        for (size_t i = 3; i < a->pixels.size(); i += 4) drawn = drawn || a->pixels[i] > 0;
+        EXPECT_TRUE(drawn);
+        // no font at all: Latin text still makes a picture
+        fonts.UseFonts("", "");
+        EXPECT_TRUE(fonts.Render("Score 10", st));
+    }
+    fonts.UseFonts(latin, cjk, cjk.find("NotoSansCJK-Regular.ttc") != std::string::npos ? 2 : 0);
+}
+
+TEST_F(GraphicsTest, BestFitShrinksLongTextIntoItsRectangle) {
+    GameObject& canvas = CreateCanvas();
+    Text& t = CreateText("t", &canvas.transform(), "short", 40, {{300, 60}});
+    t.resizeTextForBestFit = true;
+    t.resizeTextMinSize = 10;
+    t.resizeTextMaxSize = 40;
+    BuildQuads();
+    int fits = t.renderedPixelSize();
+    t.text = "a much longer line of words that cannot fit at forty units in this box";
+    BuildQuads();
+    EXPECT_LT(t.renderedPixelSize(), fits);
+    ASSERT_TRUE(t.texture());
+    float scale = Screen::height / 1334.f;
+    EXPECT_LE(t.texture()->height, 60 * scale + 1);
+    EXPECT_LE(t.texture()->width, 300 * scale + 1);
+}
+
 TEST_F(GraphicsTest, UnknownPicturePathGivesAPlaceholderAndOneLogLine) {
     LogCapture log;
     auto a = SpriteResources::Get("LanImage/NoSuchThing_1");
