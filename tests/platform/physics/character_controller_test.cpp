@@ -165,6 +165,36 @@ TEST_F(ControllerTest, LandsOnTheSurfaceBelowAndReportsWhichOne) {
     }
 }
 
+TEST_F(ControllerTest, WalksUpGentleRampsAndNotSteepOnes) {
+    struct Case { float degrees; bool climbs; };
+    for (Case c : {Case{20, true}, Case{60, false}}) {
+        app().ResetScene();
+        MakeBox("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 60), "Road");
+        // a tilted plank rising toward +z, its low end buried in the ground
+        float th = c.degrees * mathf::Deg2Rad;
+        Vec3 mid(0, 5 * std::sin(th) - 0.25f, 8 + 5 * std::cos(th));
+        auto& ramp = MakeBox("Ramp", mid, Vec3(4, 0.5f, 10), "LadderRoad");
+        ramp.transform().set_eulerAngles(Vec3(-c.degrees, 0, 0));
+        auto& cc = MakeHero(Vec3(0, 0.01f, 4));
+        Walker w{cc};
+        for (int i = 0; i < 75; ++i) w.Step(6.f);
+        Vec3 p = cc.transform().position();
+        if (!c.climbs) {
+            EXPECT_LT(p.z, 9.f) << c.degrees;
+            EXPECT_LT(p.y, 0.6f) << c.degrees;
+            continue;
+        }
+        ASSERT_GT(p.z, 10.f);
+        ASSERT_LT(p.z, 12.5f);
+        // top face: through mid + up*0.25 with slope tan(th)
+        Vec3 up(0, std::cos(th), -std::sin(th));
+        Vec3 top = mid + up * 0.25f;
+        float surface = top.y + std::tan(th) * (p.z - top.z);
+        EXPECT_NEAR(p.y, surface + 0.5f / std::cos(th) - 0.5f, 0.02f);
+        EXPECT_TRUE(cc.isGrounded());
+    }
+}
+
 TEST_F(ControllerTest, JumpingLeavesTheGroundAndTheCeilingStopsIt) {
     MakeBox("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), "Road");
     MakeBox("Ceiling", Vec3(0, 3.5f, 0), Vec3(10, 1, 10));
