@@ -231,7 +231,10 @@ AnimatorStateInfo Animator::Info(int li, int si, float time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int li) const {
+    const_cast<Animator*>(this)->EnsureRuntime();  // lazily built from the controller; logically const
     if (li < 0 || li >= static_cast<int>(layers_.size())) return {};
+    // before its first evaluation a layer reports the default state it is about to enter
+    if (layers_[li].state < 0 && built_) return Info(li, built_->layers()[li].defaultState, 0);
     return Info(li, layers_[li].state, layers_[li].time);
 }
 

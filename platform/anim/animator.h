@@ -51,6 +51,7 @@ public:
     void Play(std::string_view stateFullPathOrName, int layer = -1, float normalizedTime = 0);
     bool HasState(std::string_view stateFullPathOrName, int layer = -1) const;
 
+    // Before the layer's first evaluation: its default state at time 0.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The state being faded out and the weight of the current one (1 when not fading).
     bool IsInTransition(int layer) const;

@@ -146,8 +146,10 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
             if (dir == SwipeDirection::None) throw ParseError(lineNo, "unknown swipe direction '" + std::string(w[2]) + "'");
             s.AddSwipe(frame, dir);
         } else if (cmd == "key") {
-            if (w.size() != 3) throw ParseError(lineNo, "expected: FRAME key NAME");
+            if (w.size() < 3) throw ParseError(lineNo, "expected: FRAME key NAME");
+            // names may hold spaces ("Left Shift", "Keypad 1")
             std::string name(w[2]);
+            for (size_t i = 3; i < w.size(); ++i) name += " " + std::string(w[i]);
             SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
             if (k == SDLK_UNKNOWN) throw ParseError(lineNo, "unknown key name '" + name + "'");
             s.AddKey(frame, static_cast<int32_t>(k));

@@ -4,7 +4,7 @@
 //
 // Text format, one command a line (blank lines and '#' comments ignored):
 //   FRAME swipe left|right|up|down      a quick finger swipe from the screen centre
-//   FRAME key NAME                      key down at FRAME, up the next frame (SDL names: Left, A, Escape...)
+//   FRAME key NAME                      key down at FRAME, up the next frame (SDL names: Left, A, Escape, Left Shift...)
 //   FRAME press X Y [FINGER]            pointer down (window pixels, y down)
 //   FRAME move X Y [FINGER]
 //   FRAME release X Y [FINGER]

@@ -62,6 +62,8 @@ protected:
 };
 
 TEST_F(AnimatorTest, EntersDefaultAndTakesTriggerTransitionsResettingTheTrigger) {
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("run")) << "reports the default state it will enter";
+    EXPECT_TRUE(calls.empty()) << "but enters it only when first evaluated";
     Frames(1, 0.1f);
     EXPECT_EQ(State(), "BaseLayer.run");
     EXPECT_EQ(calls, std::vector<std::string>{"enter BaseLayer.run 0"});

@@ -52,9 +52,10 @@ TEST_F(ScriptedInputTest, SwipeLinesReachTheRunAsSwipes) {
 }
 
 TEST_F(ScriptedInputTest, KeyLinesPressForOneFrame) {
-    ScriptedInput::Play(ScriptedInput::Parse("4 key F\n4 key Escape\n6 key Left\n"));
-    std::vector<int> f, back, left;
+    ScriptedInput::Play(ScriptedInput::Parse("4 key F\n4 key Escape\n6 key Left\n7 key Left Shift\n"));
+    std::vector<int> f, back, left, shift;
     probe->fn = [&] {
+        if (Input::GetKeyDown(SDLK_LSHIFT)) shift.push_back(Time::frameCount);
         if (Input::GetKeyDown(SDLK_f)) f.push_back(Time::frameCount);
         if (Input::backPressed()) back.push_back(Time::frameCount);
         if (Input::GetKeyDown(SDLK_LEFT)) left.push_back(Time::frameCount);
@@ -66,6 +67,7 @@ TEST_F(ScriptedInputTest, KeyLinesPressForOneFrame) {
     EXPECT_EQ(f, std::vector<int>{4});
     EXPECT_EQ(back, std::vector<int>{4});
     EXPECT_EQ(left, std::vector<int>{6});
+    EXPECT_EQ(shift, std::vector<int>{7});
 }
 
 TEST_F(ScriptedInputTest, BadLinesNameTheirLine) {
