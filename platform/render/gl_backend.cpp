@@ -254,9 +254,10 @@ Garbage g_garbage;
 void ReleaseTexture(uint32_t id, uint32_t ctx) {
     if (ctx == g_context) g_garbage.textures.push_back(id);
 }
-void ReleaseMesh(uint32_t vbo, uint32_t vao, uint32_t ctx) {
+void ReleaseMesh(uint32_t vbo, uint32_t ebo, uint32_t vao, uint32_t ctx) {
     if (ctx != g_context) return;
     if (vbo) g_garbage.buffers.push_back(vbo);
+    if (ebo) g_garbage.buffers.push_back(ebo);
     if (vao) g_garbage.arrays.push_back(vao);
 }
 void ReleaseProgram(uint32_t p, uint32_t ctx) {
@@ -520,14 +521,16 @@ private:
     // binds the mesh's VAO, uploading it when new or changed
     void BindMesh(Mesh& m) {
         if (m.glContext != g_context) {
-            m.glVbo = m.glVao = 0;
+            m.glVbo = m.glVao = m.glEbo = 0;
             m.uploadedVersion = 0;
         }
         if (!m.glVao) {
             glGenVertexArrays(1, &m.glVao);
             glGenBuffers(1, &m.glVbo);
+            glGenBuffers(1, &m.glEbo);
             m.glContext = g_context;
             glBindVertexArray(m.glVao);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glEbo);
             glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -543,8 +546,23 @@ private:
             glBindVertexArray(m.glVao);
         }
         if (m.uploadedVersion != m.version) {
+            // Shading takes the face normal from screen derivatives, so faces can
+            // share corners: index the triangle list by position and uv.
+            std::vector<Vertex> unique;
+            std::vector<uint32_t> index;
+            std::unordered_map<std::string, uint32_t> seen;
+            index.reserve(m.vertices.size());
+            for (const Vertex& v : m.vertices) {
+                std::string key(reinterpret_cast<const char*>(&v.position), sizeof(Vec3));
+                key.append(reinterpret_cast<const char*>(&v.uv), sizeof(Vec2));
+                auto [it, fresh] = seen.try_emplace(std::move(key), static_cast<uint32_t>(unique.size()));
+                if (fresh) unique.push_back(v);
+                index.push_back(it->second);
+            }
             glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(Vertex)), unique.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(), GL_STATIC_DRAW);
+            m.glIndexCount = static_cast<int>(index.size());
             m.uploadedVersion = m.version;
         }
     }
@@ -639,7 +657,7 @@ private:
                     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, color)));
                     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, params)));
                     glBindTexture(GL_TEXTURE_2D, Tex(v[start]->material->texture.get()));
-                    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()), static_cast<GLsizei>(i - start));
+                    glDrawElementsInstanced(GL_TRIANGLES, mesh.glIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(i - start));
                     ++st.drawCalls;
                 }
                 start = i;

@@ -83,7 +83,7 @@ template <class Key, class Make> std::shared_ptr<Mesh> Cached(const char* kind, 
 } // namespace
 
 Mesh::~Mesh() {
-    if ((glVbo || glVao) && releaseHook) releaseHook(glVbo, glVao, glContext);
+    if ((glVbo || glVao) && releaseHook) releaseHook(glVbo, glEbo, glVao, glContext);
 }
 
 void Mesh::Bounds(Vec3& mn, Vec3& mx) const {

@@ -48,9 +48,10 @@ public:
     uint32_t uploadedVersion = 0;
     uint32_t glVbo = 0;
     uint32_t glVao = 0;
-    // Set by the GL backend so GPU buffers of freed meshes are released on the main thread.
+    uint32_t glEbo = 0;       // the GPU copy is indexed: corners shared by faces are shaded once
+    int glIndexCount = 0;
     uint32_t glContext = 0;
-    static inline void (*releaseHook)(uint32_t vbo, uint32_t vao, uint32_t glContext) = nullptr;
+    static inline void (*releaseHook)(uint32_t vbo, uint32_t ebo, uint32_t vao, uint32_t glContext) = nullptr;
 };
 
 } // namespace engine
