@@ -7,6 +7,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/time/time.h"
 #include "platform/tween/tweens.h"
 #include "runner/camera_follower.h"
 #include "runner/game_data.h"
