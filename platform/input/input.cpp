@@ -30,6 +30,7 @@ struct Pointer {
     bool buttonPressed[kMouseButtons] = {};
     bool buttonReleased[kMouseButtons] = {};
     bool syntheticPress = false;  // the press in progress is a key swipe
+    bool syntheticThisFrame = false;  // a key swipe moved this pointer this frame
 };
 
 struct PendingSynthetic {
@@ -85,6 +86,7 @@ void BeginFrame(State& s) {
     std::erase_if(s.touchOrder, [&](int id) { return !s.pointers[id].down; });
     for (auto& p : s.pointers) {
         p.pressed = p.released = false;
+        p.syntheticThisFrame = false;
         p.lastPos = p.pos;
         for (int b = 0; b < kMouseButtons; ++b) p.buttonPressed[b] = p.buttonReleased[b] = false;
     }
@@ -154,6 +156,7 @@ void Apply(State& s, const InputEvent& e, bool synthetic) {
                 return;
             }
             if (e.type == T::PointerUp) p.syntheticPress = false;
+            p.syntheticThisFrame = true;
         }
         p.pos = ToYUp(e);
         int b = e.pointerId == 0 ? MouseButtonIndex(e.button) : 0;
@@ -313,5 +316,10 @@ Touch Input::GetTouch(int i) {
 }
 
 const std::vector<Input::FrameEvent>& Input::frameEvents() { return S().frameEvents; }
+
+bool Input::primaryIsKeySwipe() {
+    const auto& p = S().pointers[0];
+    return p.syntheticPress || p.syntheticThisFrame;
+}
 
 } // namespace engine

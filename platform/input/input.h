@@ -38,6 +38,10 @@ public:
     // Arrow keys (and WASD outside developer mode) play a finger swipe on the primary pointer.
     static inline bool keySwipes = true;
 
+    // True while the primary pointer is played by a key swipe (down to its release frame):
+    // the interface ignores such presses so an arrow key never clicks a button.
+    static bool primaryIsKeySwipe();
+
     // One processed raw event of this frame; `synthetic` marks swipes made from keys.
     struct FrameEvent {
         InputEvent event;

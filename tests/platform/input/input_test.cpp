@@ -142,7 +142,11 @@ TEST_F(InputStateTest, ArrowsAndWasdPlayAFingerSwipe) {
     for (const auto& c : cases) {
         Input::developerKeys = c.dev;
         SwipeLog log;
-        probe->fn = [&] { log.Step(); };
+        int keySwipeFrames = 0;
+        probe->fn = [&] {
+            log.Step();
+            keySwipeFrames += Input::primaryIsKeySwipe();
+        };
         Key(T::KeyDown, c.key);
         Frames(1);
         int pressFrame = Time::frameCount;
@@ -155,6 +159,7 @@ TEST_F(InputStateTest, ArrowsAndWasdPlayAFingerSwipe) {
             ASSERT_EQ(log.fired.size(), 1u) << c.key;
             EXPECT_EQ(log.fired[0].second, c.want) << c.key;
             EXPECT_EQ(log.fired[0].first, pressFrame + 1) << "seen one frame after the key, like a quick flick";
+            EXPECT_EQ(keySwipeFrames, 3) << "the interface can tell the key swipe from a finger";
         }
         EXPECT_FALSE(Input::GetMouseButton(0)) << "the synthetic finger is lifted again";
     }
@@ -181,6 +186,7 @@ TEST_F(InputStateTest, RealPressWinsOverAKeySwipe) {
     Frames(4);
     EXPECT_TRUE(log.fired.empty());
     EXPECT_TRUE(Input::GetMouseButton(0)) << "the key swipe must not lift the player's finger";
+    EXPECT_FALSE(Input::primaryIsKeySwipe());
     EXPECT_EQ(Input::mousePosition(), (Vec2{100, 620}));
 }
 
