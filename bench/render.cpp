@@ -1,7 +1,8 @@
 // Frames per second of a run-shaped scene (road, 300 objects, 30 HUD quads with
 // changing numbers) at 405 x 720 against a frame that only clears. Needs a
 // display: xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_render
-// TAVRIN_BENCH_SHOT=FILE also writes a picture of the run scene.
+// TAVRIN_BENCH_SHOT=FILE also writes a picture of the run scene;
+// TAVRIN_BENCH_CURVE="nearX nearY farX farY dist" tries another bend.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,14 @@ void BuildRunScene() {
     Shader::SetGlobalFloat("_Dist", 100);
     Shader::SetGlobalVector("_NearCurve", {-6, -8, 0, 0});
     Shader::SetGlobalVector("_FarCurve", {3000, 2000, 0, 0});
+    if (const char* c = std::getenv("TAVRIN_BENCH_CURVE")) {
+        float nx = 0, ny = 0, fx = 0, fy = 0, d = 100;
+        if (std::sscanf(c, "%f %f %f %f %f", &nx, &ny, &fx, &fy, &d) >= 4) {
+            Shader::SetGlobalVector("_NearCurve", {nx, ny, 0, 0});
+            Shader::SetGlobalVector("_FarCurve", {fx, fy, 0, 0});
+            Shader::SetGlobalFloat("_Dist", d);
+        }
+    }
 
     // road: four 64 m pieces, sliced along z so they bend
     for (int i = 0; i < 4; ++i) {
