@@ -18,6 +18,9 @@ namespace {
 std::atomic<long> g_allocs{0};
 }
 
+// GCC sees the replaced operator new as the built-in one and flags the matching free
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
