@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
+#include "platform/app/input_events.h"
 #include "platform/input/input.h"
 
 namespace engine::ui {
@@ -30,7 +31,7 @@ Graphic* EventSystem::Raycast(Vec2 p) {
 
 bool EventSystem::IsPointerOverGameObject(Vec2 p) { return Raycast(p) != nullptr; }
 
-bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(Input::mousePosition()); }
+bool EventSystem::IsPointerOverGameObject() { return hasPosition_ && IsPointerOverGameObject(data_.position); }
 
 PointerHandler* EventSystem::HandlerFor(GameObject* go, GameObject** owner) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
@@ -125,8 +126,25 @@ void EventSystem::ProcessPointer(Vec2 pos, bool down, bool held, bool up) {
 }
 
 void EventSystem::Update() {
-    ProcessPointer(Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                   Input::GetMouseButtonUp(0));
+    // Real pointer events only: key swipes press the pointer for the runner's
+    // gesture reading and must not click buttons.
+    bool down = false, up = false;
+    for (const auto& fe : Input::frameEvents()) {
+        if (fe.synthetic) continue;
+        const InputEvent& e = fe.event;
+        if (e.type == InputEvent::Type::FocusLost) realHeld_ = false;
+        if (e.pointerId != 0) continue;
+        using T = InputEvent::Type;
+        if (e.type != T::PointerDown && e.type != T::PointerUp && e.type != T::PointerMove) continue;
+        realPos_ = {e.x, static_cast<float>(Screen::height) - e.y};
+        if (e.type == T::PointerDown && e.button == 1) down = realHeld_ = true;
+        if (e.type == T::PointerUp && e.button == 1) {
+            up = true;
+            realHeld_ = false;
+        }
+    }
+    pressedThisFrame_ = down;
+    ProcessPointer(realPos_, down, realHeld_ || up, up);
 }
 
 } // namespace engine::ui

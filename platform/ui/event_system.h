@@ -16,7 +16,7 @@ class EventSystem {
 public:
     static EventSystem& current();
 
-    // Is the pointer over interface? (The current pointer position.)
+    // Is the pointer over interface? (Where the player's pointer last was.)
     bool IsPointerOverGameObject();
     // The same for any window point, origin bottom-left, y up.
     bool IsPointerOverGameObject(Vec2 screenBottomLeft);
@@ -26,7 +26,7 @@ public:
     // One frame of the pointer: position (bottom-left origin) and button 0 edges.
     // The frame hook feeds it from Input; tests may call it directly.
     void ProcessPointer(Vec2 position, bool down, bool held, bool up);
-    // Reads the pointer of this frame and processes it.
+    // Reads this frame's pointer events from Input (key swipes excluded) and processes them.
     void Update();
 
     // Pixels the pointer must travel from the press before a drag begins.
@@ -34,6 +34,8 @@ public:
     // Drops a press held by this object (it was disabled or destroyed).
     void Forget(GameObject& go);
     GameObject* pressedObject() const { return data_.pointerPress; }
+    // The player pressed the pointer this frame (key swipes do not count).
+    bool pressedThisFrame() const { return pressedThisFrame_; }
     Vec2 pointerPosition() const { return data_.position; }
 
 private:
@@ -45,6 +47,9 @@ private:
     PointerEventData data_;
     PointerHandler* pressHandler_ = nullptr;
     bool hasPosition_ = false;
+    bool realHeld_ = false;
+    bool pressedThisFrame_ = false;
+    Vec2 realPos_{0, 0};
 };
 
 } // namespace engine::ui

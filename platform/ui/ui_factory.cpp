@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite_resources.h"
@@ -112,6 +113,28 @@ Slider& CreateSlider(const std::string& name, Transform* parent, const Place& pl
     s.set_wholeNumbers(wholeNumbers);
     s.SetValueWithoutNotify(value);
     return s;
+}
+
+InputField& CreateInputField(const std::string& name, Transform* parent, const Place& place, const std::string& hint,
+                             int fontSize) {
+    Image& bg = CreateImage(name, parent, "UI/PanelWhite", place);
+    auto& f = bg.gameObject().AddComponent<InputField>();
+    f.targetGraphic = &bg;
+    GameObject& hintGo = CreateStretched("Placeholder", &bg.transform(), 14);
+    auto& h = hintGo.AddComponent<Text>();
+    h.text = hint;
+    h.fontSize = fontSize;
+    h.alignment = TextAnchor::MiddleLeft;
+    h.color = Color(0.55f, 0.55f, 0.55f, 1);
+    GameObject& textGo = CreateStretched("Text", &bg.transform(), 14);
+    auto& t = textGo.AddComponent<Text>();
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleLeft;
+    t.color = Color(0.2f, 0.2f, 0.2f, 1);
+    t.supportRichText = false;
+    f.textComponent = &t;
+    f.placeholder = &h;
+    return f;
 }
 
 } // namespace engine::ui

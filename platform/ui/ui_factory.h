@@ -18,6 +18,7 @@ namespace engine::ui {
 
 class Button;
 class Image;
+class InputField;
 class Slider;
 class Toggle;
 
@@ -46,5 +47,9 @@ Toggle& CreateToggle(const std::string& name, Transform* parent, const Place& pl
 // Track, fill ("Fill Area/Fill") and knob ("Handle Slide Area/Handle").
 Slider& CreateSlider(const std::string& name, Transform* parent, const Place& place, float minValue = 0,
                      float maxValue = 10, bool wholeNumbers = true, float value = 0);
+
+// A white box with a text child ("Text") and a grey hint ("Placeholder").
+InputField& CreateInputField(const std::string& name, Transform* parent, const Place& place,
+                             const std::string& hint = {}, int fontSize = 32);
 
 } // namespace engine::ui

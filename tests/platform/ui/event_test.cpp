@@ -200,3 +200,71 @@ TEST_F(EventTest, ToggleAndSliderFollowThePointerAndNotifyOnlyOnChange) {
 }
 
 } // namespace
+
+#include "platform/ui/input_field.h"
+#include <SDL2/SDL_keycode.h>
+
+namespace {
+
+TEST_F(EventTest, InputFieldTakesKeysOnlyWhileFocused) {
+    GameObject& canvas = CreateCanvas();
+    InputField& f = CreateInputField("name", &canvas.transform(), {{400, 80}, {0, 200}}, "Your name");
+    f.characterLimit = 4;
+    std::vector<std::string> ended;
+    f.onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    auto key = [](int32_t k) {
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.key = k;
+        InputEvents::Push(e);
+        e.type = InputEvent::Type::KeyUp;
+        InputEvents::Push(e);
+    };
+    key('x');
+    Frames(1);
+    EXPECT_EQ(f.text(), "") << "not focused yet";
+    Click(PointerAt(*f.gameObject().GetComponent<RectTransform>()));
+    EXPECT_TRUE(f.isFocused());
+    for (int32_t k : {'c', 'a', 't', 's', 'z'}) key(k);
+    Frames(1);
+    EXPECT_EQ(f.text(), "cats") << "four characters at most";
+    EXPECT_EQ(f.textComponent->text, "cats|");
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    Frames(1);
+    EXPECT_FALSE(f.isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"cat"});
+    // a click elsewhere also ends the edit
+    Click(PointerAt(*f.gameObject().GetComponent<RectTransform>()));
+    EXPECT_TRUE(f.isFocused());
+    Click({5, 5});
+    EXPECT_FALSE(f.isFocused());
+    EXPECT_EQ(ended.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventTest, KeySwipesNeverClickTheInterface) {
+    GameObject& canvas = CreateCanvas();
+    // a button over the whole screen: wherever a key swipe presses, it is on it
+    Button& b = CreateButton("all", &canvas.transform(), "UI/Button", {{2000, 3000}});
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+    for (int32_t k : {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}) {
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.key = k;
+        InputEvents::Push(e);
+        Frames(1);
+        e.type = InputEvent::Type::KeyUp;
+        InputEvents::Push(e);
+        Frames(20);
+    }
+    EXPECT_EQ(clicks, 0);
+    Click({100, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
