@@ -326,7 +326,8 @@ void Animator::Enter(int li, int si, float normalizedTime, const AnimatorStateTr
     l.previousTime = fromTime;
     BindClip(li);
     Notify(true, li, si, l.time);
-    FireEvents(li, -1.f, l.time);
+    // events at the entry time fire now; those before an entry offset are skipped
+    FireEvents(li, std::nextafter(l.time, -1e30f), l.time);
 }
 
 void Animator::FireEvents(int li, float from, float to) {

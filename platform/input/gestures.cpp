@@ -70,14 +70,15 @@ void OnDown(State& s, int id, Vec2 pos) {
     Gestures::onFingerDown.Invoke(f);
 }
 
-void OnUp(State& s, int id, Vec2 pos) {
+// `cancelled`: the finger was lost (window focus), so it is neither a tap nor a swipe
+void OnUp(State& s, int id, Vec2 pos, bool cancelled = false) {
     Finger* f = FindSet(s, id);
     if (!f) return;
     Track(*f, pos);
     f->set = false;
     f->up = true;
-    f->tap = f->age <= Gestures::tapThreshold && f->maxTravel <= Gestures::tapMaxMovement;
-    f->swipe = !f->tap && f->age <= Gestures::swipeMaxTime &&
+    f->tap = !cancelled && f->age <= Gestures::tapThreshold && f->maxTravel <= Gestures::tapMaxMovement;
+    f->swipe = !cancelled && !f->tap && f->age <= Gestures::swipeMaxTime &&
                glm::length(f->swipeScreenDelta()) >= Gestures::swipeThreshold;
     Gestures::onFingerUp.Invoke(*f);
     if (f->tap) Gestures::onFingerTap.Invoke(*f);
@@ -133,7 +134,7 @@ void Gestures::ProcessFrame() {
             continue;
         if (e.type == T::FocusLost) {
             for (int id = 0; id < kMaxFingers; ++id)
-                if (Finger* f = FindSet(s, id)) OnUp(s, id, f->screenPosition);
+                if (Finger* f = FindSet(s, id)) OnUp(s, id, f->screenPosition, /*cancelled=*/true);
             continue;
         }
         if (e.pointerId == 0 && e.button != 1) continue;  // only the left mouse button is a finger

@@ -85,6 +85,23 @@ TEST_F(AnimationClipTest, EventsFireOnceAndTheClosingClipHidesItsWindow) {
     EXPECT_FLOAT_EQ(win.transform().localScale().x, 0.f);
 }
 
+TEST_F(AnimationClipTest, PlayingFromAnOffsetSkipsEarlierEvents) {
+    auto& go = GameObject::Create("w");
+    std::vector<float> fired;
+    auto clip = std::make_shared<AnimationClip>("c", 1.f);
+    clip->AddEvent(0.f, [&](Animator&) { fired.push_back(0.f); })
+        .AddEvent(0.5f, [&](Animator&) { fired.push_back(0.5f); })
+        .AddEvent(0.8f, [&](Animator&) { fired.push_back(0.8f); });
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Base.idle", 1, true);
+    c->AddState("Base.c", clip);
+    auto& a = go.AddComponent<Animator>();
+    a.controller = c;
+    a.Play("c", 0, 0.5f);
+    Frames(5, 0.1f);  // enters at 0.5, runs to 0.9
+    EXPECT_EQ(fired, (std::vector<float>{0.5f, 0.8f}));
+}
+
 TEST_F(AnimationClipTest, LoopingClipEventsFireEveryLoopAndAtTimeZero) {
     auto& go = GameObject::Create("coin");
     std::vector<int> at;

@@ -152,6 +152,24 @@ TEST_F(GesturesTest, MouseLeftButtonIsAFingerButKeySwipesAreNot) {
     EXPECT_EQ(taps.size(), 1u) << "a click inside one frame is a tap";
 }
 
+TEST_F(GesturesTest, LosingFocusCancelsFingersWithoutATap) {
+    int ups = 0;
+    Gestures::onFingerUp.Add([&](const Finger& f) {
+        ++ups;
+        EXPECT_TRUE(f.up);
+    });
+    Down(10, 10);
+    Frames(1);
+    InputEvent lost;
+    lost.type = InputEvent::Type::FocusLost;
+    InputEvents::Push(lost);
+    Frames(1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_TRUE(taps.empty());
+    Frames(1);
+    EXPECT_TRUE(Gestures::fingers().empty());
+}
+
 TEST_F(GesturesTest, HandlersMayUnsubscribeWhileCalled) {
     int a = 0, b = 0;
     int idA = 0;
