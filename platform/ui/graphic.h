@@ -3,6 +3,7 @@
 // object with a RectTransform below a Canvas and is drawn in hierarchy order.
 #include <vector>
 
+#include "platform/anim/animated_alpha.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/render/draw2d.h"
@@ -10,8 +11,10 @@
 
 namespace engine::ui {
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public AnimatedAlpha {
 public:
+    // animation clips fade interface pieces through their colour alpha
+    void SetAnimatedAlpha(float a) override { color.a = a; }
     Color color = Color::White();
     // Takes part in pointer hit tests (blocks what lies below, even when transparent).
     bool raycastTarget = true;

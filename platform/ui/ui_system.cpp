@@ -6,6 +6,7 @@
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/input/gestures.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -77,6 +78,8 @@ void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blo
         const Transform& ct = cg.transform();
         Mat4 cm = m * glm::translate(Mat4(1.f), Vec3(pivotPos, 0)) * glm::mat4_cast(ct.localRotation()) *
                   glm::scale(Mat4(1.f), ct.localScale());
+        // scaled to nothing (a pop-up tweened to 0): neither drawn nor hit
+        if (glm::abs(cm[0][0] * cm[1][1] - cm[1][0] * cm[0][1]) < 1e-12f) continue;
         Walk(cg, cr, cm, alpha, blocks, interactable, out);
     }
 }
@@ -131,6 +134,7 @@ void UiSystem::Install() {
     if (s.installed) return;
     s.installed = true;
     auto& app = Application::Get();
+    Renderer::EnsureInstalled();  // someone draws and clears the quads, headless too
     // touches that start on a widget are not town gestures
     if (!Gestures::overInterface)
         Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };

@@ -136,3 +136,28 @@ TEST_F(LayoutTest, DrawOrderFollowsHierarchyAndSkipsInactive) {
 }
 
 } // namespace
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+
+namespace {
+
+TEST_F(LayoutTest, GroupsFadeBranchesAndZeroScaleHidesThem) {
+    GameObject& canvasGo = CreateCanvas();
+    Image& box = CreateImage("box", &canvasGo.transform(), "", {{300, 300}}, Color(1, 1, 1, 0.8f));
+    CreateImage("inner", &box.transform(), "", {{100, 100}});
+    auto& group = box.gameObject().AddComponent<CanvasGroup>();
+    static_cast<AnimatedAlpha&>(group).SetAnimatedAlpha(0.5f);  // as an animation clip drives it
+    auto quads = BuildQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(quads[1].color.a, 0.5f);
+    Vec2 centre{Screen::width / 2.f, Screen::height / 2.f};
+    EXPECT_TRUE(EventSystem::current().IsPointerOverGameObject(centre));
+    // the treasure-box strip pops away by scaling to 0
+    box.transform().set_localScale({0, 0, 0});
+    EXPECT_TRUE(BuildQuads().empty());
+    EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject(centre));
+}
+
+} // namespace
