@@ -245,6 +245,39 @@ TEST_F(AnimatorTest, CrossFadeWeightForThePose) {
     EXPECT_FLOAT_EQ(anim->GetTransitionWeight(0), 1.f);
 }
 
+// Leaving a state deactivates an object (the interface's "hide after this state" behaviour).
+struct DeactivateOnExit : StateMachineBehaviour {
+    static inline GameObject* target = nullptr;
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override {
+        a.gameObject().SetActive(false);
+        if (target) target->SetActive(false);
+    }
+};
+
+TEST_F(AnimatorTest, StateBehaviourMayHideAnimatorsWhileTheyAreEvaluated) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Close");
+    auto& shown = c->AddState("Base.shown", 1, true);
+    c->AddState("Base.closed", 1, false);
+    shown.AddTransition("closed").If("Close");
+    shown.AddStateMachineBehaviour<DeactivateOnExit>();
+    auto& w1 = GameObject::Create("w1");
+    auto& w2 = GameObject::Create("w2");
+    auto& a1 = w1.AddComponent<Animator>();
+    auto& a2 = w2.AddComponent<Animator>();
+    a1.controller = a2.controller = c;
+    DeactivateOnExit::target = &w2;  // the first one hides the second before its turn
+    Frames(1, 0.1f);
+    a1.SetTrigger("Close");
+    Frames(1, 0.1f);
+    DeactivateOnExit::target = nullptr;
+    EXPECT_FALSE(w1.activeSelf());
+    EXPECT_FALSE(w2.activeSelf());
+    EXPECT_EQ(Animator::activeCount(), 1u) << "only the hero animator of the fixture still runs";
+    Frames(3, 0.1f);
+    EXPECT_TRUE(a2.GetCurrentAnimatorStateInfo(0).IsName("shown"));
+}
+
 TEST(AnimatorControllerTest, AuthoringMistakesAreCaughtOnFirstUse) {
     struct Case { const char* what; std::function<void(AnimatorController&)> build; const char* fragment; };
     const Case cases[] = {
