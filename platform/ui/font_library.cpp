@@ -124,8 +124,7 @@ struct FontLibrary::Impl {
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         bool useBoldFile = bold && !f.boldPath.empty();
-        TTF_Font* font = TTF_OpenFontIndex(useBoldFile ? f.boldPath.c_str() : f.path.c_str(), px,
-                                           useBoldFile ? f.index : f.index);
+        TTF_Font* font = TTF_OpenFontIndex(useBoldFile ? f.boldPath.c_str() : f.path.c_str(), px, f.index);
         if (font) {
             int s = TTF_STYLE_NORMAL;
             if (bold && !useBoldFile) s |= TTF_STYLE_BOLD;

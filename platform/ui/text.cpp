@@ -12,9 +12,10 @@ namespace {
 long g_hits = 0, g_misses = 0;
 
 TextStyle StyleFor(const Text& t, int px, float scale, float wrapWidth) {
+    // px: pixels per em after best fit; scale: window pixels per canvas unit
     TextStyle st;
     st.pixelSize = px;
-    st.sizeScale = scale * (static_cast<float>(px) / std::max(1.f, t.fontSize * scale));
+    st.sizeScale = static_cast<float>(px) / static_cast<float>(std::max(1, t.fontSize));  // <size=n> follows best fit
     st.color = t.color;
     st.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
     st.italic = t.fontStyle == FontStyle::Italic || t.fontStyle == FontStyle::BoldAndItalic;
