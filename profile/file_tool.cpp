@@ -118,7 +118,7 @@ void FileTool::createORwriteFile(const std::string& fileName, const std::string&
     const std::string tmp = path + std::string(save_settings::kTempSuffix);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw IOError("cannot create " + tmp + ": " + Errno());
-    if (!WriteAll(fd, info.data(), info.size()) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, info.data(), info.size()) || (save_settings::kSyncToDisk && ::fsync(fd) != 0)) {
         std::string why = Errno();
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -134,7 +134,7 @@ void FileTool::createORwriteFile(const std::string& fileName, const std::string&
         ::unlink(tmp.c_str());
         throw IOError("cannot replace " + path + ": " + why);
     }
-    SyncFolder(root);
+    if (save_settings::kSyncToDisk) SyncFolder(root);
 }
 
 bool FileTool::KeepCopy(const std::string& fileName, const std::string& backupName) {
