@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/scene.h"
 
@@ -9,7 +10,8 @@ namespace engine {
 namespace {
 // Scratch lists for activation changes; nested changes from handlers get their own.
 struct ScratchStack {
-    std::vector<std::vector<GameObject*>> lists;
+    // a deque: a nested change adding a list must not move the lists of the outer ones
+    std::deque<std::vector<GameObject*>> lists;
     size_t depth = 0;
 };
 ScratchStack& Scratch() {
