@@ -25,8 +25,9 @@ RoadNode& BuildStraightPiece(engine::Transform* parent, float length) {
     trig.set_tag("Road");
     auto& tb = trig.AddComponent<engine::BoxCollider>();
     tb.isTrigger = true;
-    tb.center = Vec3(0, 1.f, length * 0.5f);
-    tb.size = Vec3(7.f, 2.f, length);
+    // tall enough to hold a flying hero too
+    tb.center = Vec3(0, 14.f, length * 0.5f);
+    tb.size = Vec3(7.f, 30.f, length);
     auto& look = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Surface", &root.transform(),
                                          Color::FromHex(0xC9A66B));
     look.transform().set_localPosition(Vec3(0, -0.25f, length * 0.5f));
