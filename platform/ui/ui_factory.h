@@ -2,6 +2,13 @@
 // Shorthands for assembly code that builds screens: each makes an object with
 // a RectTransform under `parent`, anchored (anchor = pivot) at `anchor` of the
 // parent, `size` and `position` in canvas units (750 x 1334 reference, y up).
+//
+//   GameObject& root = ui::CreateCanvas("TownUI");
+//   ui::Image& panel = ui::CreateImage("SettingWindow", &root.transform(), "UI/Panel", {{640, 820}});
+//   ui::Text& title = ui::CreateText("Title", &panel.transform(), "Settings", 48, {{560, 80}, {0, -30}, {0.5f, 1}});
+//   ui::Button& close = ui::CreateButton("Close", &panel.transform(), "Icon/Close", {{90, 90}, {-10, -10}, {1, 1}});
+//   close.onClick.AddListener([this] { Button_CloseSettingWindow(); });
+//   goImage->sprite = SpriteResources::Get("LanImage/GO_" + std::to_string(language));
 #include <memory>
 #include <string>
 
