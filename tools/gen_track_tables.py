@@ -169,7 +169,7 @@ group(3003, 3, [U(M, 6, fixed=F_LADDER), U(M, 8, cls=ROW, lev=1), U(L, 0, cls=BL
                 U(R, 28, cls=GROW), U(L, 0, cls=JUMP)])
 group(3004, 3, [U(R, 6, cls=GROW), U(L, 0, cls=GROW), U(M, 0, cls=ROW), U(M, 28, cls=ROLL), U(L, 0, cls=BLOCK),
                 U(R, 0, cls=BLOCK)])
-group(3005, 3, [U(L, 6, cls=COLLAPSE, sp=2), U(R, 0, cls=ARC), U(M, 26, fixed=F_GATE), U(L, 24, cls=BLOCK),
+group(3005, 3, [U(L, 6, cls=COLLAPSE, sp=1), U(R, 0, cls=ARC), U(M, 26, fixed=F_GATE), U(L, 24, cls=BLOCK),
                 U(M, 0, cls=BLOCK)])
 # hardness 4: walls, traffic queues, full-width bars
 group(4001, 4, [U(L, 6, fixed=F_WALL), U(L, 2, cls=ROW, lev=1), U(M, 0, cls=BLOCK), U(R, 0, cls=ROW),
