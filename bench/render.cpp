@@ -153,6 +153,17 @@ void BM_RunScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RunScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The renderer's own CPU share of the run frame: culling, sorting and batching
+// on the null backend (what a headless run pays).
+void BM_RunSceneNullBackend(benchmark::State& state) {
+    BuildRunScene();
+    Renderer::DetachGL();
+    for (auto _ : state) Renderer::Render3D();
+    state.counters["meshes"] = Renderer::stats().meshes;
+    Renderer::AttachGL();
+}
+BENCHMARK(BM_RunSceneNullBackend)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

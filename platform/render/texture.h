@@ -35,7 +35,7 @@ public:
 // A rectangle of a texture with a pivot, as the interface and the 2D town draw it.
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    float x = 0, y = 0, w = 0, h = 0;          // pixel rect inside the texture
+    float x = 0, y = 0, w = 0, h = 0;          // pixel rect inside the texture (y from the top row)
     Vec2 pivot{0.5f, 0.5f};                   // 0..1 of the rect
     Vec4 border{0, 0, 0, 0};                  // 9-slice borders in pixels: left, bottom, right, top
     float pixelsPerUnit = 100.f;
