@@ -95,7 +95,7 @@ TEST_F(ProfileTest, RandomlyCorruptedSavesAlwaysStart) {
             switch (rng() % 6) {
             case 0: s[at] = static_cast<char>(s[at] ^ (1 << (rng() % 8))); break;
             case 1: s.resize(at); break;
-            case 2: s.insert(at, 1, "{}[]\",:;&0a-\x80\xff"[rng() % 16]); break;
+            case 2: s.insert(at, 1, "{}[]\",:;&0a-\x80\xff"[rng() % 14]); break;
             case 3: s.erase(at, 1 + rng() % 20); break;
             case 4: s[at] = (s[at] >= '0' && s[at] <= '9') ? 'x' : '9'; break;
             case 5: s.insert(at, s.substr(rng() % s.size(), rng() % 30)); break;
