@@ -10,6 +10,7 @@
 
 #include "platform/app/input_events.h"
 #include "platform/input/input.h"
+#include "platform/time/time.h"
 
 namespace engine::ui {
 
@@ -126,6 +127,14 @@ void EventSystem::ProcessPointer(Vec2 pos, bool down, bool held, bool up) {
 }
 
 void EventSystem::Update() {
+    // the clock went back: a new session, nothing from the old one is held
+    if (Time::frameCount <= lastFrame_) {
+        data_ = PointerEventData{};
+        pressHandler_ = nullptr;
+        hasPosition_ = realHeld_ = false;
+        realPos_ = {0, 0};
+    }
+    lastFrame_ = Time::frameCount;
     // Real pointer events only: key swipes press the pointer for the runner's
     // gesture reading and must not click buttons.
     bool down = false, up = false;

@@ -50,6 +50,7 @@ private:
     bool realHeld_ = false;
     bool pressedThisFrame_ = false;
     Vec2 realPos_{0, 0};
+    long long lastFrame_ = -1;
 };
 
 } // namespace engine::ui
