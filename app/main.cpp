@@ -2,12 +2,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/app/application.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_host.h"
+#include "profile/profile_boot.h"
 
 namespace {
 
@@ -18,40 +23,61 @@ void PrintHelp() {
                  "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
                  "  --seed N           seed of the game's random generator\n"
                  "  --data-dir DIR     keep the save file and preferences in DIR\n"
+                 "  --screenshot FILE  write a PNG of frame --at-frame N (default 120), then quit\n"
+                 "  --at-frame N       the frame of --screenshot\n"
                  "  --help             this text\n";
+}
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    float dt = 1.f / 60.f;
+    std::string screenshot;
+    int atFrame = 120;
+};
+
+// Returns -1 to go on, else the exit code.
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs " + what);
+            return argv[++i];
+        };
+        try {
+            if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
+            else if (a == "--headless") o.headless = true;
+            else if (a == "--frames") o.frames = std::stoi(next("a number"));
+            else if (a == "--dt") o.dt = std::stof(next("seconds"));
+            else if (a == "--seed") engine::Random::Seed(std::stoull(next("a number")));
+            else if (a == "--data-dir") engine::Paths::SetPersistentDataOverride(next("a folder"));
+            else if (a == "--screenshot") o.screenshot = next("a file name");
+            else if (a == "--at-frame") o.atFrame = std::stoi(next("a frame number"));
+            else {
+                std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
+                return 2;
+            }
+        } catch (const std::invalid_argument& e) {
+            std::string what = e.what();
+            std::cerr << "tavrin: " << (what.rfind("--", 0) == 0 ? what : "bad value for " + a) << "\n";
+            return 2;
+        } catch (const std::out_of_range&) {
+            std::cerr << "tavrin: value out of range for " << a << "\n";
+            return 2;
+        }
+    }
+    if (o.frames == 0 || o.dt <= 0 || o.atFrame < 1) {
+        std::cerr << "tavrin: --frames, --dt and --at-frame must be positive\n";
+        return 2;
+    }
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    int frames = -1;
-    float dt = 1.f / 60.f;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&](const char* what) -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << "tavrin: " << a << " needs " << what << "\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        try {
-            if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
-            else if (a == "--headless") headless = true;
-            else if (a == "--frames") frames = std::stoi(next("a number"));
-            else if (a == "--dt") dt = std::stof(next("seconds"));
-            else if (a == "--seed") engine::Random::Seed(std::stoull(next("a number")));
-            else if (a == "--data-dir") engine::Paths::SetPersistentDataOverride(next("a folder"));
-            else {
-                std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
-                return 2;
-            }
-        } catch (const std::logic_error&) {
-            std::cerr << "tavrin: bad value for " << a << "\n";
-            return 2;
-        }
-    }
+    Options opt;
+    if (int rc = Parse(argc, argv, opt); rc >= 0) return rc;
     try {
         engine::Paths::Content();
     } catch (const engine::ContentNotFound& e) {
@@ -59,10 +85,40 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto& app = engine::Application::Get();
+    app.fixedFrameTime = opt.dt;
+
+    std::unique_ptr<engine::SdlHost> host;
+    if (!opt.headless) {
+        try {
+            host = std::make_unique<engine::SdlHost>();
+        } catch (const engine::DisplayUnavailable& e) {
+            engine::LogLine(engine::LogLevel::Warning) << "no window (" << e.what() << "): running headless";
+        }
+    }
+    if (!opt.screenshot.empty()) {
+        if (!host) {
+            std::cerr << "tavrin: --screenshot needs a window (run under xvfb-run when there is no display)\n";
+            return 1;
+        }
+        engine::Screenshot::Schedule(opt.screenshot, opt.atFrame, [](bool ok) {
+            engine::Application::Get().Quit(ok ? 0 : 1);
+        });
+    }
+
+    // the profile is read (and written at first launch) before the first frame
+    tavrin::ProfileBoot::LoadAtLaunch();
     app.ResetScene("UIScene");
-    if (!headless) engine::Log::Info("no window yet: running headless");
-    app.headless = true;
-    app.RunFrames(frames < 0 ? 600 : frames, dt);
-    app.Quit(0);
-    return app.exitCode();
+
+    int rc = 0;
+    if (host) {
+        app.headless = false;
+        rc = app.Run(*host);
+    } else {
+        app.headless = true;
+        app.RunFrames(opt.frames < 0 ? 600 : opt.frames, opt.dt);
+        app.Quit(0);
+        rc = app.exitCode();
+    }
+    app.Shutdown();
+    return rc;
 }
