@@ -1,8 +1,56 @@
 #include "platform/time/routine.h"
 
+#include <mutex>
+#include <new>
+
 #include "platform/time/time.h"
 
 namespace engine {
+
+namespace {
+// Size classes of 64 bytes up to 4 KiB; larger frames go straight to the heap.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeBlock { FreeBlock* next; };
+struct FrameCache {
+    std::mutex lock;  // routines live on the main thread; the lock only guards misuse
+    FreeBlock* lists[kClasses] = {};
+};
+FrameCache& Cache() {
+    // never destroyed: frames may still be freed while statics go at exit
+    static FrameCache* c = new FrameCache;
+    return *c;
+}
+std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+} // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    FrameCache& cache = Cache();
+    std::lock_guard guard(cache.lock);
+    FreeBlock*& head = cache.lists[c];
+    if (head) {
+        FreeBlock* b = head;
+        head = b->next;
+        return b;
+    }
+    return ::operator new(c * kGrain);
+}
+
+void RoutinePromise::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    FrameCache& cache = Cache();
+    std::lock_guard guard(cache.lock);
+    FreeBlock*& head = cache.lists[c];
+    b->next = head;
+    head = b;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {

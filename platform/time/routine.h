@@ -68,6 +68,11 @@ struct RoutinePromise {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+
+    // Routine frames come from free lists by size, so a routine that calls another every
+    // frame (co_await Child()) reuses the same memory instead of going to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // Waits in scaled time: with timeScale 0 it never ends.
