@@ -285,7 +285,12 @@ void NewPlayerData::InitData(const std::string& fileName) {
         if (!enc) throw IOError("cannot encrypt the profile");
         text = *enc;
     }
-    FileTool::createORwriteFile(fileName, text);
+    try {
+        FileTool::createORwriteFile(fileName, text);
+    } catch (const IOError& e) {
+        // Play on from memory; the next save tries again and reports to its caller.
+        engine::LogLine(engine::LogLevel::Error) << "profile: cannot write the first save: " << e.what();
+    }
     miniJsonData = std::move(templ);
     // In memory only: these reach the file with the next save.
     SetFirstDay(DateTime::Now().DayOfYear());

@@ -1,7 +1,9 @@
 #include "profile/profile_boot.h"
 
 #include "platform/app/application.h"
+#include "platform/content/device_info.h"
 #include "platform/core/log.h"
+#include "profile/des_code.h"
 #include "profile/new_player_data.h"
 
 namespace tavrin {
@@ -18,6 +20,8 @@ void SaveNow(const char* why) {
 } // namespace
 
 void ProfileBoot::LoadAtLaunch() {
+    // The save's password (when encryption is on) derives from this machine's identifier.
+    if (DesCode::ssidIdentifier.empty()) DesCode::ssidIdentifier = engine::DeviceInfo::DeviceUniqueIdentifier();
     NewPlayerData::Instance();
     auto& app = engine::Application::Get();
     // Application::Shutdown clears the listeners, so look for ours rather than a flag.

@@ -112,6 +112,16 @@ TEST_F(ProfileTest, MissingTemplateFailsTheLoad) {
     EXPECT_ANY_THROW(NewPlayerData p);
 }
 
+TEST_F(ProfileTest, UnwritableDataFolderStillStartsButSavesReportTheFailure) {
+    testing::WriteFileBytes(data_.path() / "blocker", "");
+    engine::Paths::SetPersistentDataOverride((data_.path() / "blocker" / "sub").string());
+    engine::LogCapture log;
+    NewPlayerData p;
+    EXPECT_EQ(p.GetCoinNum(), 500);
+    EXPECT_TRUE(log.Contains("cannot write the first save"));
+    EXPECT_THROW(p.SaveData(), IOError);
+}
+
 TEST_F(ProfileTest, FileToolReadsWhatItWrites) {
     FileTool::createORwriteFile("note", "héllo\n");
     EXPECT_TRUE(FileTool::IsFileExists("note"));
