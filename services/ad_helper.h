@@ -1,0 +1,56 @@
+#pragma once
+// The game's bridge to its Android side for adverts and analytics: show and
+// event hooks every screen calls with a fixed number, the Android side's video
+// result, saving when the application goes to the background, and quitting on
+// the back key in the town.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+
+namespace tavrin {
+
+class AdHelper : public engine::Behaviour {
+public:
+    static inline AdHelper* Instance = nullptr;
+    static inline const char* m_packageName = "com.csharp.message.MUtils";
+    static inline const char* m_getObjFunname = "getInstance";
+
+    std::vector<int> interstitialAdOddList;
+
+    // What the helper needs from screens built elsewhere; empty means "not there".
+    struct Links {
+        std::function<bool()> townMainPanelFront;               // the town shows its main panel
+        std::function<void(const std::string&)> townPopUpWarning;  // the town's pop-up warning
+        std::function<bool()> reviveScreenExists;
+        std::function<void(const std::string&)> reviveWatchAdCallBack;
+    };
+    static Links& links();
+
+    // Observers of the hooks (developer tools, tests); the hooks themselves do nothing more.
+    static inline std::function<void(int index)> onUmengEvent;
+    static inline std::function<void(int condition)> onInterstitialAd;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    void ShowInterstitialAd(int condition);
+    void InterstitialCallback(const std::string& res);
+    void ShowVideoAd(int condition);
+    void SendUmengEvent(int index, const std::string& ext0 = "", const std::string& ext1 = "",
+                        const std::string& ext2 = "");
+    void VideoAdCallBack(const std::string& res);
+    void AndroidExit();
+
+    int videoCon() const { return m_videoCon; }
+
+private:
+    int m_videoCon = 1;
+    bool videoAnswered_ = false;
+};
+
+} // namespace tavrin
