@@ -300,7 +300,7 @@ std::shared_ptr<AudioClip> Coin() {
     b.sustain = 0.1f;
     b.release = 0.05f;
     s.Add(b);
-    return s.Finish("getCoin5", 0.55f);
+    return s.Finish("getCoin5", 0.42f);  // heard many times a second: keep it light
 }
 
 std::shared_ptr<AudioClip> Jump() {
@@ -353,7 +353,7 @@ std::shared_ptr<AudioClip> Footstep(int i) {
     n.release = 0.015f;
     n.cutoff = 1400 * k;
     s.Add(n);
-    return s.Finish("run" + std::to_string(i), 0.35f);
+    return s.Finish("run" + std::to_string(i), 0.28f);
 }
 
 std::shared_ptr<AudioClip> Die() {
