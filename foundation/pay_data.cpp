@@ -22,7 +22,9 @@ template <class A> auto At(const A& list, int index, const char* what) {
 
 Commodity PayData::GetCommodityData(int id) const {
     Commodity c;
-    auto content = ConvertTool::StringToAnyTypeList<int>(GetContent(id), ';');
+    // Packs hold several "kind;amount" entries joined by '#'; the commodity is the first.
+    const std::string& all = GetContent(id);
+    auto content = ConvertTool::StringToAnyTypeList<int>(std::string_view(all).substr(0, all.find('#')), ';');
     if (!content || content->size() < 2) throw IndexError("pay item " + std::to_string(id) + ": content needs kind;amount");
     c.type = static_cast<MoneyType>((*content)[0]);
     c.getNum = (*content)[1];

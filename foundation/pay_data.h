@@ -10,7 +10,7 @@ public:
     static constexpr const char* kResource = "NewData/PayData";
     const std::string& GetPayName(int id) const { return Text("NameAnd", id); }
     float GetPrice(int id) const { return Float("PriceAnd", id); }
-    // "kind;amount"
+    // "kind;amount", or several of them joined by '#' for a pack
     const std::string& GetContent(int id) const { return Text("ContentAnd", id); }
     Commodity GetCommodityData(int id) const;
 

@@ -196,6 +196,10 @@ TEST_F(Catalogue, PayItemsAndFixedLists) {
     EXPECT_EQ(c.getNum, 60);
     EXPECT_FLOAT_EQ(c.RMBNum, 0.99f);
     EXPECT_EQ(c.name, "Daibi pack");
+    Commodity pack = PayData::Instance().GetCommodityData(3);  // "1;1600#3;40": the first entry
+    EXPECT_EQ(pack.type, MoneyType::Coin);
+    EXPECT_EQ(pack.getNum, 1600);
+    EXPECT_EQ(PayData::Instance().GetContent(3), "1;1600#3;40");
     EXPECT_EQ(PayData::GetCharacterPayId(1004), 12);
     EXPECT_EQ(PayData::GetCharacterPayId(1006), 13);
     EXPECT_EQ(PayData::GetCharacterPayId(1013), 20);
