@@ -161,3 +161,21 @@ TEST_F(LayoutTest, GroupsFadeBranchesAndZeroScaleHidesThem) {
 }
 
 } // namespace
+
+#include "platform/app/application.h"
+
+namespace {
+
+TEST_F(LayoutTest, EveryFrameDrawsTheInterfaceOnceIntoTheQuadList) {
+    GameObject& canvasGo = CreateCanvas();
+    CreateImage("a", &canvasGo.transform(), "UI/Panel", {{300, 300}});
+    CreateText("t", &canvasGo.transform(), "7", 40, {{100, 60}});
+    std::vector<size_t> seen;
+    int hook = app().AddHook(FramePhase::Render, [&] { seen.push_back(Draw2D::list().size()); }, 500);
+    Frames(3);
+    app().RemoveHook(hook);
+    // nine slices of the panel and the text, not piling up from frame to frame
+    EXPECT_EQ(seen, (std::vector<size_t>{10, 10, 10}));
+}
+
+} // namespace
