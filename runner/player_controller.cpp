@@ -311,23 +311,25 @@ void PlayerController::PlaceCameraTarget() {
     } else if (normalJump) {
         t.y = curRoadHeight;
     }
-    if (inRoadNode && runmath::AlongAxis(runDirection)) {
+    bool across = inRoadNode && runmath::AlongAxis(runDirection);
+    bool alongX = runmath::AlongX(runDirection);
+    if (across) {
         Vec3 r = inRoadNode->transform().position();
         float off = cf ? cf->camBoardOffSet : 1.25f;
-        bool alongX = runmath::AlongX(runDirection);
         if (alongX)
             t.z = std::clamp(t.z, r.z - off, r.z + off);
         else
             t.x = std::clamp(t.x, r.x - off, r.x + off);
-        if (cf) {
-            if (!bigJump)
-                cf->SetDampingXZ(!alongX, alongX, isFlying() ? 0.3f : 0.5f, false, 0.1f);
-            else
-                cf->SetDampingXZ(false, false, 0.5f, false, 0.1f);
-        }
     }
     vp->transform().set_position(t);
     vp->transform().set_rotation(transform().rotation());
+    // the rig compares itself with where the target is now, so the target goes first
+    if (across && cf) {
+        if (!bigJump)
+            cf->SetDampingXZ(!alongX, alongX, isFlying() ? 0.3f : 0.5f, false, 0.1f);
+        else
+            cf->SetDampingXZ(false, false, 0.5f, false, 0.1f);
+    }
 }
 
 void PlayerController::Footsteps() {

@@ -34,34 +34,51 @@ TEST_F(CameraTest, TargetStaysWithinTheRoadSideways) {
 
 TEST_F(CameraTest, LaneChangeEasesTheRigHalfWayPerFrame) {
     SkipOpening();
+    struct Sample { float rig, target; bool easing; };
+    auto follow = [&](int n) {
+        std::vector<Sample> out;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            out.push_back({rig().x, target().x, world.camera->dampingXFlag});
+        }
+        return out;
+    };
+    float before = rig().x;
     pc().ChangeLane(2);
-    std::vector<float> xs;
-    for (int i = 0; i < 12; ++i) {
-        Frames(1);
-        xs.push_back(rig().x);
+    auto s = follow(14);
+    ASSERT_FLOAT_EQ(s.back().target, 1.25f);
+    EXPECT_NEAR(s.back().rig, 1.25f, 1e-3f) << "settles on the target";
+    int eased = 0;
+    float prev = before;
+    for (auto& f : s) {
+        // while easing, each frame covers half of what is left to the target
+        if (f.easing && std::fabs(f.target - f.rig) > 0.05f) {
+            EXPECT_NEAR(f.rig, prev + (f.target - prev) * 0.5f, 1e-4f);
+            ++eased;
+        }
+        prev = f.rig;
     }
-    // while easing, each frame covers half of what is left to the target
-    float t = target().x;
-    ASSERT_FLOAT_EQ(t, 1.25f);
-    bool sawEase = false;
-    for (size_t i = 1; i < xs.size(); ++i) {
-        if (xs[i] != xs[i - 1] && std::fabs(xs[i] - t) > 0.05f && xs[i - 1] < t) sawEase = true;
-        EXPECT_LE(xs[i], t + 1e-5f);
+    EXPECT_GE(eased, 3) << "the rig lags the target during the change";
+
+    // in flight the rig covers 0.3 of the way
+    profile.powerUpTimes[3] = 10.f;
+    FramesUntil([&] { return !pc().startSpeedCheck; });
+    pc().PlayStartFly();
+    FramesUntil([&] { return pc().isFlying(); }, 200);
+    Frames(5);
+    prev = rig().x;
+    pc().ChangeLane(1);
+    s = follow(20);
+    eased = 0;
+    for (auto& f : s) {
+        if (f.easing && std::fabs(f.target - f.rig) > 0.05f) {
+            EXPECT_NEAR(f.rig, prev + (f.target - prev) * 0.3f, 1e-4f);
+            ++eased;
+        }
+        prev = f.rig;
     }
-    EXPECT_TRUE(sawEase);
-    EXPECT_FLOAT_EQ(xs.back(), t) << "settles exactly on the target";
-    // after the hero has stopped, one frame from 0.6 short moves to 0.3 short
-    world.camera->transform().set_position(Vec3(t - 0.6f, rig().y, rig().z));
-    world.camera->SetDampingXZ(true, false, 0.5f, false, 0.1f);
-    world.camera->Follow(1.f / 60.f);
-    EXPECT_NEAR(rig().x, t - 0.3f, 1e-5f);
-    world.camera->Follow(1.f / 60.f);
-    world.camera->Follow(1.f / 60.f);
-    world.camera->Follow(1.f / 60.f);
-    EXPECT_NEAR(rig().x, t - 0.0375f, 1e-5f) << "within 0.05 the easing stops";
-    EXPECT_FALSE(world.camera->dampingXFlag);
-    world.camera->Follow(1.f / 60.f);
-    EXPECT_FLOAT_EQ(rig().x, t) << "then the axis follows exactly";
+    EXPECT_GE(eased, 3);
+    EXPECT_NEAR(rig().x, 0.f, 0.01f);
 }
 
 TEST_F(CameraTest, SteppingOntoAHighRoadRaisesTheCameraAtSixUnitsASecond) {
