@@ -216,12 +216,13 @@ bool NewPlayerData::LoadSaveText(const std::string& fileName, const char* what, 
             drop(it.key(), "is not a whole number");
             continue;
         }
-        if (it->is_string() && !found->is_string()) {
+        if (!it->is_string()) continue;
+        // Text keys read a whole number through its decimal text, so one is fine there.
+        if (!found->is_string() && !found->is_number_integer()) {
             drop(it.key(), "is not a text");
             continue;
         }
-        if (!found->is_string()) continue;
-        const std::string& s = found->get_ref<const std::string&>();
+        const std::string s = ValueText(*found);
         try {
             if (it.key() == kHadCharacters) ParseOwned(s);
             else if (it.key() == kHangonTBList) ParseBoxes(s);

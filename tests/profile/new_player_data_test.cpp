@@ -71,6 +71,15 @@ TEST_F(ProfileTest, IntegerGettersReadNumbersAndDecimalTextsAlike) {
     EXPECT_THROW(p.GetCoinNum(), FormatError);
 }
 
+TEST_F(ProfileTest, TextKeysHoldingNumbersReadThroughTheirText) {
+    WriteSaveWith({{"CurrentDay", 3}, {"BuildLevel", 4}, {"DailyMissionInfo", Json::array()}, {"HangonTBList", true}});
+    NewPlayerData p;
+    EXPECT_EQ(p.GetCurrentDay(), 3);
+    EXPECT_EQ(p.GetScoreFactor(), 5);
+    EXPECT_EQ(p.GetDailyMissoinInfo(), "");  // replaced by the starting value
+    EXPECT_TRUE(p.GetHangonTBList().empty());
+}
+
 TEST_F(ProfileTest, SettersAddersAndEvents) {
     NewPlayerData p;
     std::vector<int> coins, jewels;
