@@ -1,0 +1,49 @@
+#pragma once
+// The autoplayer: reads the live items ahead (lanes, heights, kinds, moving
+// traffic) and plays with swipes pushed through the same raw input events as a
+// finger, so the run cannot tell it from a player.
+#include <array>
+#include <cstdint>
+
+#include "platform/app/input_events.h"
+#include "platform/core/behaviour.h"
+#include "platform/input/swipe_direction.h"
+
+namespace tavrin {
+
+class AutoPlayer : public engine::Behaviour {
+public:
+    // What lies ahead in one lane, in seconds from now at the current closing speed.
+    enum class Need : uint8_t { Nothing, Jump, Roll, Avoid };
+    struct LaneView {
+        float blockAt = 1e9f;  // first hazard that only a lane change passes
+        float actAt = 1e9f;    // first hazard passed by a jump or a roll
+        float actEnd = 1e9f;
+        Need act = Need::Nothing;
+        float coinAt = 1e9f;   // first coins or prop
+    };
+
+    bool enabledPlay = true;
+    // seconds ahead it reads; a human sees about this far
+    float horizon = 2.5f;
+    int swipes = 0;  // swipes made (tests, traces)
+
+    void Update() override;
+
+    // The lanes as seen now (index 0 left, 1 middle, 2 right).
+    std::array<LaneView, 3> Look() const;
+
+private:
+    void Swipe(engine::SwipeDirection dir);
+    void PushDue();
+    struct Step {
+        int frame;
+        engine::InputEvent event;
+    };
+    std::array<Step, 4> steps_{};
+    int stepCount_ = 0, stepNext_ = 0;
+    int frame_ = 0;
+    int busyUntil_ = 0;
+};
+
+} // namespace tavrin

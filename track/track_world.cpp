@@ -1,0 +1,124 @@
+#include "track/track_world.h"
+
+#include "platform/content/pool.h"
+#include "platform/content/pools.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "runner/player_controller.h"
+#include "runner/run_links.h"
+#include "track/auto_player.h"
+#include "track/curver_control.h"
+#include "track/game_item_data.h"
+#include "track/item_checks.h"
+#include "track/items_create_manager.h"
+#include "track/new_item_base_obstracle.h"
+#include "track/road_creater_manager.h"
+#include "track/theme_gate.h"
+#include "track/track_move_data.h"
+#include "track/track_prefabs.h"
+
+namespace tavrin {
+
+namespace {
+void HeroTouch(engine::Collider& other, engine::Transform& heroTrigger) {
+    auto& go = other.gameObject();
+    const std::string& tag = go.tag();
+    if (tag == "Item") {
+        if (auto* item = go.GetComponent<NewItemBase>()) item->GetItem(heroTrigger);
+    } else if (tag == "AppearCollider") {
+        auto* parent = other.transform().parent();
+        if (auto* c = parent ? parent->gameObject().GetComponent<CollapseObstracle>() : nullptr) {
+            engine::Log::Info("CollapseObstracle rotate");
+            c->PlayItemAnimationRotate();
+        }
+    } else if (tag == "DanQi") {
+        if (auto* gate = go.GetComponent<ThemeGate>()) gate->Pass();
+    }
+}
+} // namespace
+
+void TrackWorld::InstallLinks() {
+    auto& l = RunLinks::Get();
+    l.roadInit = [] {
+        if (auto* r = RoadCreaterManager::Instance) r->Init();
+    };
+    l.createRandomRoad = [] {
+        if (auto* r = RoadCreaterManager::Instance) r->CreateRandomRoad();
+    };
+    l.delayRemoveRoad = [](RoadNode&) {
+        if (auto* r = RoadCreaterManager::Instance) r->RemoveRoad();
+    };
+    l.removeAllRoads = [] {
+        if (auto* r = RoadCreaterManager::Instance) r->RemoveAllRoads();
+    };
+    l.itemsResetPastPartNum = [] {
+        if (auto* i = ItemsCreateManager::Instance) i->pastPartNum = 0;
+    };
+    l.itemsTouchTable = [] { GameItemData::Instance().JustInit(); };
+    l.flyCoinDisappear = [] {
+        if (auto* i = ItemsCreateManager::Instance) i->FlyCoinDisappear();
+    };
+    l.removeDownItems = [] {
+        if (auto* i = ItemsCreateManager::Instance) i->RemoveDownItems();
+    };
+    l.createStartFlyCoins = [] {
+        if (auto* i = ItemsCreateManager::Instance) i->CreateStartFlyCoins();
+    };
+    l.setDoubleCoinModelShow = [](bool on) {
+        if (auto* i = ItemsCreateManager::Instance) i->SetDoubleCoinModelShow(on);
+    };
+    l.resetCurverControl = [] { TrackMoveData::Instance().ResetCurverControl(); };
+    l.heroTriggerItem = HeroTouch;
+}
+
+void TrackWorld::AttachHeroChecks() {
+    auto* pc = PlayerController::Instance;
+    if (!pc) return;
+    auto& hero = pc->transform();
+    // coins pulled by the magnet are handed the hero itself, which counts as the player
+    if (hero.gameObject().tag() == "Untagged") hero.gameObject().set_tag("Player");
+    if (auto* t = hero.Find("NewMagnetCheck"); t && !t->gameObject().GetComponent<NewMagnetCheck>())
+        t->gameObject().AddComponent<NewMagnetCheck>();
+    if (auto* t = hero.Find("MovingCheck"); t && !t->gameObject().GetComponent<MovingCheck>())
+        t->gameObject().AddComponent<MovingCheck>();
+    if (auto* t = hero.Find("GrowCheck"); t && !t->gameObject().GetComponent<GrowCheck>())
+        t->gameObject().AddComponent<GrowCheck>();
+}
+
+void TrackWorld::PrewarmPools() {
+    auto& roads = engine::Pools::Get("RoadPool");
+    for (const char* n : {"Straight_1", "Straight_2"}) roads.Prewarm(n, 6);
+    for (const char* n : {"Straight1to2", "Straight2to1"}) roads.Prewarm(n, 2);
+    auto& builds = engine::Pools::Get("BuildGroupPool");
+    for (const char* n : {"Build_1A", "Build_2A"}) builds.Prewarm(n, 6);
+    for (const char* n : {"Build_1B", "Build_1C", "Cave_1", "Build_2B", "Build_2C", "Cave_2"}) builds.Prewarm(n, 3);
+    auto& items = engine::Pools::Get("GameItemPool");
+    for (const auto& n : TrackItemTemplateNames()) items.Prewarm(n, 4);
+    items.Prewarm("J1_99", 10);
+}
+
+TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
+    RegisterTrackTemplates();
+    InstallLinks();
+    TrackWorld w;
+    auto& curve = engine::GameObject::Create("CurverControl", &runRoot);
+    w.curve = &curve.AddComponent<CurverControl>();
+    CurverControl::Instance = w.curve;
+    // pieces, groups and items share the hero's frame: all at the run root's origin
+    auto& items = engine::GameObject::Create("ItemsCreateManager", &runRoot);
+    w.items = &items.AddComponent<ItemsCreateManager>();
+    auto& road = engine::GameObject::Create("RoadCreaterManager", &runRoot);
+    w.road = &road.AddComponent<RoadCreaterManager>();
+    AttachHeroChecks();
+    if (prewarm) PrewarmPools();
+    return w;
+}
+
+AutoPlayer& TrackWorld::AddBot(TrackWorld& world) {
+    auto& go = engine::GameObject::Create("AutoPlayer", world.items ? world.items->transform().parent() : nullptr);
+    world.bot = &go.AddComponent<AutoPlayer>();
+    return *world.bot;
+}
+
+} // namespace tavrin

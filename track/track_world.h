@@ -1,0 +1,40 @@
+#pragma once
+// Builds the track into the run world and connects it to the hero: the road
+// generator, the item spawner, the world curve, the track templates and pools,
+// the hero's magnet and look-ahead behaviours, and the run's road/item hooks.
+//
+//   RunWorldOptions o; o.testRoadIfNoTrack = false;   // or TrackWorld::InstallLinks() first
+//   RunWorld run = RunWorld::Build(scene, o);
+//   TrackWorld track = TrackWorld::Build(run.root->transform());
+//   if (bot) TrackWorld::AddBot(track);               // the autoplayer
+namespace engine {
+class Transform;
+}
+
+namespace tavrin {
+
+class AutoPlayer;
+class CurverControl;
+class ItemsCreateManager;
+class RoadCreaterManager;
+
+struct TrackWorld {
+    RoadCreaterManager* road = nullptr;
+    ItemsCreateManager* items = nullptr;
+    CurverControl* curve = nullptr;
+    AutoPlayer* bot = nullptr;
+
+    // `runRoot` is the run world's root; the hero must already be built under it.
+    // `prewarm` fills the pools ahead (the game does; most tests need not).
+    static TrackWorld Build(engine::Transform& runRoot, bool prewarm = true);
+    // The road, item, curve and item-touch hooks of the run (Build installs them too).
+    static void InstallLinks();
+    // Adds the magnet and look-ahead behaviours to the hero's volumes.
+    static void AttachHeroChecks();
+    // Instances made ahead so a run does not grow the pools in play.
+    static void PrewarmPools();
+    // The autoplayer: plays the run through the same input path as a finger.
+    static AutoPlayer& AddBot(TrackWorld& world);
+};
+
+} // namespace tavrin
