@@ -98,6 +98,8 @@ void PlayerController::StartMoveCut() {
 engine::Routine PlayerController::HideKaichang() {
     co_await engine::WaitSeconds(5.f);
     Show(kaichangObj, false);
+    // the rig's own opening decoration goes with it
+    if (auto* cf = CameraFollower::Instance) Show(cf->kaiChangObj, false);
 }
 
 void PlayerController::realStartRun() {

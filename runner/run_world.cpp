@@ -27,7 +27,8 @@ engine::Camera& MakeCamera(engine::Scene& scene, const char* name, engine::Trans
     go.transform().set_localPosition(pos);
     go.transform().set_localEulerAngles(euler);
     auto& cam = go.AddComponent<engine::Camera>();
-    cam.fieldOfView = 60.f;
+    // wide enough to keep the cat in view from the low pose
+    cam.fieldOfView = 72.f;
     cam.farClipPlane = 400.f;
     cam.clearFlags = engine::CameraClearFlags::Skybox;
     return cam;
@@ -92,6 +93,7 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     sky.transform().set_localPosition(Vec3(0, 30, 300));
     sky.transform().set_localScale(Vec3(800, 200, 1));
     rig.bkgMP = &sky;
+
     rig.xibuBkgM = engine::Material::Create(Color::FromHex(0xF4C27A), false);
     rig.xibuBkgM->curved = false;
     rig.yulinBkgM = engine::Material::Create(Color::FromHex(0x7CC68D), false);

@@ -32,6 +32,11 @@ RoadNode& BuildStraightPiece(engine::Transform* parent, float length) {
                                          Color::FromHex(0xC9A66B));
     look.transform().set_localPosition(Vec3(0, -0.25f, length * 0.5f));
     look.transform().set_localScale(Vec3(7.f, 0.5f, length));
+    // sand on both sides out to the horizon
+    auto& sand = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Sand", &root.transform(),
+                                         Color::FromHex(0xE2B77A));
+    sand.transform().set_localPosition(Vec3(0, -0.6f, length * 0.5f));
+    sand.transform().set_localScale(Vec3(300.f, 0.1f, length));
     for (float x : {-1.f, 1.f}) {
         auto& line = engine::CreatePrimitive(engine::PrimitiveType::Cube, "LaneMark", &root.transform(),
                                              Color::FromHex(0xF6E7C1));
