@@ -14,23 +14,9 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
+#include "bench/alloc_counter.h"
 
-// GCC sees the replaced operator new as the built-in one and flags the matching free
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using bench::g_allocs;
 
 using namespace engine;
 

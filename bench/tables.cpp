@@ -21,14 +21,9 @@
 #include "foundation/task_data.h"
 #include "foundation/treasure_box_data.h"
 
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/alloc_counter.h"
+
+using bench::g_allocs;
 
 namespace {
 using namespace tavrin;
