@@ -27,7 +27,7 @@ void GameData::AddCoin(float value) {
     CallLink(RunLinks::Get().addDailyNums, "Mission_CoinNums", static_cast<int>(value));
     m_GetCoin += value;
     CoinEvent.Raise(m_GetCoin);
-    CallLink(RunLinks::Get().runEvent, "coin", value);
+    CallLink(RunLinks::Get().runEvent, "pickup", value);
 }
 
 void GameData::SetRunDistance(float value) {

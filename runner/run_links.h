@@ -63,7 +63,7 @@ struct RunLinks {
     std::function<void(engine::Collider& other, engine::Transform& heroTrigger)> heroTriggerItem;
 
     // notable moments of the run (traces, bug reports): "jump", "bigJump", "roll", "fly",
-    // "laneLeft", "laneRight", "death", "revive", "coin"; value: death type, coins gained, ...
+    // "laneLeft", "laneRight", "death", "revive", "pickup"; value: jump height, death type, coins, ...
     std::function<void(const char* name, float value)> runEvent;
 
     // weather anchor follows the hero

@@ -276,3 +276,27 @@ TEST_F(HeroRunTest, FirstFootstepIsNumberTwo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeroRunTest, JumpAskedDuringTheDropLandingHappensWhenItEnds) {
+    SkipOpening();
+    float z = hero().z;
+    RaisedRoad("HighRoad", 3.f, z - 2.f, 12.f);
+    pc().transform().set_position(Vec3(0, 3.02f, z));
+    Frames(5);
+    ASSERT_FLOAT_EQ(pc().curRoadHeight, 3.f);
+    auto& run = root().action_run;
+    int f = FramesUntil([&] { return run.highDownFlag() && pc().IsGrounded(); }, 300);
+    ASSERT_GT(f, 0) << "ran off the end and landed below";
+    std::vector<std::string> before = events;
+    pc().PlayerJump();
+    EXPECT_FALSE(root().action_jump.isCurrent()) << "kept until the landing is over";
+    int started = FramesUntil([&] { return root().action_jump.isCurrent(); }, 20);
+    EXPECT_GE(started, 3);
+    EXPECT_LE(started, 7) << "the landing lasts 0.1 s";
+    EXPECT_FALSE(run.highDownFlag());
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string("jump")), 1);
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "runner/run_links.h"
 #include "runner/run_profile.h"
 #include "runner/run_world.h"
+#include "runner/straight_road.h"
 #include "runner/virtual_player.h"
 #include "tests/support/engine_fixture.h"
 
