@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "runner/run_session.h"
 #include "runner/run_trace.h"
 #include "tests/runner/run_world_fixture.h"
 
@@ -83,6 +84,64 @@ TEST_F(TraceTest, StartingARunFinishesTheTutorialState) {
     profile.guideState = 3;
     RunWorld::PrepareProfileForRun();
     EXPECT_EQ(profile.guideState, 3);
+}
+
+} // namespace
+
+namespace {
+
+class RunSessionTest : public tavrin::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Tweens::KillAll();
+        engine::Input::Reset();
+        RunLinks::Reset();
+        RunProfile::Set(&profile);
+    }
+    void TearDown() override {
+        engine::ScriptedInput::Stop();
+        engine::Input::developerKeys = false;
+        RunProfile::Set(nullptr);
+        RunLinks::Reset();
+        EngineTest::TearDown();
+    }
+    MemoryRunProfile profile;
+};
+
+TEST_F(RunSessionTest, StartsARunWithScriptAndTrace) {
+    tavrin::testing::TempDir dir;
+    std::string input = (dir.path() / "in.txt").string(), out = (dir.path() / "t.jsonl").string();
+    std::ofstream(input) << "# two commands\n200 key F\n230 swipe left\n";
+    profile.guideState = 0;
+    RunSession session;
+    std::string error;
+    ASSERT_TRUE(session.Start(scene(), {true, input, out}, error)) << error;
+    EXPECT_EQ(profile.guideState, 1) << "a player coming from the town has finished the tutorial";
+    Frames(260);
+    session.Stop();
+    std::ifstream in(out);
+    std::string line, all;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        all += line + "\n";
+    }
+    EXPECT_GE(lines, 260);
+    EXPECT_NE(all.find("\"event\":\"fly\""), std::string::npos) << "the developer key F started a flight";
+    EXPECT_NE(all.find("\"event\":\"laneLeft\""), std::string::npos);
+}
+
+TEST_F(RunSessionTest, BadInputIsReported) {
+    tavrin::testing::TempDir dir;
+    std::string input = (dir.path() / "in.txt").string();
+    std::ofstream(input) << "12 wobble\n";
+    RunSession session;
+    std::string error;
+    EXPECT_FALSE(session.Start(scene(), {false, input, ""}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(session.Start(scene(), {false, (dir.path() / "missing.txt").string(), ""}, error));
+    EXPECT_FALSE(session.Start(scene(), {false, "", (dir.path() / "no/such/dir/t.jsonl").string()}, error));
 }
 
 } // namespace
