@@ -147,6 +147,7 @@ void Tween::BuildCurve() {
 void Tween::CaptureStart() {
     started_ = true;
     if (!curveBuilt_ || curveEase_ != ease_) BuildCurve();
+    if (kind_ == Kind::Value || !transform_) return;  // a value tween starts from its given value
     Transform& t = *transform_;
     switch (kind_) {
     case Kind::Move: from_ = t.position(); break;
