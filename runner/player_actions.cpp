@@ -202,6 +202,8 @@ void PlayerAction_Fly::ActionEnter() {
     pc.playerState = PlayerState_Fly;
     pc.animationController->SetFlyBool();
     pc.runSpeed = PlayerController::RUN_SPEED_FLY;
+    // a start ramp still running would pull the flight back to running speed
+    pc.startSpeedCheck = false;
     pc.acceleration_y = 0;
     pc.velocity_y = PlayerController::VELOCITY_Y_FLY_LAUNCH;
     pc.MoveBody(Vec3(0, PlayerController::VELOCITY_Y_FLY_LAUNCH, 0) * SmoothDt());

@@ -24,7 +24,6 @@ protected:
 TEST_F(HeroStatesTest, FlightClimbsCruisesAndComesDown) {
     profile.powerUpTimes[3] = 4.f;
     SkipOpening();
-    FramesUntil([&] { return !pc().startSpeedCheck; });  // the start ramp would keep writing the speed
     pc().PlayStartFly();
     EXPECT_EQ(pc().playerState, PlayerState_Fly);
     EXPECT_FLOAT_EQ(pc().runSpeed, 30.f);
@@ -52,6 +51,16 @@ TEST_F(HeroStatesTest, FlightClimbsCruisesAndComesDown) {
     EXPECT_FLOAT_EQ(pc().runSpeed, 12.f) << "the end of a flight sets the default speed, not the tier's";
     EXPECT_FALSE(pc().animationController->feijiT->gameObject().activeSelf());
     EXPECT_GT(gd().flyDistance, 50.f);
+}
+
+TEST_F(HeroStatesTest, FlightRightAfterAStartFliesAtFlightSpeed) {
+    profile.powerUpTimes[3] = 4.f;
+    SkipOpening();
+    pc().realStartRun();
+    Frames(10);
+    pc().PlayStartFly();
+    Frames(60);
+    EXPECT_FLOAT_EQ(pc().runSpeed, 30.f) << "the start ramp must not slow a flight";
 }
 
 TEST_F(HeroStatesTest, LaneChangeInFlightBanksTheBody) {
