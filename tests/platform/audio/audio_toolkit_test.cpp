@@ -180,6 +180,19 @@ TEST_F(AudioTest, DelayedPlaysCountRealTime) {
     EXPECT_EQ(audio().pendingCount(), 0);
 }
 
+TEST_F(AudioTest, APausedCategoryHoldsItsWaitingSounds) {
+    audio().Play("se_102", 1, 0.5f);
+    audio().Update(0.2f);
+    audio().PauseCategory("Sound");
+    audio().Update(5.f);
+    EXPECT_FALSE(audio().IsPlaying("se_102"));
+    audio().UnPauseCategory("Sound");
+    audio().Update(0.25f);
+    EXPECT_FALSE(audio().IsPlaying("se_102")) << "0.3 s of its delay were still to come";
+    audio().Update(0.06f);
+    EXPECT_TRUE(audio().IsPlaying("se_102"));
+}
+
 TEST_F(AudioTest, StopEndsEveryInstanceAndWaitingOnes) {
     audio().Play("fly");
     audio().Play("fly");
