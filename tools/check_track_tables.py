@@ -111,12 +111,17 @@ def main():
             if fixed != "0":
                 if subj and fixed not in subj.rows:
                     problems.append(f"CustomsGroupData: unit {i} names fixed item {fixed}, not in GameItemSubjectData")
-            elif items and groups.cell("UnitType", i) not in classes:
+            elif items and not any(items.cell("Type", j) == groups.cell("UnitType", i) and
+                                   int(items.cell("DifficultLock", j)) <= int(groups.cell("PartHard", i))
+                                   for j in items.ids):
                 problems.append(f"CustomsGroupData: unit {i} asks for class {groups.cell('UnitType', i)}, "
-                                "which no item has")
+                                "which no item unlocked at its hardness has (item 1 would be placed)")
         for gid in RESERVED:
             if gid not in first_hard:
                 problems.append(f"CustomsGroupData: reserved group {gid} missing")
+            elif 1 <= first_hard[gid] <= 7:
+                problems.append(f"CustomsGroupData: reserved group {gid} has hardness {first_hard[gid]}, so the "
+                                "ordinary pick would choose it too (use 0)")
         for hard in range(1, 8):
             n = sum(1 for g, h in first_hard.items() if h == hard and g not in RESERVED)
             if n < 2:

@@ -77,13 +77,13 @@ ITEMS = {
     42: (0, "CoinArc", 10, 0, 17, 1, 1, "(0;0;0)"),
     43: (0, "CoinSlideL", 10.5, 0, 18, 1, 1, "(0;0;0)"),
     44: (0, "CoinSlideR", 10.5, 0, 18, 1, 1, "(0;0;0)"),
-    45: (0, "MagnetProp", 1, 0.5, 15, 1, 1, "(0;0;0)"),
-    46: (0, "DoubleCoinProp", 1, 0.5, 15, 1, 1, "(0;0;0)"),
-    47: (0, "AirplaneProp", 1, 0.5, 15, 1, 1, "(0;0;0)"),
-    48: (0, "BroleProp", 1, 0.5, 15, 1, 1, "(0;0;0)"),
-    49: (0, "DoubleScoreProp", 1, 0.5, 15, 1, 1, "(0;0;0)"),
+    45: (0, "MagnetProp", 1, 0.5, 15, 0, 1, "(0;0;0)"),
+    46: (0, "DoubleCoinProp", 1, 0.5, 15, 0, 1, "(0;0;0)"),
+    47: (0, "AirplaneProp", 1, 0.5, 15, 0, 1, "(0;0;0)"),
+    48: (0, "BroleProp", 1, 0.5, 15, 0, 1, "(0;0;0)"),
+    49: (0, "DoubleScoreProp", 1, 0.5, 15, 0, 1, "(0;0;0)"),
     50: (0, "BroleMedal", 1, 0.5, 20, 2, 1, "(0;0;0)"),
-    51: (0, "BigBox", 1, 0.5, 23, 1, 1, "(0;0;0)"),
+    51: (0, "BigBox", 1, 0.5, 23, 0, 1, "(0;0;0)"),
     52: (0, "MagnetMedal", 1, 0.5, 20, 2, 1, "(0;0;0)"),
     53: (0, "AirplaneMedal", 1, 0.5, 20, 2, 1, "(0;0;0)"),
     54: (1, "Spikes_1", 1, 0.5, 24, 3, 1, "(0;0;0)"),
@@ -92,7 +92,7 @@ ITEMS = {
     57: (2, "Vine_2", 1, 0.5, 24, 3, 1, "(0;0;0)"),
     58: (0, "CoinTriple", 6, 0, 19, 1, 1, "(0;0;0)"),
     59: (0, "CoinDiamond", 6, 0, 19, 1, 1, "(0;0;0)"),
-    60: (0, "CoinHeap", 1, 0.5, 23, 1, 1, "(0;0;0)"),
+    60: (0, "CoinHeap", 1, 0.5, 23, 0, 1, "(0;0;0)"),
     61: (0, "DoubleCoinMedal", 1, 0.5, 20, 2, 1, "(0;0;0)"),
     62: (0, "SmallBox", 1, 0.5, 21, 1, 1, "(0;0;0)"),
     63: (0, "SprintPad", 1, 0.5, 21, 1, 1, "(0;0;0)"),
@@ -133,18 +133,21 @@ def group(gid, hard, units):
     GROUPS[gid] = (hard, units)
 
 
+# The reserved groups have hardness 0: the ordinary pick collects groups by the
+# hardness of their first unit, so a reserved group of hardness 1 to 7 would also
+# come up as an ordinary one. Their items are fixed or have no difficulty lock.
 # tutorial: jump, roll, change lane, coins
-group(10000, 1, [
+group(10000, 0, [
     U(M, 10, fixed=F_ROW), U(M, 30, fixed=F_HURDLE), U(M, 30, fixed=F_LOWBAR), U(M, 30, fixed=F_BLOCK),
     U(L, 0, fixed=F_ROW), U(M, 30, fixed=F_ROW)])
 # transition: a straight run of coins over the theme gate
-group(33001, 1, [U(M, 4, fixed=F_ROW), U(L, 14, fixed=F_ROW), U(R, 14, fixed=F_ROW)])
-group(33002, 1, [U(L, 4, fixed=F_SLIDER), U(M, 14, fixed=F_TRIPLE), U(M, 14, fixed=F_ROW)])
+group(33001, 0, [U(M, 4, fixed=F_ROW), U(L, 14, fixed=F_ROW), U(R, 14, fixed=F_ROW)])
+group(33002, 0, [U(L, 4, fixed=F_SLIDER), U(M, 14, fixed=F_TRIPLE), U(M, 14, fixed=F_ROW)])
 # rewards: no obstacles, a power-up and a box or heap
-group(66001, 1, [U(M, 4, fixed=F_DIAMOND), U(M, 12, fixed=F_MAGNET), U(M, 8, fixed=F_ROW), U(L, 16, fixed=F_BIGBOX)])
-group(66002, 1, [U(L, 4, fixed=F_ROW), U(R, 0, fixed=F_ROW), U(M, 14, fixed=F_HEAP), U(M, 10, fixed=F_TRIPLE)])
-group(66003, 1, [U(M, 4, fixed=F_ROW), U(M, 14, cls=POWER), U(L, 10, fixed=F_SLIDER), U(R, 16, fixed=F_HEAP)])
-group(66004, 1, [U(R, 4, fixed=F_DIAMOND), U(M, 12, fixed=F_BROLE), U(M, 10, fixed=F_ROW), U(L, 14, cls=TREASURE)])
+group(66001, 0, [U(M, 4, fixed=F_DIAMOND), U(M, 12, fixed=F_MAGNET), U(M, 8, fixed=F_ROW), U(L, 16, fixed=F_BIGBOX)])
+group(66002, 0, [U(L, 4, fixed=F_ROW), U(R, 0, fixed=F_ROW), U(M, 14, fixed=F_HEAP), U(M, 10, fixed=F_TRIPLE)])
+group(66003, 0, [U(M, 4, fixed=F_ROW), U(M, 14, cls=POWER), U(L, 10, fixed=F_SLIDER), U(R, 16, fixed=F_HEAP)])
+group(66004, 0, [U(R, 4, fixed=F_DIAMOND), U(M, 12, fixed=F_BROLE), U(M, 10, fixed=F_ROW), U(L, 14, cls=TREASURE)])
 
 # hardness 1: single obstacles with clear lanes
 group(1001, 1, [U(M, 6, cls=ROW), U(M, 28, cls=JUMP), U(L, 0, cls=ROW), U(R, 24, cls=BLOCK)])
