@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -234,7 +235,9 @@ TEST_F(AudioTest, FinishedSoundsAreForgottenThroughTheFrameLoop) {
 }
 
 TEST_F(AudioTest, MixerReceivesCategoryVolumes) {
-    // SDL's dummy driver (as in CI) mixes without a sound card
+    // SDL's dummy driver (as in CI) mixes without a sound card; a real driver set by the
+    // caller is respected
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     audio().Init(AudioToolkit::BackendKind::SdlMixer);
     if (std::string(audio().backendName()) != "sdl_mixer") GTEST_SKIP() << "no SDL audio driver here";
     auto& mixer = *static_cast<SdlMixerBackend*>(audio().backend());
