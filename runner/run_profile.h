@@ -24,8 +24,9 @@ public:
     virtual int GetScore() const = 0;
     virtual void SetScore(int score) = 0;
     virtual void SaveData() = 0;
-    // seconds of a power-up for the chosen character: 1 brole, 2 magnet, 3 plane, 4 double coin
-    virtual float GetPowerUpTime(int type) const = 0;
+    // seconds a power-up lasts for the chosen character, indexed as the power-up table:
+    // 0 brole, 1 double coin, 2 magnet, 3 aeroplane
+    virtual float GetPowerUpTime(int index) const = 0;
 
     // the installed profile, else the built-in one
     static RunProfile& Get();
@@ -42,7 +43,7 @@ public:
     int runLevel = 0;
     int score = 0;
     int saves = 0;
-    std::array<float, 5> powerUpTimes{0, 10, 10, 10, 10};
+    std::array<float, 4> powerUpTimes{10, 10, 10, 10};
 
     int GetChosenCharacter() const override { return chosenCharacter; }
     int GetResurrectionNum(int) const override { return resurrectionNum; }
@@ -54,8 +55,8 @@ public:
     int GetScore() const override { return score; }
     void SetScore(int s) override { score = s; }
     void SaveData() override { ++saves; }
-    float GetPowerUpTime(int type) const override {
-        return type >= 1 && type <= 4 ? powerUpTimes[static_cast<std::size_t>(type)] : 0.f;
+    float GetPowerUpTime(int index) const override {
+        return index >= 0 && index <= 3 ? powerUpTimes[static_cast<std::size_t>(index)] : 0.f;
     }
 };
 
