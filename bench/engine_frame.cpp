@@ -2,9 +2,7 @@
 //
 //   cmake --build build --target bench_engine_frame && build/bench_engine_frame
 //
-// Allocations are counted by replacing the global operator new of this program.
-// operator delete below frees what operator new mallocs; GCC cannot see the pairing
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Allocations are counted by the global operator new of bench/alloc_counter.h.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
 #include "platform/app/application.h"
 #include "platform/content/pools.h"
 #include "platform/content/templates.h"
@@ -23,34 +22,6 @@
 #include "platform/core/scene.h"
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-bool g_counting = false;
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    size_t al = static_cast<size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -214,14 +185,14 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     };
     for (int i = 0; i < 240; ++i) frame();  // warm: every list at its working size
     long long frames = 0;
-    g_allocs = 0;
-    g_counting = true;
+    bench::g_allocs = 0;
+    bench::g_counting = true;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    g_counting = false;
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load()) / static_cast<double>(frames);
+    bench::g_counting = false;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::g_allocs.load()) / static_cast<double>(frames);
     state.counters["routines"] = static_cast<double>(app.activeScene()->routines().count());
     state.counters["tweens"] = Tweens::activeCount();
     Tweens::KillAll();
@@ -243,15 +214,15 @@ void BM_PoolSpawnDespawnWarm(benchmark::State& state) {
     pool.Prewarm("BenchCoin", 1);
     pool.Despawn(pool.Spawn("BenchCoin", &road.transform()));
     long long n = 0;
-    g_allocs = 0;
-    g_counting = true;
+    bench::g_allocs = 0;
+    bench::g_counting = true;
     for (auto _ : state) {
         GameObject& g = pool.Spawn("BenchCoin", &road.transform());
         pool.Despawn(g);
         ++n;
     }
-    g_counting = false;
-    state.counters["allocs_per_spawn"] = static_cast<double>(g_allocs.load()) / static_cast<double>(n);
+    bench::g_counting = false;
+    state.counters["allocs_per_spawn"] = static_cast<double>(bench::g_allocs.load()) / static_cast<double>(n);
     Pools::Clear();
     Templates::Unregister("BenchCoin");
     Application::Get().Shutdown();
