@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
 #include "tests/runner/run_world_fixture.h"
 
 using namespace tavrin;
@@ -204,6 +205,40 @@ TEST_F(HeroStatesTest, AnimationStatesFollowTheActions) {
     Frames(2);
     EXPECT_TRUE(InState("BaseLayer.Lchangeline"));
     EXPECT_FALSE(pc().animationController->GetBool("SlideLeft"));
+}
+
+TEST_F(HeroStatesTest, DizzyBodyBlinksOneFrameInTenForTwoSeconds) {
+    SkipOpening();
+    auto* torso = pc().animationController->bodyT->Find("Body/Torso");
+    ASSERT_NE(torso, nullptr);
+    auto& renderer = *torso->gameObject().GetComponent<engine::MeshRenderer>();
+    pc().PlayerDizze();
+    EXPECT_TRUE(pc().inDizze());
+    EXPECT_TRUE(pc().dizzTrans->activeSelf());
+    int hidden = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        if (!renderer.enabled) ++hidden;
+    }
+    EXPECT_EQ(hidden, 6);
+    pc().PlayerDizze();  // a new graze restarts the two seconds
+    Frames(100);
+    EXPECT_TRUE(pc().inDizze());
+    Frames(25);
+    EXPECT_FALSE(pc().inDizze());
+    EXPECT_TRUE(renderer.enabled);
+    EXPECT_FALSE(pc().dizzTrans->activeSelf());
+}
+
+TEST_F(HeroStatesTest, BroleStateEndsAtAQuarterBlend) {
+    SkipOpening();
+    pc().PlayerBroleChange(1);
+    EXPECT_TRUE(pc().m_broleState);
+    pc().PlayerJump();
+    EXPECT_FLOAT_EQ(pc().animationController->GetFloat("BroleBlend"), 1.f) << "a jump keeps the brole pose";
+    pc().EndBroleState();
+    EXPECT_FALSE(pc().m_broleState);
+    EXPECT_FLOAT_EQ(pc().animationController->GetFloat("BroleBlend"), 0.25f);
 }
 
 TEST_F(HeroStatesTest, GrazeOrCrashDuringALaneChange) {
