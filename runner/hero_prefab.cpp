@@ -238,6 +238,10 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
                       static_cast<float>(engine::Time::time));
     };
     auto& anim = model.AddComponent<PlayerAnimationController>();
+    // the descent clip's event: the aeroplane goes and the parachute opens
+    animator.onStateEnter = [&anim](engine::Animator&, const engine::AnimatorStateInfo& info, int) {
+        if (info.IsName("BaseLayer.fly.landDown")) anim.FeiDisappear();
+    };
     anim.feijiT = rig->feiji;
     anim.jiangluosanT = rig->jiangluosan;
     anim.mangetT = rig->manget;

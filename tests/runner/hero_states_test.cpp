@@ -46,11 +46,16 @@ TEST_F(HeroStatesTest, FlightClimbsCruisesAndComesDown) {
 
     int fall = FramesUntil([&] { return root().action_fly.flyStatus == 2; }, 300);
     EXPECT_NEAR(climb + fall, 240, 2) << "the flight time counts from take-off";
+    Frames(10);
+    EXPECT_TRUE(InState("BaseLayer.fly.landDown"));
+    EXPECT_FALSE(pc().animationController->feijiT->gameObject().activeSelf()) << "the aeroplane is gone";
+    EXPECT_TRUE(pc().animationController->jiangluosanT->gameObject().activeSelf()) << "down on the parachute";
     int landed = FramesUntil([&] { return pc().playerState == PlayerState_Run; }, 200);
     EXPECT_GT(landed, 30);
     EXPECT_NEAR(hero().y, 0.f, 0.03f);
     EXPECT_FLOAT_EQ(pc().runSpeed, 12.f) << "the end of a flight sets the default speed, not the tier's";
     EXPECT_FALSE(pc().animationController->feijiT->gameObject().activeSelf());
+    EXPECT_FALSE(pc().animationController->jiangluosanT->gameObject().activeSelf());
     EXPECT_GT(gd().flyDistance, 50.f);
 }
 
