@@ -1,0 +1,120 @@
+#include "presentation/startup_scenes.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "presentation/intro_clip_player.h"
+#include "presentation/load_slg_scene.h"
+#include "presentation/loading_ui.h"
+#include "presentation/splash_ctrl.h"
+#include "services/audio_manger.h"
+
+namespace tavrin {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+namespace {
+
+void Backdrop(engine::Scene& scene, Color c) {
+    auto& cam = scene.CreateObject("Main Camera");
+    cam.set_tag("MainCamera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = c;
+}
+
+GameObject& Stretched(const char* name, engine::Transform* parent, const std::string& sprite, Color c) {
+    auto& img = ui::CreateImage(name, parent, sprite, {}, c);
+    img.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    return img.gameObject();
+}
+
+} // namespace
+
+void BuildSplashScene(engine::Scene& scene) {
+    Backdrop(scene, Color::FromHex(0x1d2640));
+    scene.CreateObject("AudioManger").AddComponent<AudioManger>();
+    auto& canvas = ui::CreateCanvas("SplashCanvas", 0);
+    // the "video" surface: a logo sequence on the maker's colour
+    auto& surface = Stretched("Video", &canvas.transform(), "", Color::FromHex(0x1d2640));
+    auto& logo = ui::CreateImage("Logo", &surface.transform(), "UI/Circle", {{300, 300}, {0, 120}}, Color::FromHex(0xffb347));
+    ui::CreateImage("Face", &logo.transform(), "Icon/Star", {{150, 150}, {0, 0}}, Color::FromHex(0x7a4b2a));
+    auto& title = ui::CreateText("Maker", &surface.transform(), "Tavrin Games", 64, {{700, 120}, {0, -140}},
+                                 ui::TextAnchor::MiddleCenter, Color::White());
+    auto& player = surface.AddComponent<IntroClipPlayer>();
+    player.clip = StartupSceneOptions::introClip;
+    player.logo = &logo.transform();
+    player.title = &title.transform();
+
+    // the splash picture, faded in after the clip
+    auto& splash = ui::CreateStretched("ImgSplash", &canvas.transform());
+    auto& pic = ui::CreateImage("SplashImg", &splash.transform(), "UI/PanelWhite", {}, Color(1, 1, 1, 0));
+    pic.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    ui::CreateText("Title", &pic.transform(), "TAVRIN", 120, {{700, 200}, {0, 160}}, ui::TextAnchor::MiddleCenter,
+                   Color::FromHex(0xe94f37));
+    ui::CreateText("Subtitle", &pic.transform(), "Run. Collect. Build the town.", 40, {{700, 80}, {0, 20}},
+                   ui::TextAnchor::MiddleCenter, Color::FromHex(0x7a4b2a));
+    splash.SetActive(false);
+
+    auto& ctrlObj = scene.CreateObject("SplashCtrl");
+    auto& ctrl = ctrlObj.AddComponent<SplashCtrl>();
+    ctrl.m_videoPlayer = &player;
+    ctrl.m_imgSplash = &splash;
+    ctrl.m_imgSplashImg = &pic;
+}
+
+LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
+    auto& panel = ui::CreateStretched("LoadingUI", &parent);
+    Stretched("Background", &panel.transform(), "", Color::FromHex(0xf4c27a));
+    ui::CreateText("Title", &panel.transform(), "TAVRIN", 110, {{700, 180}, {0, 240}}, ui::TextAnchor::MiddleCenter,
+                   Color::FromHex(0xe94f37));
+    auto& bar = ui::CreateImage("Bar", &panel.transform(), "UI/Bar", {{560, 44}, {0, -300}});
+    auto& fill = ui::CreateImage("Fill", &bar.transform(), "UI/BarFill", {{560, 44}, {0, 0}}, Color::FromHex(0x8ee04e));
+    fill.type = ui::Image::Type::Filled;
+    fill.fillMethod = ui::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    auto& cat0 = ui::CreateObject("cat0", &bar.transform(), {{10, 10}, {-280, 50}});
+    auto& cat1 = ui::CreateObject("cat1", &bar.transform(), {{10, 10}, {280, 50}});
+    // the little car: a body, a cabin and two wheels
+    auto& car = ui::CreateObject("Car", &bar.transform(), {{90, 60}, {-280, 50}});
+    ui::CreateImage("Body", &car.transform(), "UI/ButtonRed", {{90, 36}, {0, 0}});
+    ui::CreateImage("Cabin", &car.transform(), "UI/PanelWhite", {{44, 26}, {4, 26}});
+    ui::CreateImage("WheelL", &car.transform(), "UI/Circle", {{24, 24}, {-26, -20}}, Color::FromHex(0x333333));
+    ui::CreateImage("WheelR", &car.transform(), "UI/Circle", {{24, 24}, {26, -20}}, Color::FromHex(0x333333));
+    auto& label = ui::CreateText("Progress", &panel.transform(), "0 %", 44, {{300, 70}, {0, -370}},
+                                 ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
+    label.outline = 0;
+    auto& dian = ui::CreateText("LoadingDian", &panel.transform(), "Loading the town...", 34, {{600, 60}, {0, -230}},
+                                ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
+    dian.gameObject().SetActive(false);
+
+    auto& ui = panel.AddComponent<LoadingUI>();
+    ui.progressLabel = &label;
+    ui.loadingImg = &fill;
+    ui.carTrans = &car.transform();
+    ui.cat0 = &cat0.transform();
+    ui.cat1 = &cat1.transform();
+    ui.loadingDian = &dian.transform();
+    panel.SetActive(false);
+    return ui;
+}
+
+void BuildLoadingScene(engine::Scene& scene) {
+    Backdrop(scene, Color::FromHex(0xf4c27a));
+    scene.CreateObject("AudioManger").AddComponent<AudioManger>();
+    auto& canvas = ui::CreateCanvas("LoadingCanvas", 0);
+    LoadingUI& panel = BuildLoadingPanel(canvas.transform());
+    auto& driver = scene.CreateObject("LoadSLGScene");
+    driver.SetActive(false);  // its panel is set before it wakes
+    driver.AddComponent<LoadSLGScene>().loadingUI = &panel;
+    driver.SetActive(true);
+}
+
+} // namespace tavrin

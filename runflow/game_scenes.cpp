@@ -1,0 +1,77 @@
+#include "runflow/game_scenes.h"
+
+#include "foundation/character_data.h"
+#include "foundation/daily_mission_data.h"
+#include "foundation/language_data.h"
+#include "foundation/pay_data.h"
+#include "foundation/power_upgrade_data.h"
+#include "foundation/task_data.h"
+#include "foundation/treasure_box_data.h"
+#include "platform/app/application.h"
+#include "platform/services/house_advert_sdk.h"
+#include "platform/services/sandbox_store.h"
+#include "platform/services/scripted_services.h"
+#include "presentation/scene_load_operation.h"
+#include "presentation/startup_scenes.h"
+#include "profile/profile_boot.h"
+#include "track/customs_group_data.h"
+#include "track/game_item_data.h"
+#include "track/road_build_name_data.h"
+#include "track/track_move_data.h"
+
+namespace tavrin {
+
+namespace {
+
+void ChooseServices(bool desktopWhenHeadless) {
+    bool desktop = !engine::Application::Get().headless || desktopWhenHeadless;
+    if (!engine::AdvertisingSdk::IsSet()) {
+        if (desktop) {
+            engine::AdvertisingSdk::Set(std::make_unique<engine::HouseAdvertSdk>());
+        } else {
+            auto sdk = std::make_unique<engine::ScriptedAdvertisingSdk>();
+            sdk->holdLoads = true;  // no network: nothing ever loads
+            engine::AdvertisingSdk::Set(std::move(sdk));
+        }
+    }
+    if (!engine::AndroidSide::IsSet()) {
+        if (desktop)
+            engine::AndroidSide::Set(std::make_unique<engine::SandboxStore>());
+        else
+            engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
+    }
+}
+
+} // namespace
+
+void RegisterGameScenes(const GameSceneOptions& options) {
+    // the main scene's content, loaded on the loader thread while the bar runs
+    SceneLoadOperation::SetPreload("UIScene", {
+        [] { LanguageData::Instance().JustInit(); },
+        [] { CharacterData::Instance().JustInit(); },
+        [] { PowerUpgradeData::Instance().JustInit(); },
+        [] { PayData::Instance().JustInit(); },
+        [] { TaskData::Instance().JustInit(); },
+        [] { DailyMissionData::Instance().JustInit(); },
+        [] { TreasureBoxData::Instance().JustInit(); },
+        [] { GameItemData::Instance().JustInit(); },
+        [] { CustomsGroupData::Instance().JustInit(); },
+        [] { RoadBuildNameData::Instance().JustInit(); },
+        [] { TrackMoveData::Instance().JustInit(); },
+    });
+    auto& app = engine::Application::Get();
+    app.RegisterScene("Splash", {[](engine::Scene& s) {
+                                     ProfileBoot::LoadAtLaunch();
+                                     BuildSplashScene(s);
+                                 },
+                                 {}});
+    app.RegisterScene("LoadingScene", {[](engine::Scene& s) { BuildLoadingScene(s); }, {}});
+    app.RegisterScene("UIScene", {[options](engine::Scene& s) {
+                                      ProfileBoot::LoadAtLaunch();
+                                      ChooseServices(options.desktopServicesWhenHeadless);
+                                      UIScene::Build(s, options.ui);
+                                  },
+                                  [] { SceneLoadOperation::PreloadNow("UIScene"); }});
+}
+
+} // namespace tavrin

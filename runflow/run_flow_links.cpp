@@ -1,0 +1,12 @@
+#include "runflow/run_flow_links.h"
+
+namespace tavrin {
+
+RunFlowLinks& RunFlowLinks::Get() {
+    static RunFlowLinks l;
+    return l;
+}
+
+void RunFlowLinks::Reset() { Get() = RunFlowLinks{}; }
+
+} // namespace tavrin

@@ -1,0 +1,75 @@
+#include "runflow/tavrin_scene_manager.h"
+
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+#include "profile/new_player_data.h"
+#include "runflow/run_flow_links.h"
+#include "runflow/run_ui_common.h"
+#include "runner/player_controller.h"
+#include "services/adv_mgr.h"
+
+namespace tavrin {
+
+using engine::Vec3;
+
+float TavrinSceneManager::AdjustorFor(float width, float height) {
+    if (width <= 0 || height <= 0) return 0;
+    float ratio = width / height;
+    const float reference = 750.f / 1334.f;
+    return ratio < reference ? reference / ratio : 0.f;
+}
+
+void TavrinSceneManager::Start() {
+    device_width = static_cast<float>(engine::Screen::width);
+    device_height = static_cast<float>(engine::Screen::height);
+    adjustor = AdjustorFor(device_width, device_height);
+    if (adjustor != 0) {
+        if (cats) cats->transform().set_localPosition(Vec3(25.4f, -20.31f, -3.11f));
+        if (newTask) newTask->transform().set_localPosition(Vec3(-167, 243, 0));
+        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(227, 426, 0));
+    } else {
+        if (cats) cats->transform().set_position(Vec3(26.5f, -20.31f, -3.11f));
+        if (newTask) newTask->transform().set_localPosition(Vec3(-279, 243, 0));
+        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(289, 426, 0));
+    }
+    if (NewPlayerData::Instance().GetGuideState() != 0)
+        GotoUIScene();
+    else
+        GotoRunScene();
+    if (auto* adv = ADVMgr::Instance()) adv->RequestInterstitial();
+}
+
+void TavrinSceneManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool TavrinSceneManager::inRun() const { return RunSceneObj && RunSceneObj->activeSelf(); }
+
+void TavrinSceneManager::GotoRunScene() {
+    SetShown(UIScenObj, false);
+    SetShown(RunSceneObj, true);
+}
+
+void TavrinSceneManager::GotoUIScene() {
+    hasShowMission = false;
+    SetShown(UIScenObj, true);
+    SetShown(RunSceneObj, false);
+    if (ScoreText) ScoreText->text = std::to_string(NewPlayerData::Instance().GetScoreFactor());
+}
+
+void TavrinSceneManager::BackToUIScene() {
+    hasShowMission = false;
+    RunSceneReInit();
+    SetShown(UIScenObj, true);
+    SetShown(RunSceneObj, false);
+    if (ScoreText) ScoreText->text = std::to_string(NewPlayerData::Instance().GetScoreFactor());
+    if (auto& f = RunFlowLinks::Get().checkShowYuLu) f();
+    PlayUIMusic("slg_bkg", 0.5f);
+}
+
+void TavrinSceneManager::RunSceneReInit() {
+    if (auto* pc = PlayerController::Instance) pc->ReInit();
+}
+
+} // namespace tavrin

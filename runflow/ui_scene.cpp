@@ -1,0 +1,709 @@
+#include "runflow/ui_scene.h"
+
+#include "foundation/pay_data.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/services/android_side.h"
+#include "platform/services/sandbox_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "presentation/loading_ui.h"
+#include "presentation/startup_scenes.h"
+#include "profile/new_player_data.h"
+#include "runflow/game_buy_db_ui.h"
+#include "runflow/game_guide_ui.h"
+#include "runflow/game_main_ui.h"
+#include "runflow/game_mission_ui.h"
+#include "runflow/game_pause_ui.h"
+#include "runflow/game_revive_ui.h"
+#include "runflow/game_start_count_ui.h"
+#include "runflow/game_success_ui.h"
+#include "runflow/game_trans_ui.h"
+#include "runflow/new_player_run_profile.h"
+#include "runflow/novice_guide_manager.h"
+#include "runflow/run_scene_ui_controller.h"
+#include "runflow/run_ui_common.h"
+#include "runflow/score.h"
+#include "runflow/tavrin_scene_manager.h"
+#include "runflow/town_stand_in.h"
+#include "runner/game_data.h"
+#include "runner/run_links.h"
+#include "services/ad_helper.h"
+#include "services/audio_manger.h"
+#include "services/pay_manager.h"
+#include "track/track_links.h"
+#include "track/track_world.h"
+
+namespace tavrin {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+namespace ui = engine::ui;
+using ui::TextAnchor;
+
+namespace {
+
+// palette of the run panels
+const Color kInk = Color::FromHex(0x4a3320);
+const Color kGold = Color::FromHex(0xffd54a);
+const Color kDim{0, 0, 0, 0.6f};
+
+// anchors (anchor = pivot) of the parent rectangle
+constexpr Vec2 kCenter{0.5f, 0.5f}, kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottomLeft{0, 0};
+
+ui::Text& Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 sz, Vec2 pos,
+                Color c = kInk, TextAnchor a = TextAnchor::MiddleCenter, Vec2 anchor = kCenter) {
+    auto& t = ui::CreateText(name, parent, text, size, {sz, pos, anchor}, a, c);
+    t.wrap = true;
+    return t;
+}
+
+ui::Text& HudLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 sz, Vec2 pos,
+                   TextAnchor a = TextAnchor::MiddleCenter, Vec2 anchor = kCenter) {
+    auto& t = ui::CreateText(name, parent, text, size, {sz, pos, anchor}, a, Color::White());
+    t.outline = 3;
+    return t;
+}
+
+ui::Image& Img(const char* name, Transform* parent, const std::string& sprite, Vec2 sz, Vec2 pos,
+               Color c = Color::White(), Vec2 anchor = kCenter) {
+    return ui::CreateImage(name, parent, sprite, {sz, pos, anchor}, c);
+}
+
+ui::Image& FillBar(const char* name, Transform* parent, Vec2 sz, Vec2 pos, Color c) {
+    auto& back = Img(name, parent, "UI/Bar", sz, pos);
+    auto& fill = Img("Fill", &back.transform(), "UI/BarFill", sz, {0, 0}, c);
+    fill.type = ui::Image::Type::Filled;
+    fill.fillMethod = ui::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    return fill;
+}
+
+ui::Button& Btn(const char* name, Transform* parent, const std::string& sprite, Vec2 sz, Vec2 pos,
+                const std::string& label = {}, int size = 36, Vec2 anchor = kCenter) {
+    auto& b = ui::CreateButton(name, parent, sprite, {sz, pos, anchor}, label, size);
+    if (auto* t = b.transform().Find("Text"))
+        if (auto* text = t->gameObject().GetComponent<ui::Text>()) text->color = kInk;
+    return b;
+}
+
+// a full-screen dimmed layer that takes the pointer, with a card in the middle
+Transform& Modal(GameObject& panel, Vec2 cardSize, const std::string& cardSprite = "UI/Panel") {
+    auto& dim = Img("Dim", &panel.transform(), "", {10, 10}, {0, 0}, kDim);
+    dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    auto& card = Img("Card", &panel.transform(), cardSprite, cardSize, {0, 0});
+    return card.transform();
+}
+
+GameObject& Panel(const char* name, Transform* parent) { return ui::CreateStretched(name, parent); }
+
+std::shared_ptr<engine::AnimatorController> PopController(const char* name, const char* openState,
+                                                          const char* closeState) {
+    auto c = std::make_shared<engine::AnimatorController>(name);
+    auto open = std::make_shared<engine::AnimationClip>(openState, 0.2f);
+    open->Scale({{0, Vec3(0.8f, 0.8f, 1)}, {0.12f, Vec3(1.05f, 1.05f, 1)}, {0.2f, Vec3(1)}});
+    auto close = std::make_shared<engine::AnimationClip>(closeState, 0.1f);
+    close->Scale({{0, Vec3(1)}, {0.1f, Vec3(0.85f, 0.85f, 1)}});
+    c->AddState(std::string("BaseLayer.") + openState, open);
+    c->AddState(std::string("BaseLayer.") + closeState, close);
+    return c;
+}
+
+engine::Animator& AddAnimator(GameObject& go, std::shared_ptr<engine::AnimatorController> c) {
+    auto& a = go.AddComponent<engine::Animator>();
+    a.controller = std::move(c);
+    a.unscaledTime = true;
+    return a;
+}
+
+void StarRow(Transform* parent, Vec2 pos, std::vector<GameObject*>& out) {
+    auto& row = ui::CreateObject("Stars", parent, {{300, 60}, pos});
+    for (int i = 1; i <= 5; ++i) {
+        // the i-th node shows i stars
+        auto& node = ui::CreateObject(("Star" + std::to_string(i)).c_str(), &row.transform(), {{300, 60}, {0, 0}});
+        for (int s = 0; s < i; ++s)
+            Img("Star", &node.transform(), "Icon/Star", {48, 48}, {(static_cast<float>(s) - (i - 1) / 2.f) * 54.f, 0});
+        node.SetActive(false);
+        out.push_back(&node);
+    }
+}
+
+// ---- HUD ----
+GameMainUI& BuildHud(Transform& canvas) {
+    auto& root = Panel("GameMainUI", &canvas);
+    auto& baiPing = Img("BaiPing", &root.transform(), "", {10, 10}, {0, 0}, Color(1, 1, 1, 0.85f));
+    baiPing.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    baiPing.raycastTarget = false;
+    baiPing.gameObject().SetActive(false);
+
+    // coins, top left
+    auto& coinBox = Img("CoinBox", &root.transform(), "UI/PanelDark", {270, 84}, {24, -24}, Color(1, 1, 1, 0.75f), kTopLeft);
+    coinBox.raycastTarget = false;
+    Img("CoinIcon", &coinBox.transform(), "Icon/Coin", {60, 60}, {-95, 0});
+    auto& coins = HudLabel("CoinNum", &coinBox.transform(), "0", 44, {180, 70}, {30, 0}, TextAnchor::MiddleLeft);
+    // score and factor badge, top centre
+    auto& score = HudLabel("ScoreText", &root.transform(), "0", 56, {360, 80}, {0, -24}, TextAnchor::MiddleCenter, kTop);
+    auto& badge = Img("ScoreFactor", &root.transform(), "UI/ButtonYellow", {150, 64}, {0, -112}, Color::White(), kTop);
+    badge.raycastTarget = false;
+    Label("X", &badge.transform(), "x", 32, {40, 60}, {-42, 0});
+    auto& factor = Label("Factor", &badge.transform(), "1", 38, {90, 60}, {14, 0});
+    auto jc = std::make_shared<engine::AnimatorController>("jifen");
+    auto pulse = std::make_shared<engine::AnimationClip>("jifen_1", 0.6f, true);
+    pulse->Scale({{0, Vec3(1)}, {0.3f, Vec3(1.2f, 1.2f, 1)}, {0.6f, Vec3(1)}});
+    auto still = std::make_shared<engine::AnimationClip>("jifen_2_3", 0.2f);
+    still->Scale({{0, Vec3(1)}, {0.2f, Vec3(1)}});
+    jc->AddState("BaseLayer.jifen_2_3", still);
+    jc->AddState("BaseLayer.jifen_1", pulse);
+    auto& jifen = AddAnimator(badge.gameObject(), jc);
+    jifen.unscaledTime = false;
+    // the day's mission time, under the badge
+    auto& dailyTime = HudLabel("DailyTime", &root.transform(), "", 28, {600, 44}, {0, -186}, TextAnchor::MiddleCenter, kTop);
+    // pause, top right
+    auto& pause = Btn("Pause", &root.transform(), "UI/ButtonBlue", {100, 100}, {-24, -24}, {}, 36, kTopRight);
+    Img("Icon", &pause.transform(), "Icon/Pause", {60, 60}, {0, 0}).raycastTarget = false;
+
+    // treasure-box strip, under the coins; pops up when it changes
+    auto& strip = ui::CreateObject("TreasureBox", &root.transform(), {{360, 90}, {24, -120}, kTopLeft});
+    strip.transform().set_localScale(Vec3(0));
+    auto& lights = Img("BoxLights", &strip.transform(), "UI/Circle", {100, 100}, {135, 0}, Color(1, 0.9f, 0.4f, 0.6f));
+    lights.gameObject().SetActive(false);
+    std::array<Transform*, 4> slots{};
+    for (int i = 0; i < 4; ++i) {
+        auto& slot = Img(("Slot" + std::to_string(i)).c_str(), &strip.transform(), "UI/PanelDark", {80, 80},
+                         {-135.f + 90.f * static_cast<float>(i), 0}, Color(1, 1, 1, 0.6f));
+        slot.raycastTarget = false;
+        auto& box = ui::CreateObject("Box", &slot.transform(), {{70, 70}, {0, 0}});
+        Img("Icon", &box.transform(), "GameSceneUI/TB/BigTBIcon", {64, 64}, {0, 0}).raycastTarget = false;
+        box.SetActive(false);
+        slots[static_cast<size_t>(i)] = &slot.transform();
+    }
+
+    // power-up icons: a row from the bottom left, 170 apart
+    auto& props = ui::CreateObject("Props", &root.transform(), {{130, 160}, {30, 190}, kBottomLeft});
+    struct Prop {
+        const char* name;
+        const char* icon;
+        Color bar;
+    };
+    const Prop defs[5] = {{"Brole", "Icon/Shield", Color::FromHex(0x6ec6ff)},
+                          {"Magnet", "Icon/Magnet", Color::FromHex(0xff8a80)},
+                          {"Plane", "Icon/Plane", Color::FromHex(0xd59cff)},
+                          {"DoubleCoin", "Icon/DoubleCoin", kGold},
+                          {"DoubleScore", "Icon/DoubleScore", Color::FromHex(0x8ee04e)}};
+    ui::Image* icons[5];
+    ui::Image* bars[5];
+    ui::Image* jf2 = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        auto& icon = Img(defs[i].name, &props.transform(), "UI/Circle", {130, 130}, {0, 0}, Color(0, 0, 0, 0.45f));
+        icon.raycastTarget = false;
+        Img("Picture", &icon.transform(), defs[i].icon, {96, 96}, {0, 6}).raycastTarget = false;
+        bars[i] = &FillBar("Bar", &icon.transform(), {120, 18}, {0, -78}, defs[i].bar);
+        if (i == 4) jf2 = &Img("Jfx2", &icon.transform(), "LanImage/jfx2_1", {140, 44}, {0, 86});
+        icon.gameObject().SetActive(false);
+        icons[i] = &icon;
+    }
+
+    // bonus coins pop-up
+    auto& huode = Img("Huode", &root.transform(), "UI/PanelDark", {320, 110}, {0, 260}, Color(1, 1, 1, 0.85f));
+    huode.raycastTarget = false;
+    Img("Coin", &huode.transform(), "Icon/Coin", {70, 70}, {-100, 0});
+    auto& bonus = HudLabel("DailyCoinNum", &huode.transform(), "+0", 52, {200, 90}, {40, 0});
+    huode.gameObject().SetActive(false);
+
+    auto& hud = root.AddComponent<GameMainUI>();
+    hud.m_CoinNum = &coins;
+    hud.m_ScoreText = &score;
+    hud.m_ScoreFactorText = &factor;
+    hud.pauseObj = &pause.gameObject();
+    hud.broleImg = icons[0];
+    hud.broleBar = bars[0];
+    hud.magnetImg = icons[1];
+    hud.magnetBar = bars[1];
+    hud.planeImg = icons[2];
+    hud.planeBar = bars[2];
+    hud.doubleCoinImg = icons[3];
+    hud.doubleCoinBar = bars[3];
+    hud.doubleScoreImg = icons[4];
+    hud.doubleScoreBar = bars[4];
+    hud.treasureBox = &strip.transform();
+    hud.boxListTrans = slots;
+    hud.boxLights = &lights.gameObject();
+    hud.dailyCoinNum = &bonus;
+    hud.huodeObj = &huode.gameObject();
+    hud.baiPing = &baiPing.gameObject();
+    hud.jifenAni = &jifen;
+    hud.jf2Img = jf2;
+    hud.dailyTime = &dailyTime;
+    pause.onClick.AddListener([&hud] { hud.PauseBtnClicked(); });
+    return hud;
+}
+
+MissionBlock BuildMissionBlock(Transform& parent, Vec2 pos, bool withIcon, GameObject*& block) {
+    auto& node = Img("Mission", &parent, "UI/PanelWhite", {560, 230}, pos);
+    block = &node.gameObject();
+    MissionBlock m;
+    if (withIcon) m.iconImg = &Img("Icon", &node.transform(), "Picture/1", {110, 110}, {-200, 20});
+    float textX = withIcon ? 60 : 0;
+    float textW = withIcon ? 400 : 520;
+    m.nameText = &Label("Name", &node.transform(), "", 28, {textW, 100}, {textX, 45});
+    m.missionTip = &Label("Progress", &node.transform(), "", 30, {textW, 44}, {textX, -20});
+    StarRow(&node.transform(), {0, -80}, m.starList);
+    return m;
+}
+
+GamePauseUI& BuildPause(Transform& canvas) {
+    auto& root = Panel("GamePauseUI", &canvas);
+    Transform& card = Modal(root, {620, 960});
+    auto& title = ui::CreateObject("Title", &card, {{420, 110}, {0, 360}});
+    auto& titleImg = Img("TitleImg", &title.transform(), "LanImage/jixu2_1", {420, 110}, {0, 0});
+    GameObject* missionObj = nullptr;
+    MissionBlock block = BuildMissionBlock(card, {0, 150}, true, missionObj);
+    auto& remain = Label("RemainTime", &missionObj->transform(), "", 26, {300, 40}, {160, -80});
+    auto& cont = Btn("Continue", &card, "UI/ButtonGreen", {420, 120}, {0, -110});
+    auto& contImg = Img("ContinueImg", &cont.transform(), "LanImage/continue_1", {360, 90}, {0, 0});
+    contImg.raycastTarget = false;
+    auto& quit = Btn("GiveUp", &card, "UI/ButtonRed", {420, 120}, {0, -280});
+    auto& quitImg = Img("GiveUpImg", &quit.transform(), "LanImage/giveup_1", {360, 90}, {0, 0});
+    quitImg.raycastTarget = false;
+    auto& anim = AddAnimator(card.gameObject(), PopController("GamePauseUI", "GamePauseUI_1", "GamePauseUI_3"));
+
+    auto& p = root.AddComponent<GamePauseUI>();
+    p.pauseAnimator = &anim;
+    p.titleT = &title.transform();
+    p.missionObj = missionObj;
+    p.mission = block;
+    p.remainTimeL = &remain;
+    p.titleImg = &titleImg;
+    p.giveUpImgs = {&quitImg};
+    p.continueImgs = {&contImg};
+    cont.onClick.AddListener([&p] { p.BackBtnClicked(); });
+    quit.onClick.AddListener([&p] { p.QuitBtnClicked(); });
+    root.SetActive(false);
+    return p;
+}
+
+GameReviveUI& BuildRevive(Transform& canvas) {
+    auto& root = Panel("GameReviveUI", &canvas);
+    Transform& card = Modal(root, {620, 900});
+    auto& title = Img("TitleImg", &card, "LanImage/revive_1", {420, 110}, {0, 360});
+    auto& tips1 = Label("Tips1", &card, "", 34, {560, 70}, {0, 270});
+    auto& ringBack = Img("Ring", &card, "UI/Circle", {280, 280}, {0, 70}, Color(0, 0, 0, 0.2f));
+    auto& ring = Img("Progress", &ringBack.transform(), "UI/Circle", {280, 280}, {0, 0}, kGold);
+    ring.type = ui::Image::Type::Filled;
+    ring.fillMethod = ui::Image::FillMethod::Radial360;
+    ring.fillOrigin = 2;
+    ring.fillAmount = 1;
+    Img("Hole", &ringBack.transform(), "UI/Circle", {210, 210}, {0, 0}, Color::FromHex(0xfff4dc));
+    auto& count = Label("CountTime", &ringBack.transform(), "8", 110, {200, 160}, {0, 0});
+    // the player's daibi
+    auto& tips2 = Label("Tips2", &card, "", 30, {260, 50}, {-60, -120}, kInk, TextAnchor::MiddleRight);
+    Img("DaibiIcon", &card, "Icon/Daibi", {48, 48}, {100, -120});
+    auto& db = Label("DbNum", &card, "0", 34, {120, 50}, {190, -120}, kInk, TextAnchor::MiddleLeft);
+    // paid revive (centred when the other two are hidden)
+    auto& btn2 = Btn("CoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
+    Img("Daibi", &btn2.transform(), "Icon/Daibi", {64, 64}, {-60, 0}).raycastTarget = false;
+    auto& price = Label("Price", &btn2.transform(), "10", 52, {140, 90}, {40, 0});
+    auto& free = Btn("FreeRevive", &card, "UI/ButtonYellow", {260, 110}, {-160, -270});
+    auto& freeT = Label("FreeT", &free.transform(), "", 26, {240, 90}, {0, 0});
+    auto& ad = Btn("AdRevive", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
+    auto& addT = Label("AddT", &ad.transform(), "", 26, {240, 90}, {0, 0});
+
+    auto& r = root.AddComponent<GameReviveUI>();
+    r.countTimeText = &count;
+    r.progressImg = &ring;
+    r.dbNum = &db;
+    r.coinNumTex = &price;
+    r.freeRevive = &free;
+    r.adRevive = &ad;
+    r.btn2T = &btn2.transform();
+    r.Tips1 = &tips1;
+    r.Tips2 = &tips2;
+    r.freeT = &freeT;
+    r.AddT = &addT;
+    r.titileImg = &title;
+    r.animator = &AddAnimator(card.gameObject(), PopController("GameReviveUI", "GameReviveUI_1", "GameReviveUI_3"));
+    btn2.onClick.AddListener([&r] { r.ClickCoinRevive(); });
+    free.onClick.AddListener([&r] { r.ClickFreeReviveBtn(); });
+    ad.onClick.AddListener([&r] { r.ClickAdReviveBtn(); });
+    root.SetActive(false);
+    return r;
+}
+
+GameTransUI& BuildTrans(Transform& canvas) {
+    auto& root = Panel("GameTransUI", &canvas);
+    for (int v = 0; v < 2; ++v) {
+        auto& variant = Panel(v == 0 ? "Normal" : "Tall", &root.transform());
+        auto& dim = Img("Dim", &variant.transform(), "", {10, 10}, {0, 0}, Color(0, 0, 0, 0.35f));
+        dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+        dim.raycastTarget = false;
+        HudLabel("Ready", &variant.transform(), "Get ready!", v == 0 ? 72 : 80, {700, 140}, {0, v == 0 ? 120.f : 200.f});
+        variant.SetActive(false);
+    }
+    return root.AddComponent<GameTransUI>();
+}
+
+GameSuccessUI& BuildSuccess(Transform& canvas) {
+    auto& root = Panel("GameSuccessUI", &canvas);
+    Transform& card = Modal(root, {680, 1180});
+    auto& role = Img("SuccessRole", &card, "CharacterIcon/1001", {200, 200}, {-200, 440});
+    auto& badge = Img("Gaofen", &card, "Icon/Star", {150, 150}, {210, 450});
+    auto& highImg = Img("HighScore", &badge.transform(), "LanImage/gaofen_1", {230, 70}, {0, -80});
+    auto& scoreT = Label("ScoreText", &card, "", 52, {620, 80}, {0, 300});
+    Img("Coin", &card, "Icon/Coin", {64, 64}, {-120, 215});
+    auto& coins = Label("CoinNum", &card, "+0", 48, {240, 70}, {20, 215}, kInk, TextAnchor::MiddleLeft);
+    Label("FactorLabel", &card, "x", 34, {40, 60}, {170, 215});
+    auto& factorT = Label("ScoreFactor", &card, "1", 40, {100, 60}, {230, 215}, kInk, TextAnchor::MiddleLeft);
+    auto& dbl = Btn("DoubleCoin", &card, "UI/ButtonYellow", {420, 110}, {0, 100});
+    auto& dblImg = Img("DoubleImg", &dbl.transform(), "LanImage/doubleBtm_1", {240, 70}, {-60, 0});
+    dblImg.raycastTarget = false;
+    Img("Daibi", &dbl.transform(), "Icon/Daibi", {52, 52}, {110, 0}).raycastTarget = false;
+    auto& dblPrice = Label("Price", &dbl.transform(), "2", 40, {80, 70}, {170, 0});
+    GameObject* missionObj = nullptr;
+    MissionBlock block = BuildMissionBlock(card, {0, -80}, false, missionObj);
+    auto& missAni = AddAnimator(*missionObj, PopController("Mission", "Mission_1", "Mission_3"));
+    auto& completed = Label("MissionCompleted", &card, "", 32, {560, 120}, {0, -80});
+    completed.gameObject().SetActive(false);
+    // exits: the treasure box, and after the tutorial town / replay / build
+    auto& box = Btn("TreasureBox", &card, "UI/ButtonPurple", {200, 150}, {0, -330});
+    Img("Box", &box.transform(), "Picture/TB_Big", {110, 110}, {0, 0}).raycastTarget = false;
+    box.gameObject().SetActive(false);
+    auto& buttons = ui::CreateObject("Buttons", &card, {{640, 150}, {0, -490}});
+    auto& back = Btn("Back", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
+    auto& replay = Btn("Restart", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
+    auto& replayImg = Img("RestartImg", &replay.transform(), "LanImage/replay_1", {200, 70}, {0, 0});
+    replayImg.raycastTarget = false;
+    auto& build = Btn("Build", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
+    auto& hint = Img("BuildHint", &build.transform(), "UI/Circle", {44, 44}, {75, 50}, Color::FromHex(0xe53935));
+    Label("Mark", &hint.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
+    hint.gameObject().SetActive(false);
+    buttons.SetActive(false);
+
+    auto& s = root.AddComponent<GameSuccessUI>();
+    s.m_ScoreText = &scoreT;
+    s.coinNum = &coins;
+    s.m_ScoreFactorText = &factorT;
+    s.gaofenImg = &badge;
+    s.doubleCoinObj = &dbl.gameObject();
+    s.doubleCoistT = &dblPrice;
+    s.missionObj = missionObj;
+    s.mission = block;
+    s.missAni = &missAni;
+    s.missoinCompleted = &completed;
+    s.buildHint = &hint.gameObject();
+    s.successRole = &role.gameObject();
+    s.boxObj = &box.gameObject();
+    s.buttonsObj = &buttons;
+    s.highScoreImg = &highImg;
+    s.doubleImg = &dblImg;
+    s.restartImg = &replayImg;
+    dbl.onClick.AddListener([&s] { s.ClickDoubleCoinBtn(); });
+    box.onClick.AddListener([&s] { s.ClickTreasureBoxBtn(); });
+    back.onClick.AddListener([&s] { s.ClickBackBtn(); });
+    replay.onClick.AddListener([&s] { s.ClickRestartBtn(); });
+    build.onClick.AddListener([&s] { s.ClickBuildBtn(); });
+    root.SetActive(false);
+    return s;
+}
+
+GameGuideUI& BuildGuide(Transform& canvas) {
+    auto& root = Panel("GameGuideUI", &canvas);
+    auto& shade = root.AddComponent<ui::Image>();
+    shade.color = Color(0, 0, 0, 0.2f);
+    auto& tap = root.AddComponent<ui::Button>();
+    tap.targetGraphic = &shade;
+    std::array<ui::Image*, 5> pics{};
+    ui::Text* firstText = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        auto& body = Panel(("Step" + std::to_string(i + 1)).c_str(), &root.transform());
+        if (i < 5) {
+            auto& card = Img("Card", &body.transform(), "UI/PanelWhite", {600, 150}, {0, 330}, Color(1, 1, 1, 0.9f));
+            card.raycastTarget = false;
+            pics[static_cast<size_t>(i)] = &Img("Picture", &card.transform(), "LanImage/g1_1", {520, 110}, {0, 0});
+            pics[static_cast<size_t>(i)]->raycastTarget = false;
+            if (i == 3) {
+                firstText = &HudLabel("Text", &body.transform(), "", 40, {640, 90}, {0, 210});
+            }
+        }
+        body.SetActive(false);
+    }
+    // arrow and hand, below the step bodies
+    auto& pointer = ui::CreateObject("Pointer", &root.transform(), {{300, 300}, {0, -180}});
+    auto& arrow = Img("Arrow", &pointer.transform(), "Icon/ArrowRight", {160, 100}, {0, 0});
+    arrow.raycastTarget = false;
+    auto& hand = Img("Hand", &pointer.transform(), "Icon/Hand", {110, 110}, {-45, -38});
+    hand.raycastTarget = false;
+
+    auto& g = root.AddComponent<GameGuideUI>();
+    g.arrow = &arrow.transform();
+    g.hand = &hand.transform();
+    g.gImgs = pics;
+    g.firstText = firstText;
+    tap.onClick.AddListener([&g] { g.ClickScreenContinue(); });
+    root.SetActive(false);
+    return g;
+}
+
+GameBuyDBUI& BuildBuyDb(Transform& canvas) {
+    auto& root = Panel("GameBuyDBUI", &canvas);
+    Transform& card = Modal(root, {620, 760});
+    auto& tips1 = Label("Tips1", &card, "", 42, {560, 80}, {0, 280});
+    auto& tips2 = Label("Tips2", &card, "", 30, {560, 80}, {0, 200});
+    Label("NeedLabel", &card, "Need", 30, {160, 50}, {-120, 110}, kInk, TextAnchor::MiddleRight);
+    Img("NeedIcon", &card, "Icon/Daibi", {48, 48}, {-10, 110});
+    auto& need = Label("NeedDb", &card, "0", 36, {140, 50}, {90, 110}, kInk, TextAnchor::MiddleLeft);
+    auto& pack = Img("Pack", &card, "UI/PanelWhite", {400, 170}, {0, -30});
+    Img("PackIcon", &pack.transform(), "Icon/Daibi", {100, 100}, {-110, 0});
+    auto& buyNum = Label("BuyNum", &pack.transform(), "0", 56, {220, 90}, {70, 0});
+    auto& buy = Btn("Buy", &card, "UI/ButtonGreen", {320, 120}, {0, -220});
+    auto& price = Label("Price", &buy.transform(), "0.99", 44, {280, 90}, {0, 0});
+    auto& close = Btn("Close", &card, "UI/ButtonRed", {84, 84}, {-20, -20}, {}, 36, kTopRight);
+    Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0}).raycastTarget = false;
+
+    auto& b = root.AddComponent<GameBuyDBUI>();
+    b.needDb = &need;
+    b.buyNum = &buyNum;
+    b.priceNum = &price;
+    b.tips1 = &tips1;
+    b.tips2 = &tips2;
+    buy.onClick.AddListener([&b] { b.ClickBuyBtn(); });
+    close.onClick.AddListener([&b] { b.ClickCloseBtn(); });
+    root.SetActive(false);
+    return b;
+}
+
+GameMissionUI& BuildMissionPanel(Transform& canvas) {
+    auto& root = Panel("GameMissionUI", &canvas);
+    auto& body = Panel("Body", &root.transform());
+    Transform& card = Modal(body, {620, 560});
+    Label("Title", &card, "Daily mission", 40, {560, 70}, {0, 210});
+    GameObject* node = nullptr;
+    MissionBlock block = BuildMissionBlock(card, {0, 30}, true, node);
+    auto& close = Btn("Close", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
+    auto& m = root.AddComponent<GameMissionUI>();
+    m.mission = block;
+    close.onClick.AddListener([&m] { m.CloseBtnClicked(); });
+    body.SetActive(false);
+    return m;
+}
+
+GameStartCountUI& BuildStartCount(Transform& canvas) {
+    auto& root = Panel("GameStartCountUI", &canvas);
+    for (int n = 1; n <= 4; ++n) {
+        auto& t = HudLabel(std::to_string(n).c_str(), &root.transform(), std::to_string(n), 220, {400, 300}, {0, 100});
+        t.gameObject().SetActive(false);
+    }
+    root.SetActive(false);
+    // its Awake registers the instance even though the panel starts hidden
+    auto& c = root.AddComponent<GameStartCountUI>();
+    GameStartCountUI::Instance = &c;
+    return c;
+}
+
+// ---- the town root (until the town itself exists) ----
+void BuildTownRoot(GameObject& root, UIScene& out) {
+    auto& canvas = root;
+    auto& bg = Img("Sky", &canvas.transform(), "", {10, 10}, {0, 0}, Color::FromHex(0x9ad7f5));
+    bg.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    bg.raycastTarget = false;
+    auto& ground = Img("Ground", &canvas.transform(), "", {750, 560}, {0, 0}, Color::FromHex(0xf4c27a), {0.5f, 0});
+    ground.raycastTarget = false;
+    Label("Name", &canvas.transform(), "TAVRIN", 110, {700, 160}, {0, -120}, Color::FromHex(0xe94f37),
+          TextAnchor::MiddleCenter, kTop);
+    // town score label
+    auto& factorBox = Img("TownScore", &canvas.transform(), "UI/Panel", {420, 120}, {0, -300}, Color::White(), kTop);
+    Label("Caption", &factorBox.transform(), "Town score", 30, {240, 60}, {-70, 0});
+    auto& scoreText = Label("ScoreText", &factorBox.transform(), "1", 52, {140, 90}, {130, 0});
+    // best-score panel
+    auto& best = Img("Score", &canvas.transform(), "UI/Panel", {520, 260}, {0, 60});
+    auto& dffb = Img("Dffb", &best.transform(), "LanImage/dffb_1", {320, 80}, {0, 70});
+    auto& bestT = Label("ScoreT", &best.transform(), "0", 64, {480, 100}, {0, -40});
+    auto& tishi = Img("TiShi", &best.transform(), "UI/Circle", {44, 44}, {235, 105}, Color::FromHex(0xe53935));
+    Label("Mark", &tishi.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
+    tishi.gameObject().SetActive(false);
+    auto& score = best.gameObject().AddComponent<Score>();
+    score.ScoreT = &bestT;
+    score.TiShi = &tishi.gameObject();
+    score.dffbImg = &dffb;
+    // start-run button
+    auto& go = Btn("Go", &canvas.transform(), "UI/ButtonGreen", {360, 150}, {0, -330});
+    Img("GoImg", &go.transform(), "LanImage/GO_1", {240, 100}, {0, 0}).raycastTarget = false;
+    auto& stand = canvas.AddComponent<TownStandIn>();
+    go.onClick.AddListener([&stand] { stand.Button_Go(); });
+    // figures the scene manager places for the screen shape
+    auto& cats = canvas.scene().CreateObject("cats", &canvas.transform());
+    auto& hand = ui::CreateObject("RenWuHand", &canvas.transform(), {{10, 10}, {0, 0}});
+    auto& task = ui::CreateObject("newTask", &canvas.transform(), {{10, 10}, {0, 0}});
+    out.town = &stand;
+    out.score = &score;
+    out.sceneManager->ScoreText = &scoreText;
+    out.sceneManager->cats = &cats;
+    out.sceneManager->RenWuHand = &hand;
+    out.sceneManager->newTask = &task;
+}
+
+UIScene g_current;
+
+} // namespace
+
+UIScene& UIScene::Current() { return g_current; }
+
+void InstallRunFlowLinks() {
+    auto& l = RunLinks::Get();
+    l.playSound = [](const std::string& n, float v) { PlayUISound(n, v); };
+    l.playMusic = [](const std::string& n, float v) {
+        if (auto* a = AudioManger::Instance) a->PlayMusic(n, v);
+    };
+    l.mainUIInit = [] {
+        if (auto* h = GameMainUI::Instance) h->Init();
+    };
+    l.mainUISetCoinNum = [](float v) {
+        if (auto* h = GameMainUI::Instance) h->SetCoinNum(v);
+    };
+    l.mainUISetScoreNum = [](float v) {
+        if (auto* h = GameMainUI::Instance) h->SetScoreNum(v);
+    };
+    l.mainUIStartUsePropTime = [](int t) {
+        if (auto* h = GameMainUI::Instance) h->StartUsePropTime(t);
+    };
+    l.mainUIStopBroleProp = [] {
+        if (auto* h = GameMainUI::Instance) h->StopBroleProp();
+    };
+    l.mainUIResetPropsImgPos = [] {
+        if (auto* h = GameMainUI::Instance) h->ResetPropsImgPos();
+    };
+    l.mainUISetScoreFactor = [] {
+        if (auto* h = GameMainUI::Instance) h->SetScoreFactor();
+    };
+    l.mainUIRemoveAllPropEffect = [] {
+        if (auto* h = GameMainUI::Instance) h->RemoveAllPropEffect();
+    };
+    l.successUIShow = [](bool best) {
+        if (auto* s = GameSuccessUI::Instance) s->Show(best);
+    };
+    l.reviveUIShow = [] {
+        if (auto* r = GameReviveUI::Instance) r->Show();
+    };
+    l.reviveUIHide = [] {
+        if (auto* r = GameReviveUI::Instance) r->Hide();
+    };
+    l.transUIShow = [] {
+        if (auto* t = GameTransUI::Instance) t->Show();
+    };
+    l.transUIHide = [] {
+        if (auto* t = GameTransUI::Instance) t->Hide();
+    };
+    l.guideInShow = [] { return NoviceGuideManager::Instance && NoviceGuideManager::Instance->GuideInShow(); };
+    l.guideTouchMove = [](int dir) {
+        if (auto* g = GameGuideUI::Instance) g->GuideTouchMove(dir);
+    };
+    auto& t = TrackLinks::Get();
+    t.inRunGuide = [] { return NoviceGuideManager::InRunGuide(); };
+    t.showBaiPing = [] {
+        if (auto* h = GameMainUI::Instance) h->ShowBaiPing();
+    };
+    t.updateBoxShow = [] {
+        if (auto* h = GameMainUI::Instance) h->UpdateBoxShow();
+    };
+    t.showMissionReward = [](int coins) {
+        if (auto* h = GameMainUI::Instance) h->ShowMissionReward(coins);
+    };
+    auto& a = AdHelper::links();
+    a.townMainPanelFront = [] {
+        auto* sm = TavrinSceneManager::Instance;
+        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf();
+    };
+    a.reviveScreenExists = [] { return GameReviveUI::Instance != nullptr; };
+    a.reviveWatchAdCallBack = [](const std::string& res) {
+        if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
+    };
+}
+
+UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
+    engine::Input::Install();
+    engine::Animator::Install();
+    NewPlayerRunProfile::Install();
+    InstallRunFlowLinks();
+    if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
+        store->describe = [](int payId) {
+            auto& pay = PayData::Instance();
+            char price[32];
+            std::snprintf(price, sizeof price, "%.2f", static_cast<double>(pay.GetPrice(payId)));
+            return pay.GetPayName(payId) + " for " + price;
+        };
+
+    UIScene s;
+    // managers, always present
+    auto& managers = scene.CreateObject("Managers");
+    managers.AddComponent<AudioManger>();
+    managers.AddComponent<AdHelper>();
+    managers.AddComponent<PayManager>();
+    s.controller = &managers.AddComponent<RunSceneUIController>();
+    s.sceneManager = &managers.AddComponent<TavrinSceneManager>();
+
+    // town interface root
+    auto& town = ui::CreateCanvas("UIRoot", 0);
+    s.townRoot = &town;
+    auto& townCam = scene.CreateObject("TownCamera", &town.transform());
+    townCam.AddComponent<engine::Camera>().backgroundColor = Color::FromHex(0x9ad7f5);
+    BuildTownRoot(town, s);
+
+    // run world root: the 3D run and its interface
+    auto& runRoot = scene.CreateObject("RunSceneRoot");
+    s.runRoot = &runRoot;
+    RunWorldOptions ro;
+    ro.developerKeys = options.developerKeys;
+    ro.testRoadIfNoTrack = !options.track;
+    if (options.track) TrackWorld::InstallLinks();
+    s.run = RunWorld::Build(scene, ro);
+    s.run.root->transform().SetParent(&runRoot.transform(), false);
+    if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
+    GameData::Instance();  // found now, while the run world is active
+    auto& guideMgr = scene.CreateObject("NoviceGuideManager", &runRoot.transform());
+    s.guideManager = &guideMgr.AddComponent<NoviceGuideManager>();
+
+    auto& runCanvas = ui::CreateCanvas("RunUI", 10);
+    runCanvas.transform().SetParent(&runRoot.transform(), false);
+    Transform& c = runCanvas.transform();
+    s.hud = &BuildHud(c);
+    s.mission = &BuildMissionPanel(c);
+    s.guide = &BuildGuide(c);
+    s.trans = &BuildTrans(c);
+    s.pause = &BuildPause(c);
+    s.revive = &BuildRevive(c);
+    s.success = &BuildSuccess(c);
+    s.startCount = &BuildStartCount(c);
+    s.buyDb = &BuildBuyDb(c);
+    s.loading = &BuildLoadingPanel(c);
+
+    auto& ctl = *s.controller;
+    ctl.m_GameMainUI = s.hud;
+    ctl.m_GameUIReviveUI = s.revive;
+    ctl.m_GameSuccessUI = s.success;
+    ctl.m_LoadingUI = s.loading;
+    ctl.m_TransUI = s.trans;
+    ctl.m_PauseUI = s.pause;
+    ctl.m_GuideUI = s.guide;
+    ctl.m_gameBuyDbUI = s.buyDb;
+    s.sceneManager->UIScenObj = &town;
+    s.sceneManager->RunSceneObj = &runRoot;
+
+    // both roots wait for the scene manager's first start to pick one
+    runRoot.SetActive(false);
+    town.SetActive(false);
+    g_current = s;
+    return s;
+}
+
+} // namespace tavrin

@@ -1,0 +1,66 @@
+#pragma once
+// Assembly of the main scene "UIScene": the town interface root (until the town
+// is built: the score label, the best-score panel and a start button), the run
+// world root with the track and the run's panels, and the scene's managers.
+#include "runner/run_world.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace tavrin {
+
+class GameBuyDBUI;
+class GameGuideUI;
+class GameMainUI;
+class GameMissionUI;
+class GamePauseUI;
+class GameReviveUI;
+class GameStartCountUI;
+class GameSuccessUI;
+class GameTransUI;
+class LoadingUI;
+class NoviceGuideManager;
+class RunSceneUIController;
+class Score;
+class TavrinSceneManager;
+class TownStandIn;
+
+struct UISceneOptions {
+    bool developerKeys = false;
+    // lay the real track (off: the runner's straight test road)
+    bool track = true;
+    // fill the track's pools ahead (the game does; tests need not)
+    bool prewarmPools = true;
+};
+
+struct UIScene {
+    engine::GameObject* townRoot = nullptr;  // UIScenObj
+    engine::GameObject* runRoot = nullptr;   // RunSceneObj
+    RunWorld run;
+    TavrinSceneManager* sceneManager = nullptr;
+    RunSceneUIController* controller = nullptr;
+    GameMainUI* hud = nullptr;
+    GameMissionUI* mission = nullptr;
+    GamePauseUI* pause = nullptr;
+    GameReviveUI* revive = nullptr;
+    GameTransUI* trans = nullptr;
+    GameSuccessUI* success = nullptr;
+    GameGuideUI* guide = nullptr;
+    NoviceGuideManager* guideManager = nullptr;
+    GameBuyDBUI* buyDb = nullptr;
+    GameStartCountUI* startCount = nullptr;
+    LoadingUI* loading = nullptr;
+    Score* score = nullptr;
+    TownStandIn* town = nullptr;
+
+    static UIScene Build(engine::Scene& scene, const UISceneOptions& options = {});
+    // The handles of the scene built last (null members when none).
+    static UIScene& Current();
+};
+
+// The run's and the track's calls into the run panels, the tutorial and the audio.
+void InstallRunFlowLinks();
+
+} // namespace tavrin
