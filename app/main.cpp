@@ -12,7 +12,11 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_host.h"
+#include "platform/audio/audio_toolkit.h"
+#include "platform/input/input.h"
 #include "profile/profile_boot.h"
+#include "runner/new_player_data_run_profile.h"
+#include "runner/run_session.h"
 
 namespace {
 
@@ -25,6 +29,11 @@ void PrintHelp() {
                  "  --data-dir DIR     keep the save file and preferences in DIR\n"
                  "  --screenshot FILE  write a PNG of frame --at-frame N (default 120), then quit\n"
                  "  --at-frame N       the frame of --screenshot\n"
+                 "  --start-run        enter a run at launch, as the town's start button does\n"
+                 "  --input FILE       scripted input: lines 'FRAME swipe left|right|up|down',\n"
+                 "                     'FRAME key NAME', 'FRAME press|move|release X Y' (window pixels)\n"
+                 "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
+                 "  --dev              developer keys A D W S F Q R T act directly\n"
                  "  --help             this text\n";
 }
 
@@ -34,6 +43,8 @@ struct Options {
     float dt = 1.f / 60.f;
     std::string screenshot;
     int atFrame = 120;
+    bool startRun = false;
+    tavrin::RunSessionOptions run;
 };
 
 // Returns -1 to go on, else the exit code.
@@ -53,6 +64,10 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--data-dir") engine::Paths::SetPersistentDataOverride(next("a folder"));
             else if (a == "--screenshot") o.screenshot = next("a file name");
             else if (a == "--at-frame") o.atFrame = std::stoi(next("a frame number"));
+            else if (a == "--start-run") o.startRun = true;
+            else if (a == "--input") o.run.inputPath = next("a file");
+            else if (a == "--trace") o.run.tracePath = next("a file");
+            else if (a == "--dev") o.run.developerKeys = true;
             else {
                 std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
                 return 2;
@@ -107,7 +122,20 @@ int main(int argc, char** argv) {
 
     // the profile is read (and written at first launch) before the first frame
     tavrin::ProfileBoot::LoadAtLaunch();
-    app.ResetScene("UIScene");
+    tavrin::NewPlayerDataRunProfile::Install();
+    engine::AudioToolkit::Get().Init(host ? engine::AudioToolkit::BackendKind::Auto
+                                          : engine::AudioToolkit::BackendKind::Null);
+    engine::Input::developerKeys = opt.run.developerKeys;
+    engine::Scene& scene = app.ResetScene("UIScene");
+
+    tavrin::RunSession session;
+    if (opt.startRun || !opt.run.inputPath.empty() || !opt.run.tracePath.empty()) {
+        std::string error;
+        if (!session.Start(scene, opt.run, error)) {
+            std::cerr << "tavrin: " << error << "\n";
+            return 1;
+        }
+    }
 
     int rc = 0;
     if (host) {
@@ -119,6 +147,8 @@ int main(int argc, char** argv) {
         app.Quit(0);
         rc = app.exitCode();
     }
+    session.Stop();
     app.Shutdown();
+    engine::AudioToolkit::Get().Shutdown();
     return rc;
 }
