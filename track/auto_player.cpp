@@ -116,6 +116,7 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
 }
 
 void AutoPlayer::Swipe(SwipeDirection dir) {
+    if (busy()) return;
     auto built = engine::SyntheticSwipe::Build(dir, engine::Vec2(202.f, 420.f));
     for (size_t k = 0; k < built.size(); ++k) steps_[k] = Step{frame_ + built[k].frameOffset, built[k].event};
     stepCount_ = static_cast<int>(built.size());
@@ -135,7 +136,7 @@ void AutoPlayer::PushDue() {
 void AutoPlayer::Update() {
     ++frame_;
     PushDue();
-    if (!enabledPlay || frame_ < busyUntil_) return;
+    if (!enabledPlay || busy()) return;
     auto* pc = PlayerController::Instance;
     if (!pc || pc->playerState == PlayerState_Dead || GameData::Instance()->pauseRun || !pc->inRoadNode) return;
     if (pc->isFlying() || pc->playerState == PlayerState_Fly) return;  // nothing on the road can hurt in flight

@@ -27,14 +27,16 @@ public:
     // seconds ahead it reads; a human sees about this far
     float horizon = 2.5f;
     int swipes = 0;  // swipes made (tests, traces)
+    bool busy() const { return frame_ < busyUntil_; }
 
     void Update() override;
 
     // The lanes as seen now (index 0 left, 1 middle, 2 right).
     std::array<LaneView, 3> Look() const;
+    // A finger swipe over the next three frames (ignored while one is under way).
+    void Swipe(engine::SwipeDirection dir);
 
 private:
-    void Swipe(engine::SwipeDirection dir);
     void PushDue();
     struct Step {
         int frame;

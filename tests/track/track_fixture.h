@@ -163,6 +163,7 @@ protected:
         TrackLinks::Reset();
         DropTrackTables();
         RunProfile::Set(&profile);
+        deaths.clear();
         RunLinks::Get().runEvent = [this](const char* name, float v) {
             if (std::string(name) == "death") deaths.push_back(static_cast<int>(v));
         };

@@ -1,0 +1,134 @@
+// The autoplayer on the real content: every ordinary group can be lived through,
+// and a long run with revives stays bounded.
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/content/pool.h"
+#include "platform/core/random.h"
+#include "platform/input/synthetic_swipe.h"
+#include "tests/track/track_fixture.h"
+#include "track/auto_player.h"
+
+using namespace tavrin;
+using namespace tavrin::testing;
+using engine::Vec3;
+
+namespace {
+
+// The shipped group table split into groups: id -> (hardness, its rows without the id).
+std::map<int, std::pair<int, std::vector<std::string>>> ShippedGroups() {
+    auto& g = CustomsGroupData::Instance();
+    std::map<int, std::pair<int, std::vector<std::string>>> out;
+    for (int id = 1; id <= g.GetDataRow(); ++id) {
+        const int part = g.GetPartId(id);
+        std::ostringstream row;
+        row << part << "," << g.GetPartHard(id) << "," << g.GetUnitId(id) << "," << g.GetUnitType(id) << ","
+            << g.GetUnitWay(id) << "," << g.GetProperty("SpaceLeast", id) << "," << g.GetProperty("SpaceMost", id) << ","
+            << g.GetLevitate(id) << "," << g.GetProperty("UnitSpecial", id) << "," << g.GetFixedItemId(id);
+        auto& e = out[part];
+        if (e.second.empty()) e.first = g.GetPartHard(id);
+        e.second.push_back(row.str());
+    }
+    return out;
+}
+
+bool Reserved(int id) { return id == 10000 || id == 33001 || id == 33002 || (id >= 66001 && id <= 66004); }
+
+class BotTest : public TrackSceneTest {
+protected:
+    // What was near the hero when it died.
+    std::string Scene() {
+        std::ostringstream s;
+        const Vec3 h = pc().transform().position();
+        s << "hero " << h.x << "," << h.y << "," << h.z << " state " << pc().playerState << " lane change "
+          << pc().m_bChangeLane << "; near:";
+        for (auto* t : items().RoadItemsList) {
+            const Vec3 p = t->position();
+            if (p.z > h.z - 6 && p.z < h.z + 12 && !t->gameObject().GetComponent<CoinGroup>())
+                s << " " << t->gameObject().name() << "@" << p.x << "," << p.y << "," << p.z
+                  << (t->gameObject().activeSelf() ? "" : "(hidden)");
+        }
+        return s.str();
+    }
+};
+
+TEST_F(BotTest, EveryOrdinaryGroupCanBeLivedThrough) {
+    const auto groups = ShippedGroups();
+    ASSERT_GT(groups.size(), 20u);
+    int walked = 0;
+    for (const auto& [gid, group] : groups) {
+        if (Reserved(gid)) continue;
+        for (int theme : {1, 2}) {
+            TearDown();
+            SetUp();
+            std::string text = std::string(kGroupHeader) + "\r\n";
+            int uid = 0;
+            for (const auto& row : group.second) text += std::to_string(++uid) + "," + row + "\r\n";
+            CustomsGroupData::Instance().InitDataContent(text);
+            Build();
+            gd().roadSubject = theme;
+            gd().roadDifficulty = group.first;  // run at the speed the group is made for
+            Frames(1);
+            // lay the group from beyond the look-ahead of the hero standing at the start line,
+            // so no traffic starts while the opening plays
+            items().RemoveAllItmes();
+            items().lastPos = 60;
+            items().CreateItemsMaxPos(road().LastPiece()->roadMaxPosZ);
+            SkipOpening();
+            auto& bot = TrackWorld::AddBot(track);
+            if (std::getenv("TAVRIN_BOT_OFF")) bot.enabledPlay = false;
+            const float start = gd().m_RunDistance;
+            int f = 0;
+            for (; f < 60 * 22 && deaths.empty(); ++f) Frames(1);
+            EXPECT_TRUE(deaths.empty()) << "group " << gid << " theme " << theme << " died (type "
+                                        << (deaths.empty() ? 0 : deaths[0]) << ") after "
+                                        << gd().m_RunDistance - start << " m: " << Scene();
+            EXPECT_GT(gd().m_RunDistance - start, 200.f) << "group " << gid << " ran " << gd().m_RunDistance - start
+                                                         << " m in " << f << " frames; " << Scene();
+            EXPECT_GT(bot.swipes, 0);
+            EXPECT_EQ(items().pastPartNum > 1, true) << "the group came round again";
+            ++walked;
+        }
+    }
+    EXPECT_GT(walked, 40);
+}
+
+TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
+    Build(true);
+    SkipOpening();
+    auto& bot = TrackWorld::AddBot(track);
+    auto& pool = engine::Pools::Get("GameItemPool");
+    size_t instancesAfterWarmup = 0;
+    int revives = 0;
+    const int minutes = std::getenv("TAVRIN_SOAK_MINUTES") ? std::atoi(std::getenv("TAVRIN_SOAK_MINUTES")) : 2;
+    for (int f = 0; f < 60 * 60 * minutes; ++f) {
+        // some noise on top of the bot, through the same input path
+        if (engine::Random::Range(0, 400) == 0) bot.enabledPlay = !bot.enabledPlay;
+        if (!bot.enabledPlay && engine::Random::Range(0, 30) == 0) {
+            static constexpr engine::SwipeDirection dirs[] = {engine::SwipeDirection::Left, engine::SwipeDirection::Right,
+                                                              engine::SwipeDirection::Up, engine::SwipeDirection::Down};
+            bot.Swipe(dirs[engine::Random::Range(0, 4)]);
+        }
+        Frames(1);
+        if (pc().playerState == PlayerState_Dead) {
+            // the revive panel and its count are not here: revive by hand after a moment
+            Frames(100);
+            pc().PlayerRevive();
+            Frames(130);
+            pc().StartRun();
+            ++revives;
+        }
+        if (f == 60 * 60) instancesAfterWarmup = pool.spawnedCount() + pool.despawnedCount();
+        ASSERT_LE(road().RoadList.size(), 7u);
+        ASSERT_LE(items().RoadItemsList.size(), 400u);
+    }
+    EXPECT_GT(gd().m_RunDistance, 300.f);
+    EXPECT_LE(pool.spawnedCount() + pool.despawnedCount(), instancesAfterWarmup + 60)
+        << "the pool stops growing once warm";
+    EXPECT_GT(revives, 0) << "the random swipes crash now and then";
+    EXPECT_GT(gd().m_GetCoin, 50.f);
+}
+
+} // namespace
