@@ -10,7 +10,7 @@ public:
     static inline NoviceGuideManager* Instance = nullptr;
 
     // hero local z at which steps 1 to 5 begin; step 5 ends at Guide6Pos (scene values)
-    float Guide1Pos = 8, Guide2Pos = 30, Guide3Pos = 60, Guide4Pos = 90, Guide5Pos = 120, Guide6Pos = 150;
+    float Guide1Pos = 8, Guide2Pos = 18, Guide3Pos = 30, Guide4Pos = 40, Guide5Pos = 70, Guide6Pos = 80;
     bool mission1Finished = false;
 
     void Awake() override { Instance = this; }
