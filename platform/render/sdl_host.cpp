@@ -119,8 +119,10 @@ int SdlHost::FingerSlot(int64_t id, bool create) {
     auto it = fingers_.find(id);
     if (it != fingers_.end()) return it->second;
     if (!create) return -1;
-    // lowest free id from 1
-    int slot = 1;
+    // The first finger is the primary pointer (id 0), as the left mouse button is, so
+    // the run's swipes and the interface answer touches; the others take the lowest
+    // free id from 1. Id 0 stays the mouse's while its left button is held.
+    int slot = fingers_.empty() && !mouseLeftDown_ ? 0 : 1;
     auto taken = [this](int s) {
         for (auto& kv : fingers_)
             if (kv.second == s) return true;
@@ -140,6 +142,9 @@ void SdlHost::HandleEvent(const void* p) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: RefreshScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // the input layer lets go of everything; ups we will never see must not keep ids taken
+            fingers_.clear();
+            mouseLeftDown_ = false;
             ev.type = InputEvent::Type::FocusLost;
             InputEvents::Push(ev);
             Application::Get().SetPaused(true);
@@ -161,6 +166,7 @@ void SdlHost::HandleEvent(const void* p) {
         ev.x = static_cast<float>(e.button.x) * scaleX_;
         ev.y = static_cast<float>(e.button.y) * scaleY_;
         ev.button = e.button.button;
+        if (ev.button == SDL_BUTTON_LEFT) mouseLeftDown_ = e.type == SDL_MOUSEBUTTONDOWN;
         InputEvents::Push(ev);
         break;
     case SDL_MOUSEMOTION:

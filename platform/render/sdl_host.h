@@ -53,6 +53,7 @@ private:
     bool fullscreen_ = false;
     float scaleX_ = 1, scaleY_ = 1;  // window coordinates -> drawable pixels
     std::unordered_map<int64_t, int> fingers_;
+    bool mouseLeftDown_ = false;
 };
 
 } // namespace engine

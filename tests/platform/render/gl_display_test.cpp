@@ -412,6 +412,44 @@ TEST_F(GlDisplayTest, WindowEventsBecomeInputEvents) {
     EXPECT_FALSE(host_->PumpEvents()) << "closing the window ends the loop";
 }
 
+TEST_F(GlDisplayTest, FirstFingerIsThePrimaryPointer) {
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    auto finger = [&](Uint32 type, SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+        push(e);
+    };
+    auto ids = [&] {
+        EXPECT_TRUE(host_->PumpEvents());
+        std::vector<InputEvent> got;
+        InputEvents::TakeInto(got);
+        std::vector<int> out;
+        for (auto& ev : got)
+            if (ev.type == InputEvent::Type::PointerDown || ev.type == InputEvent::Type::PointerUp) out.push_back(ev.pointerId);
+        return out;
+    };
+    // a touch screen with no mouse: the first finger plays the left button
+    finger(SDL_FINGERDOWN, 40);
+    finger(SDL_FINGERDOWN, 41);
+    finger(SDL_FINGERUP, 40);
+    finger(SDL_FINGERDOWN, 42);  // another finger still touches: not primary
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 0, 2}));
+    finger(SDL_FINGERUP, 41);
+    finger(SDL_FINGERUP, 42);
+    finger(SDL_FINGERDOWN, 43);
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 0}));
+    // losing focus lets go of fingers whose ups never come
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    finger(SDL_FINGERDOWN, 44);
+    EXPECT_EQ(ids(), (std::vector<int>{0}));
+}
+
 TEST_F(GlDisplayTest, ResizeUpdatesTheScreen) {
     host_->SetWindowSize(300, 500);
     for (int i = 0; i < 50 && Screen::width != 300; ++i) host_->PumpEvents();
