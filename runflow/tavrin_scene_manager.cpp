@@ -6,6 +6,9 @@
 #include "profile/new_player_data.h"
 #include "runflow/run_flow_links.h"
 #include "runflow/run_ui_common.h"
+#include "platform/tween/tweens.h"
+#include "platform/render/camera.h"
+#include "runner/camera_follower.h"
 #include "runner/player_controller.h"
 #include "services/adv_mgr.h"
 
@@ -69,7 +72,12 @@ void TavrinSceneManager::BackToUIScene() {
 }
 
 void TavrinSceneManager::RunSceneReInit() {
-    if (auto* pc = PlayerController::Instance) pc->ReInit();
+    auto* pc = PlayerController::Instance;
+    if (!pc) return;
+    // a run left during its opening move must not finish that move in the town
+    engine::Tweens::Kill(&pc->transform());
+    if (auto* cf = CameraFollower::Instance; cf && cf->startCamera) engine::Tweens::Kill(&cf->startCamera->transform());
+    pc->ReInit();
 }
 
 } // namespace tavrin

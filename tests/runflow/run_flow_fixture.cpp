@@ -54,9 +54,9 @@ void RunFlowTest::LoadUIScene() {
 bool RunFlowTest::UntilRunning(float maxSeconds) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
         Frames(1);
-        if (!run().pauseRun && hero().playerState == PlayerState_Run && hero().runSpeed > 0 && !hero().startSpeedCheck)
+        // past the opening move (or the revive overlay) and moving
+        if (!run().pauseRun && hero().playerState != PlayerState_Dead && hero().transform().localPosition().z > 0.5f)
             return true;
-        if (!run().pauseRun && i > 150) return true;
     }
     return false;
 }
