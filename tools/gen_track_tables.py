@@ -164,10 +164,13 @@ group(2003, 2, [U(R, 6, cls=STEP), U(R, 0, cls=ROW, lev=0), U(L, 26, cls=JUMP), 
 group(2004, 2, [U(M, 6, cls=COLLAPSE, sp=1), U(L, 0, cls=ROW), U(R, 28, cls=WIDE), U(L, 0, cls=BLOCK)])
 group(2005, 2, [U(L, 6, fixed=F_CAR), U(M, 0, cls=ROW), U(R, 30, cls=BLOCK), U(M, 0, cls=JUMP),
                 U(L, 0, cls=ROW)])
-# hardness 3: rolling and moving traffic, ladders, full-width gates
-group(3001, 3, [U(M, 6, fixed=F_CAR, sp=6), U(L, 0, cls=ROW), U(R, 30, cls=ROLL), U(L, 0, cls=BLOCK),
+# hardness 3: rolling and moving traffic, ladders, full-width gates. Traffic is
+# woken 45 ahead of the hero and meets it about 17 before where it was laid, so a
+# group that opens with traffic leaves 30 clear before it: the traffic meets the
+# hero in that gap, not among the last rows of the group before.
+group(3001, 3, [U(M, 30, fixed=F_CAR, sp=6), U(L, 0, cls=ROW), U(R, 30, cls=ROLL), U(L, 0, cls=BLOCK),
                 U(M, 0, cls=ROW)])
-group(3002, 3, [U(L, 6, cls=ROLLING, sp=7), U(M, 0, cls=ROW), U(R, 0, cls=BLOCK), U(M, 30, fixed=F_GATE)])
+group(3002, 3, [U(L, 30, cls=ROLLING, sp=7), U(M, 0, cls=ROW), U(R, 0, cls=BLOCK), U(M, 30, fixed=F_GATE)])
 group(3003, 3, [U(M, 6, fixed=F_LADDER), U(M, 8, cls=ROW, lev=1), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW),
                 U(R, 28, cls=GROW), U(L, 0, cls=JUMP)])
 group(3004, 3, [U(R, 6, cls=GROW), U(L, 0, cls=GROW), U(M, 0, cls=ROW), U(M, 28, cls=ROLL), U(L, 0, cls=BLOCK),
@@ -177,30 +180,30 @@ group(3005, 3, [U(L, 6, cls=COLLAPSE, sp=1), U(R, 0, cls=ARC), U(M, 26, fixed=F_
 # hardness 4: walls, traffic queues, full-width bars
 group(4001, 4, [U(L, 6, fixed=F_WALL), U(L, 2, cls=ROW, lev=1), U(M, 0, cls=BLOCK), U(R, 0, cls=ROW),
                 U(R, 26, fixed=F_BAR), U(R, 22, cls=BLOCK), U(M, 0, cls=ROLL)])
-group(4002, 4, [U(R, 6, fixed=F_CAR, sp=7), U(R, 8, fixed=F_CAR, sp=7), U(M, 0, cls=ROW), U(L, 0, cls=BLOCK),
+group(4002, 4, [U(R, 30, fixed=F_CAR, sp=7), U(R, 8, fixed=F_CAR, sp=7), U(M, 0, cls=ROW), U(L, 0, cls=BLOCK),
                 U(M, 30, cls=JUMP)])
-group(4003, 4, [U(M, 6, cls=ROLLING, sp=8), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW), U(R, 26, cls=GROW),
+group(4003, 4, [U(M, 30, cls=ROLLING, sp=8), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW), U(R, 26, cls=GROW),
                 U(M, 0, cls=EITHER), U(L, 22, cls=BLOCK), U(M, 0, cls=BLOCK)])
 group(4004, 4, [U(M, 6, fixed=F_LADDER), U(L, 0, cls=BLOCK), U(R, 0, cls=JUMP), U(M, 8, cls=ROW, lev=1),
                 U(M, 30, fixed=F_BAR)])
 # hardness 5: rotors, two-lane walls, quicker rows
 group(5001, 5, [U(M, 6, cls=ROTOR), U(L, 0, cls=ROLL), U(R, 0, cls=BLOCK), U(L, 22, cls=WIDE),
                 U(R, 22, cls=BLOCK), U(M, 0, cls=GROW)])
-group(5002, 5, [U(L, 6, fixed=F_CAR, sp=8), U(R, 0, fixed=F_CAR), U(M, 0, cls=ROW), U(M, 32, fixed=F_GATE),
+group(5002, 5, [U(L, 30, fixed=F_CAR, sp=8), U(R, 0, fixed=F_CAR), U(M, 0, cls=ROW), U(M, 32, fixed=F_GATE),
                 U(L, 22, cls=BLOCK), U(R, 0, cls=ROLL)])
 group(5003, 5, [U(R, 6, fixed=F_WALL), U(M, 0, cls=JUMP), U(L, 0, cls=ROW), U(L, 22, cls=GROW),
                 U(M, 2, cls=ROLL), U(L, 22, cls=BLOCK), U(M, 0, cls=BLOCK)])
 # hardness 6: three rows in a short run
 group(6001, 6, [U(M, 6, cls=BLOCK), U(R, 0, cls=ROLL), U(L, 0, cls=ROW), U(L, 22, cls=JUMP), U(M, 0, cls=GROW),
                 U(R, 22, cls=BLOCK), U(L, 0, cls=BLOCK), U(M, 22, fixed=F_BAR)])
-group(6002, 6, [U(L, 6, fixed=F_CAR, sp=9), U(M, 0, cls=ROLLING, sp=6), U(R, 0, cls=ROW), U(R, 32, fixed=F_GATE),
+group(6002, 6, [U(L, 30, fixed=F_CAR, sp=9), U(M, 0, cls=ROLLING, sp=6), U(R, 0, cls=ROW), U(R, 32, fixed=F_GATE),
                 U(M, 22, cls=BLOCK), U(L, 0, cls=BLOCK)])
 group(6003, 6, [U(R, 6, cls=GROW), U(M, 0, cls=GROW), U(L, 0, cls=ROW), U(L, 22, cls=ROLL), U(M, 0, cls=BLOCK),
                 U(R, 22, cls=ROTOR), U(M, 0, cls=JUMP), U(L, 0, cls=BLOCK)])
 # hardness 7: the same at full speed, with traffic
-group(7001, 7, [U(M, 6, fixed=F_CAR, sp=10), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW), U(R, 32, cls=JUMP),
+group(7001, 7, [U(M, 30, fixed=F_CAR, sp=10), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW), U(R, 32, cls=JUMP),
                 U(M, 0, cls=BLOCK), U(L, 22, cls=GROW), U(M, 0, cls=GROW), U(R, 0, cls=ROW)])
-group(7002, 7, [U(L, 6, fixed=F_WALL), U(M, 0, cls=ROLLING, sp=9), U(R, 0, cls=ROW), U(R, 24, fixed=F_BAR),
+group(7002, 7, [U(L, 30, fixed=F_WALL), U(M, 0, cls=ROLLING, sp=9), U(R, 0, cls=ROW), U(R, 24, fixed=F_BAR),
                 U(L, 24, cls=ROLL), U(M, 0, cls=BLOCK), U(R, 0, cls=BLOCK)])
 group(7003, 7, [U(R, 6, cls=ROTOR), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW), U(L, 22, cls=JUMP), U(M, 0, cls=ROLL),
                 U(R, 0, cls=BLOCK), U(M, 24, fixed=F_GATE)])

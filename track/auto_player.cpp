@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/input/synthetic_swipe.h"
 #include "platform/physics/box_collider.h"
 #include "runner/game_data.h"
+#include "runner/player_action_root.h"
 #include "runner/player_controller.h"
 #include "track/items_create_manager.h"
 #include "track/new_item_base_obstracle.h"
@@ -115,8 +118,25 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
     return lanes;
 }
 
-void AutoPlayer::Swipe(SwipeDirection dir) {
+void AutoPlayer::Swipe(SwipeDirection dir, const char* why) {
     if (busy()) return;
+    // keep the tail of the history, no allocation
+    char entry[40];
+    const char* d = dir == SwipeDirection::Left ? "L" : dir == SwipeDirection::Right ? "R" : dir == SwipeDirection::Up ? "U" : "D";
+    int n = std::snprintf(entry, sizeof entry, " %s@%d:%s", d, frame_, why);
+    if (n > 0) {
+        size_t len = std::strlen(history.data());
+        const size_t add = std::min<size_t>(static_cast<size_t>(n), sizeof entry - 1);
+        // drop whole entries from the front until the new one fits
+        while (len + add + 1 > history.size()) {
+            const char* next = std::strchr(history.data() + 1, ' ');
+            const size_t drop = next ? static_cast<size_t>(next - history.data()) : len;
+            std::memmove(history.data(), history.data() + drop, len - drop + 1);
+            len -= drop;
+        }
+        std::memcpy(history.data() + len, entry, add);
+        history[len + add] = '\0';
+    }
     auto built = engine::SyntheticSwipe::Build(dir, engine::Vec2(202.f, 420.f));
     for (size_t k = 0; k < built.size(); ++k) steps_[k] = Step{frame_ + built[k].frameOffset, built[k].event};
     stepCount_ = static_cast<int>(built.size());
@@ -172,7 +192,7 @@ void AutoPlayer::Update() {
             if (clearFor(1) > 0.25f && clearFor(far) > here.blockAt) best = 1;
         }
         if (best >= 0) {
-            Swipe(best < cur ? SwipeDirection::Left : SwipeDirection::Right);
+            Swipe(best < cur ? SwipeDirection::Left : SwipeDirection::Right, "dodge");
             return;
         }
     }
@@ -180,12 +200,20 @@ void AutoPlayer::Update() {
     // 2. something to jump or roll in this lane
     if (here.act != Need::Nothing && here.actAt < here.blockAt) {
         if (here.act == Need::Jump && here.actAt <= kJumpLead && pc->playerState != PlayerState_Jump) {
-            Swipe(SwipeDirection::Up);
+            Swipe(SwipeDirection::Up, "jump");
             return;
         }
-        if (here.act == Need::Roll && here.actAt <= kRollLead && pc->playerState != PlayerState_Roll) {
-            Swipe(SwipeDirection::Down);
-            return;
+        if (here.act == Need::Roll && here.actAt <= kRollLead) {
+            if (pc->playerState != PlayerState_Roll) {
+                Swipe(SwipeDirection::Down, "roll");
+                return;
+            }
+            // a roll from an earlier obstacle ends too soon: hop out of it, and roll again from the air
+            auto& roll = pc->actionRoot->action_roll;
+            if (roll.animTime - roll.actionActiveTime < here.actEnd + 0.05f) {
+                Swipe(SwipeDirection::Up, "hop");
+                return;
+            }
         }
         if (here.actAt < 0.6f) return;  // hold the lane until it is passed
     }
@@ -196,7 +224,7 @@ void AutoPlayer::Update() {
             if (n < 0 || n > 2) continue;
             const LaneView& l = lanes[static_cast<size_t>(n)];
             if (l.coinAt < 1.2f && clearFor(n) > 1.5f && l.actAt > 0.8f) {
-                Swipe(n < cur ? SwipeDirection::Left : SwipeDirection::Right);
+                Swipe(n < cur ? SwipeDirection::Left : SwipeDirection::Right, "coins");
                 return;
             }
         }

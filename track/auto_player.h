@@ -28,13 +28,15 @@ public:
     float horizon = 2.5f;
     int swipes = 0;  // swipes made (tests, traces)
     bool busy() const { return frame_ < busyUntil_; }
+    // the last few swipes, newest last ("L@1234 dodge"), for traces of a crash
+    std::array<char, 160> history{};
 
     void Update() override;
 
     // The lanes as seen now (index 0 left, 1 middle, 2 right).
     std::array<LaneView, 3> Look() const;
     // A finger swipe over the next three frames (ignored while one is under way).
-    void Swipe(engine::SwipeDirection dir);
+    void Swipe(engine::SwipeDirection dir, const char* why = "");
 
 private:
     void PushDue();

@@ -105,7 +105,7 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
     const int minutes = std::getenv("TAVRIN_SOAK_MINUTES") ? std::atoi(std::getenv("TAVRIN_SOAK_MINUTES")) : 2;
     for (int f = 0; f < 60 * 60 * minutes; ++f) {
         // some noise on top of the bot, through the same input path
-        if (engine::Random::Range(0, 400) == 0) bot.enabledPlay = !bot.enabledPlay;
+        if (!std::getenv("TAVRIN_BOT_ONLY") && engine::Random::Range(0, 400) == 0) bot.enabledPlay = !bot.enabledPlay;
         if (!bot.enabledPlay && engine::Random::Range(0, 30) == 0) {
             static constexpr engine::SwipeDirection dirs[] = {engine::SwipeDirection::Left, engine::SwipeDirection::Right,
                                                               engine::SwipeDirection::Up, engine::SwipeDirection::Down};
@@ -113,6 +113,9 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
         }
         Frames(1);
         if (pc().playerState == PlayerState_Dead) {
+            if (std::getenv("TAVRIN_BOT_DEBUG") && bot.enabledPlay)
+                printf("death %d at %.0f m tier %d: %s\n   swipes%s\n", deaths.empty() ? 0 : deaths.back(),
+                       gd().m_RunDistance, gd().roadDifficulty, Scene().c_str(), bot.history.data());
             // the revive panel and its count are not here: revive by hand after a moment
             Frames(100);
             pc().PlayerRevive();
