@@ -54,7 +54,8 @@ void LoadingUI::StartLoading(const std::string& sceneName) {
 void LoadingUI::Update() {
     if (!async) return;
     float progress = async->progress();
-    int target = progress >= 0.9f ? 100 : static_cast<int>(progress * 100);
+    // whole percent, truncated (with room for float rounding: 0.3 shows 30)
+    int target = progress >= 0.9f ? 100 : static_cast<int>(progress * 100.f + 1e-3f);
     if (nowProcess < target) ++nowProcess;
     if (loadingImg) loadingImg->fillAmount = static_cast<float>(nowProcess) / 100.f;
     if (carTrans) {
