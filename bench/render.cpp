@@ -27,6 +27,8 @@
 #include "platform/render/shader.h"
 #include "platform/time/time.h"
 
+#include "bench/alloc_counter.h"
+
 using namespace engine;
 
 namespace {
@@ -137,10 +139,13 @@ void BM_RunScene(benchmark::State& state) {
             Draw2D::Push(q);
         }
     }, 100);
+    for (int i = 0; i < 10; ++i, ++frame) Frame();  // warm: lists and GL buffers at their working size
+    long before = bench::g_allocs.load();
     for (auto _ : state) {
         ++frame;
         Frame();
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::g_allocs.load() - before) / state.iterations();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = Renderer::stats().meshes;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
@@ -158,7 +163,10 @@ BENCHMARK(BM_RunScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RunSceneNullBackend(benchmark::State& state) {
     BuildRunScene();
     Renderer::DetachGL();
+    Renderer::Render3D();
+    long before = bench::g_allocs.load();
     for (auto _ : state) Renderer::Render3D();
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::g_allocs.load() - before) / state.iterations();
     state.counters["meshes"] = Renderer::stats().meshes;
     Renderer::AttachGL();
 }

@@ -42,10 +42,17 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::RenderOrder() {
     std::vector<Camera*> out;
+    RenderOrder(out);
+    return out;
+}
+
+void Camera::RenderOrder(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Registry())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
+    // stable insertion sort by depth: a few cameras, and std::stable_sort allocates on every call
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->depth > out[j]->depth; --j) std::swap(out[j - 1], out[j]);
 }
 
 float Camera::pixelWidth() const { return std::max(1.f, rect.z * static_cast<float>(Screen::width)); }

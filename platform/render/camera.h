@@ -43,6 +43,8 @@ public:
     static const std::vector<Camera*>& allCameras();
     // Enabled, active cameras by ascending depth (creation order among equals).
     static std::vector<Camera*> RenderOrder();
+    // The same into `out`, reusing its memory (the renderer calls it every frame).
+    static void RenderOrder(std::vector<Camera*>& out);
 
     bool isActiveAndEnabled() const;
     // viewport size in pixels

@@ -33,6 +33,12 @@ struct State {
     RenderStats stats;
     std::vector<Camera*> cameras;
     CameraDrawList list;  // reused every frame
+    struct DepthKey {
+        float depth;
+        uint32_t order;
+        MeshRenderer* renderer;
+    };
+    std::vector<DepthKey> depthKeys;  // transparent sort scratch
     int hook3D = 0, hook2D = 0, hookShot = 0;
 };
 
@@ -91,9 +97,16 @@ void Renderer::BuildDrawList(Camera& cam, CameraDrawList& out) {
         if (a->mesh.get() != b->mesh.get()) return a->mesh.get() < b->mesh.get();
         return a->material->texture.get() < b->material->texture.get();
     });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-        return depthOf(a->transform()) > depthOf(b->transform());
+    // far to near, equal depths in list order; keys computed once per renderer and sorted
+    // without std::stable_sort, which allocates a buffer on every call
+    auto& keys = S().depthKeys;
+    keys.clear();
+    for (MeshRenderer* r : out.transparent)
+        keys.push_back({depthOf(r->transform()), static_cast<uint32_t>(keys.size()), r});
+    std::sort(keys.begin(), keys.end(), [](const State::DepthKey& a, const State::DepthKey& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
+    for (size_t i = 0; i < keys.size(); ++i) out.transparent[i] = keys[i].renderer;
 
     for (SpriteRenderer* r : SpriteRenderer::all())
         if (r->isVisible() && InMask(cam, r->gameObject())) out.sprites.push_back(r);
@@ -107,8 +120,8 @@ void Renderer::BuildDrawList(Camera& cam, CameraDrawList& out) {
     for (ParticleSystem* p : ParticleSystem::all())
         if (p->isActiveAndEnabled() && p->particleCount() > 0 && InMask(cam, p->gameObject())) out.particles.push_back(p);
 
-    for (auto* e : cam.gameObject().GetComponents<PostEffect>())
-        if (e->isActiveAndEnabled()) {
+    for (auto& c : cam.gameObject().components())
+        if (auto* e = dynamic_cast<PostEffect*>(c.get()); e && !c->destroyed() && e->isActiveAndEnabled()) {
             out.postEffect = e;
             break;
         }
@@ -122,7 +135,7 @@ void Renderer::Render3D() {
     for (ParticleSystem* p : ParticleSystem::all())
         if (p->isActiveAndEnabled()) p->Simulate(Time::deltaTime);
     s.backend->BeginFrame();
-    s.cameras = Camera::RenderOrder();
+    Camera::RenderOrder(s.cameras);
     for (Camera* cam : s.cameras) {
         BuildDrawList(*cam, s.list);
         ++st.cameras;

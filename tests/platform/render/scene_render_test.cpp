@@ -51,6 +51,11 @@ TEST_F(RenderSceneTest, DrawListCullsAndSorts) {
     near.transform().set_position({0, 0, 0});
     auto& far = CreatePrimitive(PrimitiveType::Sphere, "far", nullptr, {0, 1, 0, 0.5f});
     far.transform().set_position({0, 0, 30});
+    // equal depths keep creation order
+    CreatePrimitive(PrimitiveType::Cube, "mid-a", nullptr, {0, 0, 1, 0.5f}).transform().set_position({0, 0, 10});
+    auto& midB = CreatePrimitive(PrimitiveType::Cube, "mid-b", nullptr, {0, 0, 1, 1});
+    midB.GetComponent<MeshRenderer>()->material->transparent = true;
+    midB.transform().set_position({0, 0, 10});
     CreatePrimitive(PrimitiveType::Cube, "solid1");
     CreatePrimitive(PrimitiveType::Cylinder, "solid2");
     CreatePrimitive(PrimitiveType::Cube, "solid3");
@@ -84,8 +89,9 @@ TEST_F(RenderSceneTest, DrawListCullsAndSorts) {
     for (size_t i = 0; i < list.opaque.size(); ++i)
         if (list.opaque[i]->mesh == Mesh::Box() && (i == 0 || list.opaque[i - 1]->mesh != Mesh::Box())) ++cubeRuns;
     EXPECT_EQ(cubeRuns, 1);
-    ASSERT_EQ(list.transparent.size(), 2u);
-    EXPECT_EQ(list.transparent[0]->name(), "far");  // far to near
+    std::vector<std::string> transparent;
+    for (auto* r : list.transparent) transparent.push_back(r->name());
+    EXPECT_EQ(transparent, (std::vector<std::string>{"far", "mid-a", "mid-b", "near"})) << "far to near";
     std::vector<std::string> sprites;
     for (auto* s : list.sprites) sprites.push_back(s->name());
     EXPECT_EQ(sprites, (std::vector<std::string>{"back-far", "back-near", "mid", "top"}));
