@@ -494,7 +494,15 @@ TEST(GlUnderXvfb, RunsTheWindowTests) {
     tavrin::testing::TempDir dir;
     fs::path marker = dir.path() / "opened", log = dir.path() / "log";
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
+    std::string env;
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's driver modules are unloaded before the leak check runs and libdbus keeps its
+    // connection, so their blocks show up as leaks of unknown origin: the window run is
+    // checked for memory errors, not leaks (the rest of this program still is).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
+#endif
+    std::string cmd = env + "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
                       "' --gtest_filter='GlDisplayTest.*' > '" + log.string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     std::string out = ReadAll(log);
