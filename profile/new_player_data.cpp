@@ -272,7 +272,13 @@ void NewPlayerData::InitData(const std::string& fileName) {
         if (LoadSaveText(backup, "backup", live)) {
             engine::LogLine(engine::LogLevel::Warning) << "profile: continuing from the backup save " << backup;
             miniJsonData = std::move(live);
-            SaveData();
+            // Put it back as the save; if that cannot be written, play on from memory like a
+            // first launch on an unwritable folder (the next save reports to its caller).
+            try {
+                SaveData();
+            } catch (const IOError& e) {
+                engine::LogLine(engine::LogLevel::Error) << "profile: cannot restore the save from the backup: " << e.what();
+            }
             return;
         }
         KeepAside(backup, "unreadable backup");

@@ -96,6 +96,22 @@ TEST_F(ProfileTest, MissingSaveWithABackupIsNotAFirstLaunch) {
     EXPECT_EQ(SavedJson()["Score"], 4242);
 }
 
+// The backup is the player's progress: when it cannot be written back as the save, the game
+// still starts from it (and the next save reports to its caller).
+TEST_F(ProfileTest, BackupThatCannotBeWrittenBackStillStarts) {
+    auto j = Json::parse(TemplateText());
+    j["Coin"] = 777;
+    WriteSave(j.dump(), "NewPlayerData.bak");
+    std::filesystem::create_directories(Path() / "in-the-way");  // nothing can replace the save
+    engine::LogCapture log;
+    std::unique_ptr<NewPlayerData> p;
+    ASSERT_NO_THROW(p = std::make_unique<NewPlayerData>());
+    EXPECT_EQ(p->GetCoinNum(), 777);
+    EXPECT_TRUE(log.Contains("cannot restore the save from the backup"));
+    EXPECT_THROW(p->SaveData(), IOError);
+    EXPECT_EQ(Json::parse(testing::ReadFileBytes(Path("NewPlayerData.bak")))["Coin"], 777);  // untouched
+}
+
 TEST_F(ProfileTest, SaveWithByteOrderMarkStillReads) {
     WriteSaveWith({{"Coin", 9}});
     WriteSave("\xEF\xBB\xBF" + ReadSave());
