@@ -67,20 +67,7 @@ void Scene::FlushDestroys() {
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == d.comp; });
         if (it == comps.end()) continue;
         Component* c = it->get();
-        if (c->destroyed_) continue;
-        c->destroyed_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            if (b->live_) {
-                b->live_ = false;
-                Unregister(b);
-                Call(b, "OnDisable", [b] { b->OnDisable(); });
-            }
-            routines_.StopAll(b);
-            invokes_.Cancel(b);
-            if (b->awoken_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
-            std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
-        c->OnComponentRemoved();
+        if (!TearDown(c)) continue;
         for (auto& f : flushing_)
             if (f.comp == c) f.go = nullptr;
         for (auto& f : destroys_)
@@ -128,6 +115,24 @@ void Scene::NotifyFreed(GameObject* go) {
     }
 }
 
+bool Scene::TearDown(Component* c) {
+    if (c->destroyed_) return false;
+    c->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->live_) {
+            b->live_ = false;
+            Unregister(b);
+            Call(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        routines_.StopAll(b);
+        invokes_.Cancel(b);
+        if (b->awoken_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
+        std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    c->OnComponentRemoved();
+    return true;
+}
+
 static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
     for (auto* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
@@ -139,23 +144,7 @@ void Scene::DestroyImmediate(GameObject& go) {
     CollectSubtree(go, subtree);
     for (auto* o : subtree) o->destroyed_ = true;
     for (auto* o : subtree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->destroyed_) continue;
-            c->destroyed_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->live_) {
-                    b->live_ = false;
-                    Unregister(b);
-                    Call(b, "OnDisable", [b] { b->OnDisable(); });
-                }
-                routines_.StopAll(b);
-                invokes_.Cancel(b);
-                if (b->awoken_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
-                std::replace(starts_.begin(), starts_.end(), b, static_cast<Behaviour*>(nullptr));
-            }
-            c->OnComponentRemoved();
-        }
+        for (size_t i = 0; i < o->components_.size(); ++i) TearDown(o->components_[i].get());
     }
     // unlink from the parent, then free every object of the subtree
     if (Transform* p = go.transform_.parent_) {

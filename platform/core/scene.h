@@ -80,6 +80,9 @@ private:
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     void QueueStart(Behaviour* b);
+    // The last handlers of a component being destroyed (OnDisable, OnDestroy), its routines and
+    // timed calls ended; false when it was already gone.
+    bool TearDown(Component* c);
     void Free(GameObject* go);
     void CompactTicks();
     void NotifyFreed(GameObject* go);
