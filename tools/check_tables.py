@@ -33,6 +33,16 @@ BOX_REWARD_IDS = (1001, 1002, 1003, 1004)
 STREAK_REWARD_IDS = (10001, 10002, 10003, 10004, 10005)
 CHARACTER_PAY_IDS = {1004: 12, 1006: 13, 1007: 14, 1008: 15, 1009: 16, 1010: 17, 1011: 18, 1012: 19, 1013: 20}
 
+# Keys of the profile: whole numbers, and texts (lists, switches, decimal days, times).
+PROFILE_NUMBER_KEYS = ("Coin", "Jewel", "DaiBi", "MiaoBi", "SetMiaoBi", "BulId", "BoxTimeNum", "CommonTreasureBoxNum",
+                       "Mat_Brole", "Mat_Double", "Mat_Mag", "Mat_Plane", "ChosenCharacter", "RunLevel", "Score",
+                       "GuideState", "PayPolicy", "NoviceBuy", "LoginDay", "TodayGet", "LastGetDay", "Lianji",
+                       "LianjiReward", "VideoRewardNum", "FirstDay", "Language", "Music", "Sound",
+                       "Buff_DoubleCoinNum", "Buff_BigNum", "DoubleCoinNum", "DoubleScoreNum")
+PROFILE_TEXT_KEYS = ("UnlockChar", "HadCharacters", "BuildLevel", "FinishedTasks", "CurrentDay", "CurrentProgress",
+                     "HadNewDayList", "HangonTBList", "LastOpenFreeTBTime", "DailyNums", "DailyMissionInfo",
+                     "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList")
+
 INT_RE = re.compile(r"^[+-]?[0-9]+$")
 FLOAT_RE = re.compile(r"^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)$")
 
@@ -472,25 +482,95 @@ class Checker:
             self.p.append("LanImageLabels: a prefix appears twice")
 
     def template_profile(self, folder):
+        """The starting profile: every key, its kind, and what the profile operations rely on."""
         path = os.path.join(folder, "NewPlayerData")
         if not os.path.exists(path):
+            self.p.append("NewPlayerData: the template profile is missing")
             return
+        with open(path, "rb") as f:
+            raw = f.read()
+        if raw.startswith(b"\xef\xbb\xbf"):
+            self.p.append("NewPlayerData: starts with a byte-order mark")
+            raw = raw[3:]
         try:
-            with open(path, "rb") as f:
-                profile = json.loads(f.read().decode("utf-8"))
+            profile = json.loads(raw.decode("utf-8"))
         except (ValueError, UnicodeDecodeError) as e:
             self.p.append(f"NewPlayerData: does not parse ({e})")
             return
+        if not isinstance(profile, dict):
+            self.p.append("NewPlayerData: is not one JSON object")
+            return
+        if json.dumps(profile, ensure_ascii=False, separators=(",", ":")).encode("utf-8") != raw:
+            self.p.append("NewPlayerData: is not written as one compact JSON object")
+        for key in PROFILE_NUMBER_KEYS:
+            if key not in profile:
+                self.p.append(f"NewPlayerData: lacks the key {key!r}")
+            elif isinstance(profile[key], bool) or not isinstance(profile[key], int):
+                self.p.append(f"NewPlayerData: {key!r} is not a whole number")
+        for key in PROFILE_TEXT_KEYS:
+            if key not in profile:
+                self.p.append(f"NewPlayerData: lacks the key {key!r}")
+            elif not isinstance(profile[key], str):
+                self.p.append(f"NewPlayerData: {key!r} is not a text")
+        for key in sorted(set(profile) - set(PROFILE_NUMBER_KEYS) - set(PROFILE_TEXT_KEYS)):
+            self.p.append(f"NewPlayerData: unknown key {key!r}")
+
+        def text(key):
+            v = profile.get(key, "")
+            return v if isinstance(v, str) else ""
+
+        def int_list(key, may_be_empty):
+            v = text(key)
+            if v == "":
+                if not may_be_empty:
+                    self.p.append(f"NewPlayerData: {key!r} is empty")
+                return []
+            pieces = v.split(";")
+            if not all(INT_RE.match(x) for x in pieces):
+                self.p.append(f"NewPlayerData: {key!r} is not a ';' list of whole numbers: {v!r}")
+                return []
+            return [int(x) for x in pieces]
+
         b, c = self.t.get("BuildingData"), self.t.get("CharacterData")
-        levels = str(profile.get("BuildLevel", "")).split(";")
+        levels = int_list("BuildLevel", False)
         if b and len(levels) != len(b.ids):
             self.p.append(f"NewPlayerData: {len(levels)} building levels for {len(b.ids)} buildings")
-        if c:
-            known = {c.cell("CharacterId", i) for i in c.ids if "CharacterId" in c.header}
-            for entry in str(profile.get("HadCharacters", "")).split(";"):
-                if entry.split(":")[0] not in known:
-                    self.p.append(f"NewPlayerData: owns unknown character {entry.split(':')[0]!r}")
+        if len(int_list("DailyNums", False)) != 8:
+            self.p.append("NewPlayerData: 'DailyNums' needs eight counters")
+        for key in ("UnlockChar", "FinishedTasks", "HadNewDayList"):
+            int_list(key, True)
+        for key in ("CurrentDay", "CurrentProgress"):
+            if not INT_RE.match(text(key)):
+                self.p.append(f"NewPlayerData: {key!r} is not a decimal number")
+        for key in ("UseHighQuality", "YULu"):
+            if text(key) not in ("0", "1"):
+                self.p.append(f"NewPlayerData: {key!r} is neither '1' nor '0'")
+        if profile.get("Language") not in (1, 2, 3, 4, 5):
+            self.p.append("NewPlayerData: 'Language' is not 1 to 5")
+        for key in ("Music", "Sound"):
+            if not isinstance(profile.get(key), int) or not 0 <= profile[key] <= 10:
+                self.p.append(f"NewPlayerData: {key!r} is not a volume step 0 to 10")
+        boxes = text("HangonTBList")
+        if boxes and (len(boxes.split(";")) > 4 or not all(re.match(r"^[234]&", e) for e in boxes.split(";"))):
+            self.p.append(f"NewPlayerData: 'HangonTBList' is not up to four boxes: {boxes!r}")
 
+        owned = []
+        if text("HadCharacters") == "":
+            self.p.append("NewPlayerData: 'HadCharacters' names no character")
+        else:
+            for entry in text("HadCharacters").split(";"):
+                m = re.match(r"^([+-]?[0-9]+):([0-9]+),([0-9]+),([0-9]+),([0-9]+)$", entry)
+                if not m:
+                    self.p.append(f"NewPlayerData: owned character {entry!r} is not id:u0,u1,u2,u3")
+                    continue
+                owned.append(m.group(1))
+        if c and "CharacterId" in c.header:
+            known = {c.cell("CharacterId", i) for i in c.ids}
+            for cid in owned:
+                if cid not in known:
+                    self.p.append(f"NewPlayerData: owns unknown character {cid!r}")
+        if str(profile.get("ChosenCharacter")) not in owned:
+            self.p.append("NewPlayerData: 'ChosenCharacter' is not one of 'HadCharacters'")
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
