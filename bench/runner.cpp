@@ -3,12 +3,7 @@
 //
 //   cmake --build build --target bench_runner && build/bench_runner
 //
-// Allocations are counted by replacing the global operator new of this program.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// Allocations are counted by the shared counter of bench/alloc_counter.h.
 #include <benchmark/benchmark.h>
 
 #include "platform/app/application.h"
@@ -21,33 +16,10 @@
 #include "runner/run_links.h"
 #include "runner/run_world.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-bool g_counting = false;
-} // namespace
+#include "bench/alloc_counter.h"
 
-void* operator new(std::size_t n) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    size_t al = static_cast<size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+using bench::g_allocs;
+using bench::g_counting;
 
 namespace {
 

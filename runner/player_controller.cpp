@@ -156,8 +156,8 @@ void PlayerController::ChangeLane(int type) {
     auto& gd = *GameData::Instance();
     if (!gd.m_doubleChangeCheck)
         gd.DoubleChangeCheck();
-    else if (m_bChangeLane)
-        gd.AddDoubleChangeTimes();
+    // the window is open from here on, also when this request just opened it
+    if (m_bChangeLane && gd.m_doubleChangeCheck) gd.AddDoubleChangeTimes();
     beforeChangePosX = transform().localPosition().x;
     if (type == 1)
         actionRoot->ChangeLine_Left();
@@ -224,9 +224,8 @@ void PlayerController::OnExitRunAnimation() { Show(runDustEffect, false); }
 
 void PlayerController::Update() {
     if (inputController) inputController->InputDetect();
-    auto& gd = *GameData::Instance();
-    // the ramp is a run clock: it waits while the run is frozen
-    if (startSpeedCheck && !gd.pauseRun) {
+    // the ramp's clock is frame time: a freeze does not hold it back
+    if (startSpeedCheck) {
         startSpeedTime += Time::deltaTime;
         if (startSpeedTime >= startSpeedFullTime) startSpeedCheck = false;
         runSpeed = runmath::RampSpeed(startSpeed, targetSpeed, startSpeedTime, startSpeedFullTime);

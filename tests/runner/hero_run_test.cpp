@@ -60,19 +60,19 @@ TEST_F(HeroRunTest, RampReachesTheTierSpeedAfterTwoSeconds) {
     }
 }
 
-TEST_F(HeroRunTest, RampWaitsWhileTheRunIsFrozen) {
+TEST_F(HeroRunTest, RampClockRunsOnWhileTheRunIsFrozen) {
     SkipOpening();
     pc().realStartRun();
     Frames(30);
-    float speed = pc().runSpeed;
     float z = hero().z;
     gd().pauseRun = true;
-    Frames(60);
-    EXPECT_FLOAT_EQ(pc().runSpeed, speed);
+    Frames(95);
     EXPECT_FLOAT_EQ(hero().z, z) << "nothing moves while frozen";
+    EXPECT_FALSE(pc().startSpeedCheck) << "but the 2 s of the ramp have passed";
+    EXPECT_FLOAT_EQ(pc().runSpeed, 10.5f);
     gd().pauseRun = false;
-    Frames(90);
-    EXPECT_NEAR(pc().runSpeed, 10.5f, 1e-3f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(pc().runSpeed, 10.5f) << "unfrozen at the tier speed, not part-way up the ramp";
 }
 
 TEST_F(HeroRunTest, JumpApexFromEachRoadHeight) {
@@ -219,6 +219,33 @@ TEST_F(HeroRunTest, LaneChanges) {
         EXPECT_EQ(pc().playLane, c.end);
         EXPECT_NEAR(hero().x, c.x, 1e-3f);
         EXPECT_FALSE(pc().m_bChangeLane);
+    }
+}
+
+TEST_F(HeroRunTest, DoubleChangeCountsASecondRequestDuringAChange) {
+    struct Case {
+        const char* what;
+        float changeTime;
+        int gap;  // frames between the two requests
+        float counted;
+    };
+    const Case cases[] = {
+        {"second request while the first still moves", 0.1f, 3, 1},
+        {"second request after the first has landed", 0.1f, 20, 0},
+        // a slow change outlasts the one-second window; the second request reopens it and still counts
+        {"slow change, window closed meanwhile", 1.5f, 70, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        SkipOpening();
+        pc().changeTime = c.changeTime;
+        pc().ChangeLane(2);
+        Frames(c.gap);
+        pc().ChangeLane(1);
+        EXPECT_FLOAT_EQ(gd().doubleChangeTimes, c.counted);
+        EXPECT_TRUE(gd().m_doubleChangeCheck);
     }
 }
 
