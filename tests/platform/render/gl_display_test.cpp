@@ -486,6 +486,13 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
+// The child's gtest markers, defused: ctest reads "[  SKIPPED ]" anywhere in the output as
+// a skip, which would turn a failure that quotes the child's log into a skip.
+std::string Quoted(std::string out) {
+    for (size_t at = 0; (at = out.find("[  SKIPPED ]", at)) != std::string::npos;) out.replace(at, 12, "[ skipped ]");
+    return out;
+}
+
 TEST(GlUnderXvfb, RunsTheWindowTests) {
     if (std::getenv("TAVRIN_GL_MARKER")) GTEST_SKIP() << "already the child run";
     const char* display = std::getenv("DISPLAY");
@@ -502,15 +509,27 @@ TEST(GlUnderXvfb, RunsTheWindowTests) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
 #endif
-    std::string cmd = env + "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
-                      "' --gtest_filter='GlDisplayTest.*' > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::string out = ReadAll(log);
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
+    // Servers of other programs started at the same moment can take the display number
+    // xvfb-run picked (or end it under us): search from a number of our own, and run
+    // once more when the display went away mid-run.
+    std::string server = std::to_string(100 + getpid() % 800);
+    std::string cmd = env + "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -n " + server +
+                      " -s '-screen 0 1200x1600x24' '" + exe + "' --gtest_filter='GlDisplayTest.*' > '" + log.string() +
+                      "' 2>&1";
+    int rc = 0;
+    std::string out;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fs::remove(marker);
+        rc = std::system(cmd.c_str());
+        out = ReadAll(log);
+        bool lostDisplay = out.find("no display") != std::string::npos;
+        if (fs::exists(marker) && !lostDisplay) break;
+    }
+    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << Quoted(out);
     ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << Quoted(out);
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << Quoted(out);
+    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << Quoted(out);
 }
 
 } // namespace
