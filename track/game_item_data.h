@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/convert_tool.h"
+#include "track/text_pieces.h"
 #include "foundation/new_i_data.h"
 
 namespace tavrin {
@@ -19,7 +19,7 @@ public:
     int GetDifficulty(int id) const { return Int("DifficultLock", id); }
     int GetRoadNum(int id) const { return Int("RoadNum", id); }
     int GetSpecialNature(int id) const { return Int("SpecialNature", id); }
-    engine::Vec3 GetLocalRotation(int id) const { return ConvertTool::StringToVector3(Text("Rotation", id), ';'); }
+    engine::Vec3 GetLocalRotation(int id) const { return pieces::Vector3(Text("Rotation", id), ';'); }
 };
 
 } // namespace tavrin

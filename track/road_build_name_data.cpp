@@ -1,6 +1,6 @@
 #include "track/road_build_name_data.h"
 
-#include "foundation/convert_tool.h"
+#include "track/text_pieces.h"
 #include "platform/core/random.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -24,34 +24,34 @@ bool AlternativesAllowed() {
 std::string RoadBuildNameData::GetRoadPrefabName(int subjectId, int roadType) const {
     if (roadType == RoadType_Straight2to1) return "Straight2to1";
     if (roadType == RoadType_Straight1to2) return "Straight1to2";
-    std::string result;
+    std::string_view result;
     for (int id = 1; id <= GetDataRow(); ++id) {
         if (GetSubjectId(id) != subjectId) continue;
-        auto list = ConvertTool::StringToAnyTypeList<std::string>(GetRoadNameList(id), ';');
-        if (list && roadType >= 1 && static_cast<int>(list->size()) >= roadType) result = (*list)[roadType - 1];
+        const std::string& list = GetRoadNameList(id);
+        if (roadType >= 1 && pieces::Count(list, ';') >= roadType) result = pieces::At(list, ';', roadType - 1);
     }
-    return result;
+    return std::string(result);
 }
 
 std::string RoadBuildNameData::GetBuildPrefabName(int subjectId, int roadType) const {
-    std::string result;
+    std::string_view result;
     for (int id = 1; id <= GetDataRow(); ++id) {
         if (GetSubjectId(id) != subjectId) continue;
-        auto list = ConvertTool::StringToAnyTypeList<std::string>(GetBuildNameList(id), ';');
-        if (!list || roadType < 1 || static_cast<int>(list->size()) < roadType) continue;
-        const std::string& e = (*list)[roadType - 1];
-        if (e.find('|') == std::string::npos) {
+        const std::string& list = GetBuildNameList(id);
+        if (roadType < 1 || pieces::Count(list, ';') < roadType) continue;
+        const std::string_view e = pieces::At(list, ';', roadType - 1);
+        if (e.find('|') == std::string_view::npos) {
             result = e;
             continue;
         }
-        auto alts = *ConvertTool::StringToAnyTypeList<std::string>(e, '|');
+        const int alts = pieces::Count(e, '|');
         int r = engine::Random::Range(0, 100);
         if (r <= 25 && AlternativesAllowed())
-            result = alts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(alts.size())))];
+            result = pieces::At(e, '|', engine::Random::Range(0, alts));
         else
-            result = alts[0];
+            result = pieces::At(e, '|', 0);
     }
-    return result;
+    return std::string(result);
 }
 
 } // namespace tavrin

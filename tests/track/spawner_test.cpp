@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/convert_tool.h"
 #include "platform/core/random.h"
 #include "tests/track/track_fixture.h"
 

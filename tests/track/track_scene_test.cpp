@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/convert_tool.h"
 #include "platform/anim/animator.h"
 #include "platform/content/pool.h"
 #include "platform/content/templates.h"
