@@ -155,10 +155,10 @@ GameMainUI& BuildHud(Transform& canvas) {
     auto& coins = HudLabel("CoinNum", &coinBox.transform(), "0", 44, {180, 70}, {30, 0}, TextAnchor::MiddleLeft);
     // score and factor badge, top centre
     auto& score = HudLabel("ScoreText", &root.transform(), "0", 56, {360, 80}, {0, -24}, TextAnchor::MiddleCenter, kTop);
-    auto& badge = Img("ScoreFactor", &root.transform(), "UI/ButtonYellow", {150, 64}, {0, -112}, Color::White(), kTop);
+    auto& badge = Img("ScoreFactor", &root.transform(), "UI/ButtonYellow", {130, 60}, {0, -108}, Color::White(), kTop);
     badge.raycastTarget = false;
-    Label("X", &badge.transform(), "x", 32, {40, 60}, {-42, 0});
-    auto& factor = Label("Factor", &badge.transform(), "1", 38, {90, 60}, {14, 0});
+    Label("X", &badge.transform(), "x", 30, {36, 56}, {-36, 0});
+    auto& factor = Label("Factor", &badge.transform(), "1", 36, {80, 56}, {12, 0});
     auto jc = std::make_shared<engine::AnimatorController>("jifen");
     auto pulse = std::make_shared<engine::AnimationClip>("jifen_1", 0.6f, true);
     pulse->Scale({{0, Vec3(1)}, {0.3f, Vec3(1.2f, 1.2f, 1)}, {0.6f, Vec3(1)}});
@@ -175,17 +175,17 @@ GameMainUI& BuildHud(Transform& canvas) {
     Img("Icon", &pause.transform(), "Icon/Pause", {60, 60}, {0, 0}).raycastTarget = false;
 
     // treasure-box strip, under the coins; pops up when it changes
-    auto& strip = ui::CreateObject("TreasureBox", &root.transform(), {{360, 90}, {24, -120}, kTopLeft});
+    auto& strip = ui::CreateObject("TreasureBox", &root.transform(), {{290, 72}, {24, -120}, kTopLeft});
     strip.transform().set_localScale(Vec3(0));
-    auto& lights = Img("BoxLights", &strip.transform(), "UI/Circle", {100, 100}, {135, 0}, Color(1, 0.9f, 0.4f, 0.6f));
+    auto& lights = Img("BoxLights", &strip.transform(), "UI/Circle", {84, 84}, {108, 0}, Color(1, 0.9f, 0.4f, 0.6f));
     lights.gameObject().SetActive(false);
     std::array<Transform*, 4> slots{};
     for (int i = 0; i < 4; ++i) {
-        auto& slot = Img(("Slot" + std::to_string(i)).c_str(), &strip.transform(), "UI/PanelDark", {80, 80},
-                         {-135.f + 90.f * static_cast<float>(i), 0}, Color(1, 1, 1, 0.6f));
+        auto& slot = Img(("Slot" + std::to_string(i)).c_str(), &strip.transform(), "UI/PanelDark", {64, 64},
+                         {-108.f + 72.f * static_cast<float>(i), 0}, Color(1, 1, 1, 0.6f));
         slot.raycastTarget = false;
-        auto& box = ui::CreateObject("Box", &slot.transform(), {{70, 70}, {0, 0}});
-        Img("Icon", &box.transform(), "GameSceneUI/TB/BigTBIcon", {64, 64}, {0, 0}).raycastTarget = false;
+        auto& box = ui::CreateObject("Box", &slot.transform(), {{56, 56}, {0, 0}});
+        Img("Icon", &box.transform(), "GameSceneUI/TB/BigTBIcon", {52, 52}, {0, 0}).raycastTarget = false;
         box.SetActive(false);
         slots[static_cast<size_t>(i)] = &slot.transform();
     }
