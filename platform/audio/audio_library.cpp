@@ -23,13 +23,18 @@ Note Tone(float start, float len, float midi, Wave w, float gain) {
     return n;
 }
 
+// attack, decay, sustain level, release
+void Envelope(Note& n, float attack, float decay, float sustain, float release) {
+    n.attack = attack;
+    n.decay = decay;
+    n.sustain = sustain;
+    n.release = release;
+}
+
 // a soft bell: a sine with a quieter, inharmonic partial
 void Bell(AudioSynth& s, float start, float len, float midi, float gain, float pan = 0) {
     Note a = Tone(start, len, midi, Wave::Sine, gain);
-    a.attack = 0.004f;
-    a.decay = len * 0.6f;
-    a.sustain = 0.25f;
-    a.release = len * 0.35f;
+    Envelope(a, 0.004f, len * 0.6f, 0.25f, len * 0.35f);
     a.pan = pan;
     s.Add(a);
     Note b = a;
@@ -43,10 +48,7 @@ void Bell(AudioSynth& s, float start, float len, float midi, float gain, float p
 void Pluck(AudioSynth& s, float start, float len, float midi, float gain, float pan, float cutoff = 2600) {
     Note n = Tone(start, len, midi, Wave::Square, gain);
     n.duty = 0.25f;
-    n.attack = 0.003f;
-    n.decay = len * 0.5f;
-    n.sustain = 0.2f;
-    n.release = len * 0.4f;
+    Envelope(n, 0.003f, len * 0.5f, 0.2f, len * 0.4f);
     n.cutoff = cutoff;
     n.cutoffEnd = cutoff * 0.4f;
     n.pan = pan;
@@ -56,10 +58,7 @@ void Pluck(AudioSynth& s, float start, float len, float midi, float gain, float 
 void Pad(AudioSynth& s, float start, float len, const std::array<float, 3>& chord, float gain) {
     for (size_t i = 0; i < chord.size(); ++i) {
         Note n = Tone(start, len, chord[i], Wave::Triangle, gain);
-        n.attack = 0.35f;
-        n.decay = 0.3f;
-        n.sustain = 0.8f;
-        n.release = 0.6f;
+        Envelope(n, 0.35f, 0.3f, 0.8f, 0.6f);
         n.detuneCents = 7;
         n.cutoff = 1800;
         n.pan = (static_cast<float>(i) - 1.f) * 0.4f;
@@ -69,10 +68,7 @@ void Pad(AudioSynth& s, float start, float len, const std::array<float, 3>& chor
 
 void Bass(AudioSynth& s, float start, float len, float midi, float gain, Wave w = Wave::Triangle) {
     Note n = Tone(start, len, midi, w, gain);
-    n.attack = 0.005f;
-    n.decay = len * 0.4f;
-    n.sustain = 0.6f;
-    n.release = std::min(0.08f, len * 0.3f);
+    Envelope(n, 0.005f, len * 0.4f, 0.6f, std::min(0.08f, len * 0.3f));
     n.cutoff = w == Wave::Triangle ? 0 : 900;
     s.Add(n);
 }
@@ -81,19 +77,13 @@ void Kick(AudioSynth& s, float start, float gain) {
     Note n = Tone(start, 0.2f, 0, Wave::Sine, gain);
     n.freq = 140;
     n.freqEnd = 42;
-    n.attack = 0.002f;
-    n.decay = 0.12f;
-    n.sustain = 0.2f;
-    n.release = 0.06f;
+    Envelope(n, 0.002f, 0.12f, 0.2f, 0.06f);
     s.Add(n);
 }
 
 void Snare(AudioSynth& s, float start, float gain) {
     Note n = Tone(start, 0.16f, 0, Wave::Noise, gain);
-    n.attack = 0.001f;
-    n.decay = 0.08f;
-    n.sustain = 0.15f;
-    n.release = 0.07f;
+    Envelope(n, 0.001f, 0.08f, 0.15f, 0.07f);
     n.cutoff = 5000;
     n.cutoffEnd = 2500;
     s.Add(n);
@@ -107,10 +97,7 @@ void Snare(AudioSynth& s, float start, float gain) {
 
 void Hat(AudioSynth& s, float start, float gain, float pan = 0.2f) {
     Note n = Tone(start, 0.045f, 0, Wave::Noise, gain);
-    n.attack = 0.001f;
-    n.decay = 0.02f;
-    n.sustain = 0.2f;
-    n.release = 0.02f;
+    Envelope(n, 0.001f, 0.02f, 0.2f, 0.02f);
     n.cutoff = 7000;
     n.highpass = true;
     n.pan = pan;
@@ -119,10 +106,7 @@ void Hat(AudioSynth& s, float start, float gain, float pan = 0.2f) {
 
 void Whoosh(AudioSynth& s, float start, float len, float from, float to, float gain, float pan = 0) {
     Note n = Tone(start, len, 0, Wave::Noise, gain);
-    n.attack = len * 0.45f;
-    n.decay = len * 0.2f;
-    n.sustain = 0.6f;
-    n.release = len * 0.35f;
+    Envelope(n, len * 0.45f, len * 0.2f, 0.6f, len * 0.35f);
     n.cutoff = from;
     n.cutoffEnd = to;
     n.pan = pan;
@@ -133,10 +117,7 @@ void Sweep(AudioSynth& s, float start, float len, float f0, float f1, Wave w, fl
     Note n = Tone(start, len, 0, w, gain);
     n.freq = f0;
     n.freqEnd = f1;
-    n.attack = 0.004f;
-    n.decay = len * 0.5f;
-    n.sustain = 0.5f;
-    n.release = len * 0.4f;
+    Envelope(n, 0.004f, len * 0.5f, 0.5f, len * 0.4f);
     n.pan = pan;
     s.Add(n);
 }
@@ -200,10 +181,7 @@ std::shared_ptr<AudioClip> CharacterMusic() {
         // clap on two and four
         for (int k : {1, 3}) {
             Note clap = Tone(t0 + beat * static_cast<float>(k), 0.12f, 0, Wave::Noise, 0.06f);
-            clap.attack = 0.002f;
-            clap.decay = 0.05f;
-            clap.sustain = 0.2f;
-            clap.release = 0.05f;
+            Envelope(clap, 0.002f, 0.05f, 0.2f, 0.05f);
             clap.cutoff = 2500;
             s.Add(clap);
         }
@@ -213,10 +191,7 @@ std::shared_ptr<AudioClip> CharacterMusic() {
         int notes = b % 2 == 1 ? 4 : 5;  // every other bar breathes on its last beat
         for (int k = 0; k < notes; ++k) {
             Note n = Tone(t0 + beat * rhythm[k][0], beat * rhythm[k][1] * 0.95f, up[static_cast<size_t>(shape[k])], Wave::Triangle, 0.1f);
-            n.attack = 0.01f;
-            n.decay = 0.1f;
-            n.sustain = 0.6f;
-            n.release = 0.08f;
+            Envelope(n, 0.01f, 0.1f, 0.6f, 0.08f);
             n.vibratoHz = 5.5f;
             n.vibratoCents = 12;
             s.Add(n);
@@ -246,10 +221,7 @@ std::shared_ptr<AudioClip> RunMusic() {
             // off-beat strum
             for (size_t i = 0; i < 3; ++i) {
                 Note n = Tone(t + beat * 0.5f + 0.012f * static_cast<float>(i), beat * 0.35f, c.tones[i], Wave::Saw, 0.03f);
-                n.attack = 0.003f;
-                n.decay = 0.08f;
-                n.sustain = 0.3f;
-                n.release = 0.05f;
+                Envelope(n, 0.003f, 0.08f, 0.3f, 0.05f);
                 n.cutoff = 2200;
                 n.pan = 0.3f;
                 s.Add(n);
@@ -266,10 +238,7 @@ std::shared_ptr<AudioClip> RunMusic() {
     auto lead = [&](const M* ph, size_t n, float startBar) {
         for (size_t i = 0; i < n; ++i) {
             Note x = Tone(bar * startBar + beat * ph[i].at, beat * ph[i].len * 0.92f, ph[i].midi, Wave::Saw, 0.09f);
-            x.attack = 0.006f;
-            x.decay = 0.12f;
-            x.sustain = 0.55f;
-            x.release = 0.07f;
+            Envelope(x, 0.006f, 0.12f, 0.55f, 0.07f);
             x.cutoff = 3200;
             x.cutoffEnd = 1800;
             x.vibratoHz = 5.f;
@@ -322,10 +291,7 @@ std::shared_ptr<AudioClip> Fly() {
     Note e = Tone(0, 0.8f, 0, Wave::Saw, 0.2f);
     e.freq = 85;
     e.freqEnd = 170;
-    e.attack = 0.15f;
-    e.decay = 0.2f;
-    e.sustain = 0.8f;
-    e.release = 0.3f;
+    Envelope(e, 0.15f, 0.2f, 0.8f, 0.3f);
     e.cutoff = 700;
     e.cutoffEnd = 2200;
     e.detuneCents = 20;
@@ -347,10 +313,7 @@ std::shared_ptr<AudioClip> Footstep(int i) {
     float k = 0.9f + 0.04f * static_cast<float>(i);
     Sweep(s, 0, 0.08f, 115 * k, 60 * k, Wave::Sine, 0.35f);
     Note n = Tone(0, 0.04f, 0, Wave::Noise, 0.12f);
-    n.attack = 0.001f;
-    n.decay = 0.02f;
-    n.sustain = 0.3f;
-    n.release = 0.015f;
+    Envelope(n, 0.001f, 0.02f, 0.3f, 0.015f);
     n.cutoff = 1400 * k;
     s.Add(n);
     return s.Finish("run" + std::to_string(i), 0.28f);
@@ -380,10 +343,7 @@ std::shared_ptr<AudioClip> Brole() {
     for (int i = 0; i < 4; ++i) {
         Note n = Tone(0.05f * static_cast<float>(i), 0.6f, notes[i], Wave::Triangle, 0.14f);
         n.freqEnd = n.freq * 1.03f;
-        n.attack = 0.01f;
-        n.decay = 0.3f;
-        n.sustain = 0.4f;
-        n.release = 0.25f;
+        Envelope(n, 0.01f, 0.3f, 0.4f, 0.25f);
         n.vibratoHz = 9;
         n.vibratoCents = 15;
         n.pan = -0.3f + 0.2f * static_cast<float>(i);
@@ -475,10 +435,7 @@ std::shared_ptr<AudioClip> Fanfare(const std::string& name, std::initializer_lis
         bool isLast = static_cast<size_t>(i) == last;
         float l = isLast ? hold : step * 0.95f;
         Note n = Tone(step * static_cast<float>(i), l, m, Wave::Saw, 0.12f);
-        n.attack = 0.01f;
-        n.decay = 0.08f;
-        n.sustain = 0.7f;
-        n.release = isLast ? hold * 0.5f : 0.03f;
+        Envelope(n, 0.01f, 0.08f, 0.7f, isLast ? hold * 0.5f : 0.03f);
         n.cutoff = 2600;
         n.detuneCents = 8;
         if (isLast) {
@@ -518,10 +475,7 @@ std::shared_ptr<AudioClip> BuildHouse() {
         float t = 0.18f * static_cast<float>(i);
         Sweep(s, t, 0.09f, 260, 150, Wave::Triangle, 0.35f);
         Note n = Tone(t, 0.05f, 0, Wave::Noise, 0.2f);
-        n.attack = 0.001f;
-        n.decay = 0.03f;
-        n.sustain = 0.2f;
-        n.release = 0.015f;
+        Envelope(n, 0.001f, 0.03f, 0.2f, 0.015f);
         n.cutoff = 3000;
         s.Add(n);
     }
@@ -544,10 +498,7 @@ std::shared_ptr<AudioClip> OpenBox() {
     Note sp = Tone(0.3f, 0.6f, 0, Wave::Noise, 0.04f);
     sp.cutoff = 8000;
     sp.highpass = true;
-    sp.attack = 0.05f;
-    sp.decay = 0.3f;
-    sp.sustain = 0.3f;
-    sp.release = 0.2f;
+    Envelope(sp, 0.05f, 0.3f, 0.3f, 0.2f);
     s.Add(sp);
     return s.Finish("openBox", 0.6f);
 }
@@ -571,10 +522,7 @@ std::shared_ptr<AudioClip> HangOn() {
     for (int i = 0; i < 2; ++i) {
         Note n = Tone(0.22f * static_cast<float>(i), 0.05f, 0, Wave::Sine, 0.35f);
         n.freq = i == 0 ? 1500 : 1100;
-        n.attack = 0.001f;
-        n.decay = 0.03f;
-        n.sustain = 0.2f;
-        n.release = 0.015f;
+        Envelope(n, 0.001f, 0.03f, 0.2f, 0.015f);
         s.Add(n);
     }
     return s.Finish("se_107", 0.45f);

@@ -102,32 +102,28 @@ Tween& Tweens::Make() {
     return ref;
 }
 
-Tween& Tweens::MakeTransform(Transform& tr, int kind, float seconds) {
+Tween& Tweens::MakeTransform(Transform& tr, int kind, float seconds, Vec3 to) {
     Tween& t = Make();
     t.kind_ = static_cast<Tween::Kind>(kind);
     t.transform_ = &tr;
     t.link_ = &tr.gameObject();
     t.target_ = &tr;
     t.duration_ = std::max(0.f, seconds);
+    t.to_ = to;
     return t;
 }
 
 Tween& Tweens::Move(Transform& t, Vec3 to, float s) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::Move), s);
-    tw.to_ = to;
-    return tw;
+    return MakeTransform(t, static_cast<int>(Tween::Kind::Move), s, to);
 }
 Tween& Tweens::LocalMove(Transform& t, Vec3 to, float s) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::LocalMove), s);
-    tw.to_ = to;
-    return tw;
+    return MakeTransform(t, static_cast<int>(Tween::Kind::LocalMove), s, to);
 }
 
 #define TAVRIN_AXIS_TWEEN(Name, kindName, axisIndex)                                   \
     Tween& Tweens::Name(Transform& t, float to, float s) {                              \
-        Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::kindName), s);       \
+        Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::kindName), s, Vec3(to)); \
         tw.axis_ = axisIndex;                                                           \
-        tw.to_ = Vec3(to);                                                              \
         return tw;                                                                      \
     }
 TAVRIN_AXIS_TWEEN(MoveX, MoveAxis, 0)
@@ -139,26 +135,19 @@ TAVRIN_AXIS_TWEEN(LocalMoveZ, LocalMoveAxis, 2)
 #undef TAVRIN_AXIS_TWEEN
 
 Tween& Tweens::Rotate(Transform& t, Vec3 eulerTo, float s) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::Rotate), s);
-    tw.to_ = eulerTo;
-    return tw;
+    return MakeTransform(t, static_cast<int>(Tween::Kind::Rotate), s, eulerTo);
 }
 Tween& Tweens::LocalRotate(Transform& t, Vec3 eulerTo, float s) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::LocalRotate), s);
-    tw.to_ = eulerTo;
-    return tw;
+    return MakeTransform(t, static_cast<int>(Tween::Kind::LocalRotate), s, eulerTo);
 }
 Tween& Tweens::Scale(Transform& t, Vec3 to, float s) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::Scale), s);
-    tw.to_ = to;
-    return tw;
+    return MakeTransform(t, static_cast<int>(Tween::Kind::Scale), s, to);
 }
 
 Tween& Tweens::ShakeScale(Transform& t, float s, float strength, int vibrato, float randomness) {
-    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::ShakeScale), s);
+    Tween& tw = MakeTransform(t, static_cast<int>(Tween::Kind::ShakeScale), s, Vec3(randomness));
     tw.shakeStrength_ = Vec3(strength);
     tw.shakeCount_ = vibrato;
-    tw.to_ = Vec3(randomness);
     return tw;
 }
 

@@ -62,7 +62,7 @@ public:
 
 private:
     static Tween& Make();
-    static Tween& MakeTransform(Transform& t, int kind, float seconds);
+    static Tween& MakeTransform(Transform& t, int kind, float seconds, Vec3 to);
 };
 
 } // namespace engine
