@@ -509,12 +509,13 @@ TEST(GlUnderXvfb, RunsTheWindowTests) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
 #endif
-    // Servers of other programs started at the same moment can take the display number
-    // xvfb-run picked (or end it under us): search from a number of our own, and run
-    // once more when the display went away mid-run.
+    // Each case opens and closes its own window: without -noreset the server resets when
+    // its last client leaves and refuses the next case's connection for a moment. Servers
+    // of other programs started at the same moment can take the display number xvfb-run
+    // picked: search from a number of our own, and run once more if the display went away.
     std::string server = std::to_string(100 + getpid() % 800);
     std::string cmd = env + "TAVRIN_GL_MARKER='" + marker.string() + "' xvfb-run -a -n " + server +
-                      " -s '-screen 0 1200x1600x24' '" + exe + "' --gtest_filter='GlDisplayTest.*' > '" + log.string() +
+                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='GlDisplayTest.*' > '" + log.string() +
                       "' 2>&1";
     int rc = 0;
     std::string out;
