@@ -49,26 +49,58 @@ Scene& Application::ResetScene(const std::string& name) {
 
 int Application::AddHook(FramePhase phase, std::function<void()> fn, int order) {
     int id = nextHook_++;
-    auto& list = hooks_[static_cast<int>(phase)];
-    auto at = std::find_if(list.begin(), list.end(), [order](const Hook& h) { return h.order > order; });
-    list.insert(at, Hook{id, order, std::move(fn)});
+    Hook hook{id, order, std::move(fn)};
+    // a handler adding a hook must not move the running one; it runs from the next phase run on
+    if (runningPhases_ > 0) addedWhileRunning_.push_back({phase, std::move(hook)});
+    else InsertHook(phase, std::move(hook));
     return id;
 }
 
+void Application::InsertHook(FramePhase phase, Hook hook) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    int order = hook.order;
+    auto at = std::find_if(list.begin(), list.end(), [order](const Hook& h) { return h.order > order; });
+    list.insert(at, std::move(hook));
+}
+
 void Application::RemoveHook(int id) {
-    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(addedWhileRunning_, [id](const PendingHook& p) { return p.hook.id == id; });
+    for (auto& list : hooks_) {
+        if (runningPhases_ > 0) {
+            // the hook may be the one running: keep its code alive until the phase is over
+            for (auto& h : list)
+                if (h.id == id) h.removed = hooksRemoved_ = true;
+        } else {
+            std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+        }
+    }
 }
 
 bool Application::HasHook(int id) const {
+    for (auto& p : addedWhileRunning_)
+        if (p.hook.id == id) return true;
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h.id == id) return true;
+            if (h.id == id && !h.removed) return true;
     return false;
+}
+
+void Application::SettleHooks() {
+    if (hooksRemoved_) {
+        hooksRemoved_ = false;
+        for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
+    }
+    if (addedWhileRunning_.empty()) return;
+    auto added = std::move(addedWhileRunning_);
+    addedWhileRunning_.clear();
+    for (auto& p : added) InsertHook(p.phase, std::move(p.hook));
 }
 
 void Application::RunPhase(FramePhase p) {
     auto& list = hooks_[static_cast<int>(p)];
+    ++runningPhases_;
     for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].removed) continue;
         try {
             list[i].fn();
         } catch (const std::exception& e) {
@@ -77,6 +109,7 @@ void Application::RunPhase(FramePhase p) {
             LogLine(LogLevel::Error) << "frame step failed";
         }
     }
+    if (--runningPhases_ == 0) SettleHooks();
 }
 
 void Application::Frame(float dt) {
@@ -138,11 +171,13 @@ void Application::Quit(int code) {
     quit_ = true;
     exitCode_ = code;
     if (scene_) scene_->BroadcastQuit();
-    for (auto& fn : onQuit) {
+    for (size_t i = 0; i < onQuit.size(); ++i) {
         try {
-            fn();
+            onQuit[i]();
         } catch (const std::exception& e) {
             LogLine(LogLevel::Error) << "quit handler failed: " << e.what();
+        } catch (...) {
+            LogLine(LogLevel::Error) << "quit handler failed";
         }
     }
     Prefs::Save();  // the preference store is written on the way out, as players expect
@@ -152,11 +187,13 @@ void Application::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     if (scene_) scene_->BroadcastPause(paused);
-    for (auto& fn : onPause) {
+    for (size_t i = 0; i < onPause.size(); ++i) {
         try {
-            fn(paused);
+            onPause[i](paused);
         } catch (const std::exception& e) {
             LogLine(LogLevel::Error) << "pause handler failed: " << e.what();
+        } catch (...) {
+            LogLine(LogLevel::Error) << "pause handler failed";
         }
     }
     if (paused) Prefs::Save();  // a backgrounded game may be killed without a quit

@@ -86,8 +86,15 @@ private:
     Application() = default;
     void RunPhase(FramePhase p);
     void SwitchScene();
-    struct Hook { int id; int order; std::function<void()> fn; };
+    struct Hook { int id; int order; std::function<void()> fn; bool removed = false; };
+    void InsertHook(FramePhase phase, Hook hook);
+    void SettleHooks();
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    // While a phase runs, the lists stay still: additions wait here, removals only mark.
+    struct PendingHook { FramePhase phase; Hook hook; };
+    std::vector<PendingHook> addedWhileRunning_;
+    int runningPhases_ = 0;
+    bool hooksRemoved_ = false;
     int nextHook_ = 1;
     std::unordered_map<std::string, SceneDef> scenes_;
     std::unique_ptr<Scene> scene_;
