@@ -214,6 +214,11 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
             LogLine(LogLevel::Error) << "tween " << t->id_ << " failed: " << e.what();
             t->alive_ = false;
             s.dirty = true;
+        } catch (...) {
+            // anything else too: escaping would leave the step counter raised for good
+            LogLine(LogLevel::Error) << "tween " << t->id_ << " failed";
+            t->alive_ = false;
+            s.dirty = true;
         }
     }
     --s.stepping;

@@ -311,3 +311,25 @@ TEST_F(TweenTest, ShakeScaleWobblesAndComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A setter that throws anything at all ends its own tween only: the others keep running
+// and the failed one is not retried every frame.
+TEST_F(TweenTest, ThrowingSetterEndsOnlyItsOwnTween) {
+    int calls = 0;
+    float other = 0;
+    bool done = false;
+    Tweens::Value(0, 1, 1, [&](float) {
+        ++calls;
+        throw 42;
+    });
+    Tweens::Value(0, 1, 0.5f, [&](float v) { other = v; }).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    Steps(6);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(other, 1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
+} // namespace
