@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/synthetic_swipe.h"
 #include "platform/physics/box_collider.h"
+#include "platform/time/time.h"
 #include "runner/game_data.h"
 #include "runner/player_action_root.h"
 #include "runner/player_controller.h"
@@ -153,9 +154,37 @@ void AutoPlayer::PushDue() {
     }
 }
 
+void AutoPlayer::AutoRevive() {
+    auto* pc = PlayerController::Instance;
+    if (!pc) return;
+    const float dt = engine::Time::unscaledDeltaTime;
+    // latched: a swipe on a frozen run may change the hero's state before the revive
+    if ((pc->playerState == PlayerState_Dead && startingFor_ < 0) || deadFor_ >= 0) {
+        deadFor_ = deadFor_ < 0 ? 0 : deadFor_ + dt;
+        // the offer opens 1.5 s after the crash
+        if (deadFor_ >= 1.7f) {
+            deadFor_ = -1;
+            startingFor_ = 0;
+            revives += 1;
+            pc->PlayerRevive();
+        }
+        return;
+    }
+    if (startingFor_ < 0) return;
+    startingFor_ += dt;
+    // the transition overlay starts the run about 2 s after a revive; start it when nobody does
+    if (!GameData::Instance()->pauseRun) {
+        startingFor_ = -1;
+    } else if (startingFor_ >= 2.5f) {
+        startingFor_ = -1;
+        pc->StartRun();
+    }
+}
+
 void AutoPlayer::Update() {
     ++frame_;
     PushDue();
+    if (autoRevive) AutoRevive();
     if (!enabledPlay || busy()) return;
     auto* pc = PlayerController::Instance;
     if (!pc || pc->playerState == PlayerState_Dead || GameData::Instance()->pauseRun || !pc->inRoadNode) return;

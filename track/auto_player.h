@@ -24,6 +24,10 @@ public:
     };
 
     bool enabledPlay = true;
+    // After a crash: take the revive offer after a moment and run on (soak runs and
+    // demonstrations); the run's own panels still show and hide as for a player.
+    bool autoRevive = false;
+    int revives = 0;
     // seconds ahead it reads; a human sees about this far
     float horizon = 2.5f;
     int swipes = 0;  // swipes made (tests, traces)
@@ -40,6 +44,7 @@ public:
 
 private:
     void PushDue();
+    void AutoRevive();
     struct Step {
         int frame;
         engine::InputEvent event;
@@ -48,6 +53,8 @@ private:
     int stepCount_ = 0, stepNext_ = 0;
     int frame_ = 0;
     int busyUntil_ = 0;
+    float deadFor_ = -1;     // seconds since the crash, while reviving
+    float startingFor_ = -1;  // seconds since the revive, until the run moves again
 };
 
 } // namespace tavrin

@@ -116,9 +116,15 @@ TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
 }
 
 AutoPlayer& TrackWorld::AddBot(TrackWorld& world) {
-    auto& go = engine::GameObject::Create("AutoPlayer", world.items ? world.items->transform().parent() : nullptr);
-    world.bot = &go.AddComponent<AutoPlayer>();
+    world.bot = &AddBot(world.items ? world.items->transform().parent() : nullptr);
     return *world.bot;
+}
+
+AutoPlayer& TrackWorld::AddBot(engine::Transform* parent, bool autoRevive) {
+    auto& go = engine::GameObject::Create("AutoPlayer", parent);
+    auto& bot = go.AddComponent<AutoPlayer>();
+    bot.autoRevive = autoRevive;
+    return bot;
 }
 
 } // namespace tavrin

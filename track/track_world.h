@@ -33,8 +33,10 @@ struct TrackWorld {
     static void AttachHeroChecks();
     // Instances made ahead so a run does not grow the pools in play.
     static void PrewarmPools();
-    // The autoplayer: plays the run through the same input path as a finger.
+    // The autoplayer: plays the run through the same input path as a finger
+    // (`tavrin --bot`). Put it anywhere in the run world, e.g. under its root.
     static AutoPlayer& AddBot(TrackWorld& world);
+    static AutoPlayer& AddBot(engine::Transform* parent, bool autoRevive = false);
 };
 
 } // namespace tavrin

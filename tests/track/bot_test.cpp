@@ -101,27 +101,30 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
     auto& bot = TrackWorld::AddBot(track);
     auto& pool = engine::Pools::Get("GameItemPool");
     size_t instancesAfterWarmup = 0;
-    int revives = 0;
+    bot.autoRevive = true;  // no revive panel here: the bot takes the revive itself
+    size_t printed = 0, dbgD = 0;
+    int dbgR = 0;
     const int minutes = std::getenv("TAVRIN_SOAK_MINUTES") ? std::atoi(std::getenv("TAVRIN_SOAK_MINUTES")) : 2;
     for (int f = 0; f < 60 * 60 * minutes; ++f) {
         // some noise on top of the bot, through the same input path
         if (!std::getenv("TAVRIN_BOT_ONLY") && engine::Random::Range(0, 400) == 0) bot.enabledPlay = !bot.enabledPlay;
-        if (!bot.enabledPlay && engine::Random::Range(0, 30) == 0) {
+        if (!bot.enabledPlay && !gd().pauseRun && engine::Random::Range(0, 30) == 0) {
             static constexpr engine::SwipeDirection dirs[] = {engine::SwipeDirection::Left, engine::SwipeDirection::Right,
                                                               engine::SwipeDirection::Up, engine::SwipeDirection::Down};
             bot.Swipe(dirs[engine::Random::Range(0, 4)]);
         }
         Frames(1);
-        if (pc().playerState == PlayerState_Dead) {
-            if (std::getenv("TAVRIN_BOT_DEBUG") && bot.enabledPlay)
-                printf("death %d at %.0f m tier %d: %s\n   swipes%s\n", deaths.empty() ? 0 : deaths.back(),
-                       gd().m_RunDistance, gd().roadDifficulty, Scene().c_str(), bot.history.data());
-            // the revive panel and its count are not here: revive by hand after a moment
-            Frames(100);
-            pc().PlayerRevive();
-            Frames(130);
-            pc().StartRun();
-            ++revives;
+        if (pc().playerState == PlayerState_Dead && std::getenv("TAVRIN_BOT_DEBUG") && bot.enabledPlay &&
+            deaths.size() > printed) {
+            printed = deaths.size();
+            printf("death %d at %.0f m tier %d: %s\n   swipes%s\n", deaths.back(), gd().m_RunDistance,
+                   gd().roadDifficulty, Scene().c_str(), bot.history.data());
+        }
+        if (std::getenv("TAVRIN_BOT_DEBUG2") && (deaths.size() != dbgD || bot.revives != dbgR)) {
+            dbgD = deaths.size();
+            dbgR = bot.revives;
+            printf("f %d deaths %zu revives %d state %d pause %d z %.1f\n", f, dbgD, dbgR, pc().playerState, gd().pauseRun,
+                   pc().transform().localPosition().z);
         }
         if (f == 60 * 60) instancesAfterWarmup = pool.spawnedCount() + pool.despawnedCount();
         ASSERT_LE(road().RoadList.size(), 7u);
@@ -130,7 +133,8 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
     EXPECT_GT(gd().m_RunDistance, 300.f);
     EXPECT_LE(pool.spawnedCount() + pool.despawnedCount(), instancesAfterWarmup + 60)
         << "the pool stops growing once warm";
-    EXPECT_GT(revives, 0) << "the random swipes crash now and then";
+    EXPECT_GT(bot.revives, 0) << "the random swipes crash now and then";
+    EXPECT_EQ(static_cast<size_t>(bot.revives), deaths.size() - (pc().playerState == PlayerState_Dead ? 1 : 0));
     EXPECT_GT(gd().m_GetCoin, 50.f);
 }
 
