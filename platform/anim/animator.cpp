@@ -255,6 +255,7 @@ float Animator::GetTransitionWeight(int li) const {
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const auto& c : t.conditions) {
+        if (c.parameterIndex < 0 || c.parameterIndex >= static_cast<int>(values_.size())) return false;  // never resolved
         const Value& v = values_[c.parameterIndex];
         auto type = built_->parameters()[c.parameterIndex].type;
         float num = type == PT::Int ? static_cast<float>(v.i) : v.f;

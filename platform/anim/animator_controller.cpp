@@ -72,6 +72,7 @@ AnimatorStateTransition& AnimatorController::AddAnyStateTransition(const std::st
     auto& list = layers_[li].anyStateTransitions;
     list.push_back(AnimatorStateTransition{});
     list.back().destination = destination;
+    list.back().ownerVersion_ = &version_;
     Touch();
     return list.back();
 }

@@ -28,6 +28,7 @@ public:
         if (ownerVersion_) ++*ownerVersion_;  // the controller re-validates before next use
         transitions.push_back(AnimatorStateTransition{});
         transitions.back().destination = std::move(destination);
+        transitions.back().ownerVersion_ = ownerVersion_;
         return transitions.back();
     }
 

@@ -19,7 +19,11 @@ struct AnimatorStateTransition {
     bool canTransitionToSelf = false;  // any-state transitions only
     int destinationIndex = -1;         // resolved when the controller is first used
 
+    // set by the controller: a condition added after first use is resolved before it is tested
+    int* ownerVersion_ = nullptr;
+
     AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, float threshold, std::string parameter) {
+        if (ownerVersion_) ++*ownerVersion_;
         conditions.push_back(AnimatorCondition{mode, std::move(parameter), threshold, -1});
         return *this;
     }

@@ -79,6 +79,27 @@ TEST_F(AnimatorTest, EntersDefaultAndTakesTriggerTransitionsResettingTheTrigger)
     EXPECT_FLOAT_EQ(info.length, 0.5f);
 }
 
+TEST_F(AnimatorTest, ConditionsAddedAfterFirstUseAreResolved) {
+    auto& c = *anim->controller;
+    c.AddTrigger("Fly");
+    c.AddState("BaseLayer.fly", 1.0f, true);
+    AnimatorStateTransition& toFly = c.layer(0).states[0].AddTransition("fly").If("Fly");
+    AnimatorStateTransition& anyFly = c.AddAnyStateTransition("BaseLayer.fly").If("Fly");
+    Frames(2, 0.1f);
+    ASSERT_EQ(State(), "BaseLayer.run");
+    // conditions added to transitions the animator already plays with
+    toFly.Greater("BroleBlend", 0.5f);
+    anyFly.Greater("NormalDeadInt", 5);
+    Frames(1, 0.1f);
+    anim->SetTrigger("Fly");
+    Frames(1, 0.1f);
+    EXPECT_EQ(State(), "BaseLayer.run") << "the new conditions hold the transitions back";
+    anim->SetFloat("BroleBlend", 1.f);
+    anim->SetTrigger("Fly");
+    Frames(1, 0.1f);
+    EXPECT_EQ(State(), "BaseLayer.fly");
+}
+
 TEST_F(AnimatorTest, UnusedTriggerWaitsUntilAStateTestsIt) {
     Frames(1, 0.1f);
     anim->SetBool("Jump", true);
