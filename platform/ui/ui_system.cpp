@@ -131,13 +131,14 @@ size_t UiSystem::lastQuadCount() { return S().lastQuads; }
 
 void UiSystem::Install() {
     auto& s = S();
+    // touches that start on a widget are not town gestures; asked again with every new
+    // canvas, as a gesture reset (a new session) drops the question
+    if (!Gestures::overInterface)
+        Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };
     if (s.installed) return;
     s.installed = true;
     auto& app = Application::Get();
     Renderer::EnsureInstalled();  // someone draws and clears the quads, headless too
-    // touches that start on a widget are not town gestures
-    if (!Gestures::overInterface)
-        Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };
     app.AddHook(FramePhase::Input, [] {
         // Quads nobody drew last frame (headless runs have no renderer) must not pile up.
         Draw2D::Clear();

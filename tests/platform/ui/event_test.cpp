@@ -7,6 +7,7 @@
 
 #include "platform/app/input_events.h"
 #include "platform/core/log.h"
+#include "platform/input/gestures.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -265,6 +266,25 @@ TEST_F(EventTest, KeySwipesNeverClickTheInterface) {
     EXPECT_EQ(clicks, 0);
     Click({100, 100});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventTest, FingersThatStartOnAWidgetAreNotTownGesturesAfterAGestureReset) {
+    // a new session drops every gesture subscriber, the interface's question included
+    Gestures::Reset();
+    GameObject& canvas = CreateCanvas("Second");
+    Image& panel = CreateImage("panel", &canvas.transform(), "UI/Panel", {{300, 300}});
+    Vec2 on = PointerAt(*panel.rectTransform());
+    auto press = [this](Vec2 p) {
+        InputEvents::Push({InputEvent::Type::PointerDown, p.x, static_cast<float>(Screen::height) - p.y});
+        Frames(1);
+        EXPECT_EQ(Gestures::fingers().size(), 1u);
+        bool over = !Gestures::fingers().empty() && Gestures::fingers()[0]->startedOverGui;
+        InputEvents::Push({InputEvent::Type::PointerUp, p.x, static_cast<float>(Screen::height) - p.y});
+        Frames(2);
+        return over;
+    };
+    EXPECT_TRUE(press(on));
+    EXPECT_FALSE(press({2, 2}));
 }
 
 } // namespace
