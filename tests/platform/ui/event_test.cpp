@@ -269,6 +269,7 @@ TEST_F(EventTest, KeySwipesNeverClickTheInterface) {
 }
 
 TEST_F(EventTest, FingersThatStartOnAWidgetAreNotTownGesturesAfterAGestureReset) {
+    CreateCanvas("First");
     // a new session drops every gesture subscriber, the interface's question included
     Gestures::Reset();
     GameObject& canvas = CreateCanvas("Second");
