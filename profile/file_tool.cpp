@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "foundation/errors.h"
+#include "platform/content/atomic_file.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "profile/save_settings.h"
@@ -55,20 +56,6 @@ std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) 
     return out;
 }
 
-// Writes all of `data` to fd, retrying short writes.
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 void SyncFolder(const std::string& folder) {
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
@@ -77,6 +64,8 @@ void SyncFolder(const std::string& folder) {
 }
 
 } // namespace
+
+static_assert(save_settings::kTempSuffix == engine::AtomicFile::kTempSuffix, "one name for a save being written");
 
 std::string FileTool::RootPath() { return engine::Paths::PersistentData(); }
 
@@ -113,28 +102,8 @@ std::optional<std::string> FileTool::ReadFile(const std::string& fileName) {
 }
 
 void FileTool::createORwriteFile(const std::string& fileName, const std::string& info) {
-    const std::string root = RootPath();
-    const std::string path = root + fileName;
-    const std::string tmp = path + std::string(save_settings::kTempSuffix);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw IOError("cannot create " + tmp + ": " + Errno());
-    if (!WriteAll(fd, info.data(), info.size()) || (save_settings::kSyncToDisk && ::fsync(fd) != 0)) {
-        std::string why = Errno();
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw IOError("cannot write " + tmp + ": " + why);
-    }
-    if (::close(fd) != 0) {
-        std::string why = Errno();
-        ::unlink(tmp.c_str());
-        throw IOError("cannot write " + tmp + ": " + why);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string why = Errno();
-        ::unlink(tmp.c_str());
-        throw IOError("cannot replace " + path + ": " + why);
-    }
-    if (save_settings::kSyncToDisk) SyncFolder(root);
+    std::string error;
+    if (!engine::AtomicFile::Write(FullPath(fileName), info, &error, save_settings::kSyncToDisk)) throw IOError(error);
 }
 
 bool FileTool::KeepCopy(const std::string& fileName, const std::string& backupName) {

@@ -23,7 +23,7 @@ inline constexpr bool kSyncToDisk = true;
 // Beside the save: the previous good save, the file being written, and the
 // prefix of a save that could not be read (kept for the player's sake, never deleted).
 inline constexpr std::string_view kBackupSuffix = ".bak";
-inline constexpr std::string_view kTempSuffix = ".tmp";
+inline constexpr std::string_view kTempSuffix = ".tmp";  // as engine::AtomicFile writes it
 inline constexpr std::string_view kUnreadableSuffix = ".unreadable-";
 
 } // namespace tavrin::save_settings

@@ -8,12 +8,13 @@
 
 namespace engine {
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content, std::string* error) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content, std::string* error,
+                       bool flushToDisk) {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + path.string() + ": " + std::strerror(errno);
         return false;
     };
-    std::string tmp = path.string() + ".tmp";
+    std::string tmp = path.string() + std::string(kTempSuffix);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create temporary file for");
     const char* p = content.data();
@@ -31,7 +32,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int e = errno;
         ::unlink(tmp.c_str());
         errno = e;
@@ -43,6 +44,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         errno = e;
         return fail("cannot replace");
     }
+    if (!flushToDisk) return true;
     // make the rename itself durable
     std::string dir = path.has_parent_path() ? path.parent_path().string() : std::string(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
