@@ -33,6 +33,10 @@ void Setup() {
     tavrin::RunLinks::Reset();
     app.ResetScene("Run");
     tavrin::RunWorld::Build(*app.activeScene());
+    // the in-run display listens to score and distance, which change every frame
+    auto* gd = tavrin::GameData::Instance();
+    gd->ScoreEvent.Add([](float v) { benchmark::DoNotOptimize(v); });
+    gd->DistanceEvent.Add([](float v) { benchmark::DoNotOptimize(v); });
     // opening move, then long enough for the road to have laid and dropped pieces
     app.RunFrames(60 * 30, kDt);
 }

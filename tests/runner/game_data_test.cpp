@@ -175,3 +175,51 @@ TEST_F(GameDataTest, ThemeFlipsBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Subscribers that change the list while it is being raised (a display closing itself, a
+// display that opens another one).
+TEST(GameDataChangeHandlerTest, ChangesDuringARaise) {
+    struct Case {
+        const char* what;
+        // what handler "a" does to the list on its first call
+        enum { RemoveSelf, RemoveLater, AddNew, ClearAll, RaiseAgain } action;
+        std::string firstRaise, secondRaise;  // handlers called, in order
+    };
+    const Case cases[] = {
+        {"a removes itself: b still runs, a is gone next time", Case::RemoveSelf, "ab", "b"},
+        {"a removes b: b is not called any more", Case::RemoveLater, "a", "a"},
+        {"a adds c: c runs from the next raise", Case::AddNew, "ab", "abc"},
+        {"a clears the list", Case::ClearAll, "a", ""},
+        {"a raises again from inside: each handler once per raise", Case::RaiseAgain, "aabb", "ab"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDataChangeHandler ev;
+        std::string calls;
+        bool first = true;
+        int idA = 0, idB = 0;
+        idA = ev.Add([&](float) {
+            calls += 'a';
+            if (!first) return;
+            first = false;
+            switch (c.action) {
+            case Case::RemoveSelf: ev.Remove(idA); break;
+            case Case::RemoveLater: ev.Remove(idB); break;
+            case Case::AddNew: ev.Add([&](float) { calls += 'c'; }); break;
+            case Case::ClearAll: ev.Clear(); break;
+            case Case::RaiseAgain: ev.Raise(2); break;
+            }
+        });
+        idB = ev.Add([&](float) { calls += 'b'; });
+        ev.Raise(1);
+        EXPECT_EQ(calls, c.firstRaise);
+        calls.clear();
+        ev.Raise(1);
+        EXPECT_EQ(calls, c.secondRaise);
+        EXPECT_EQ(ev.size(), c.secondRaise.size());
+    }
+}
+
+} // namespace
