@@ -374,7 +374,8 @@ void NewPlayerData::SetAndRaise(const std::string& key, int value, PlayerDataCha
 }
 
 void NewPlayerData::AddAndRaise(const std::string& key, int add, PlayerDataChangeHandler<int>& event) {
-    const int total = GetInt(key) + add;
+    // 32-bit like the stored value, but stopping at its ends rather than wrapping round
+    const int total = static_cast<int>(std::clamp<int64_t>(int64_t{GetInt(key)} + add, INT32_MIN, INT32_MAX));
     SetInt(key, total);
     event.Invoke(total);
 }

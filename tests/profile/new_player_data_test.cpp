@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,24 @@ TEST_F(ProfileTest, SettersAddersAndEvents) {
     }
     EXPECT_EQ(p.SetBI(), 30);
     EXPECT_EQ(p.GetMat_PlaneNum(), 11);
+}
+
+// A balance at the edge of the 32-bit range stops there instead of wrapping round to a
+// debt (or a fortune), whichever way the addition goes.
+TEST_F(ProfileTest, AddersStopAtTheEndsOfTheIntegerRange) {
+    NewPlayerData p;
+    int last = 0;
+    p.CoinChangeEvent.Add([&](int v) { last = v; });
+    p.SetCoinNum(INT32_MAX - 1);
+    p.AddCoin(5);
+    EXPECT_EQ(p.GetCoinNum(), INT32_MAX);
+    EXPECT_EQ(last, INT32_MAX);
+    p.SetJewelNum(INT32_MIN + 1);
+    p.AddJewel(-5);
+    EXPECT_EQ(p.GetJewelNum(), INT32_MIN);
+    p.SetDaiBiNum(7);
+    p.AddDaiBi(INT32_MAX);
+    EXPECT_EQ(p.GetDaiBiNum(), INT32_MAX);
 }
 
 struct OwnedCase {
