@@ -208,8 +208,8 @@ group(7002, 7, [U(L, 30, fixed=F_WALL), U(M, 0, cls=ROLLING, sp=9), U(R, 0, cls=
 group(7003, 7, [U(R, 6, cls=ROTOR), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW), U(L, 22, cls=JUMP), U(M, 0, cls=ROLL),
                 U(R, 0, cls=BLOCK), U(M, 24, fixed=F_GATE)])
 
-# (NearX, NearY, FarX, FarY): with _Dist 400 the road drops 30 to 45 units at the horizon and swings
-# 10 to 20 units to one side
+# (NearX, NearY, FarX, FarY): with _Dist 250 the road drops 20 to 30 units 200 ahead and swings
+# 5 to 10 units to one side
 BENDS = {1: (10, -45, -4000, 12000), 2: (-12, -50, 5000, 15000), 3: (15, -40, -6000, 10000), 4: (-8, -55, 3000, 16000)}
 
 

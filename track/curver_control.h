@@ -12,7 +12,7 @@ public:
 
     engine::Vec4 _NearCurve{0, 0, 0, 0};
     engine::Vec4 _FarCurve{0, 0, 0, 0};
-    float _Dist = 400;
+    float _Dist = 250;
     float changeTime = 6;
     int deltaId = 0;
     bool inReset = false;
