@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/road_node.h"
 #include "tests/runner/run_world_fixture.h"
 
 using namespace tavrin;
@@ -246,6 +247,53 @@ TEST_F(HeroRunTest, DoubleChangeCountsASecondRequestDuringAChange) {
         pc().ChangeLane(1);
         EXPECT_FLOAT_EQ(gd().doubleChangeTimes, c.counted);
         EXPECT_TRUE(gd().m_doubleChangeCheck);
+    }
+}
+
+TEST_F(HeroRunTest, LanesAndCameraOnPiecesRunningEachWay) {
+    struct Case {
+        const char* what;
+        Vec3 dir;
+        float leftAcross;    // the left lane's across coordinate, from the piece's
+        float targetAcross;  // the camera target's, held within 1.25 of the centre line
+    };
+    const Case cases[] = {
+        {"along +z: left is -x", {0, 0, 1}, -2, -1.25f},
+        {"along -z: left is +x", {0, 0, -1}, 2, 1.25f},
+        {"along +x: left is +z", {1, 0, 0}, 2, 1.25f},
+        {"along -x: left is -z", {-1, 0, 0}, -2, -1.25f},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        SkipOpening();
+        Vec3 h = hero();
+        auto& floor = RaisedRoad("Road", 1.f, h.z - 1000.f, 2000.f);
+        floor.GetComponent<engine::BoxCollider>()->center.y = -0.5f;
+        floor.GetComponent<engine::BoxCollider>()->size.x = 2000.f;
+        // a piece whose centre line is off the hero's, so the alignment has to bring it over
+        auto& piece = scene().CreateObject("Turned", &world.root->transform());
+        Vec3 centre(h.x + 0.5f, 0, h.z + 0.5f);
+        piece.transform().set_position(centre);
+        auto& node = piece.AddComponent<RoadNode>();
+        node.RoadNodeDirection = c.dir;
+        pc().EnterRoad(node);
+        bool alongX = c.dir.x != 0;
+        auto across = [&](Vec3 p) { return alongX ? p.z : p.x; };
+        float centreAcross = across(centre);
+        Frames(90);
+        EXPECT_NEAR(across(hero()), centreAcross, 1e-3f) << "eased onto the middle lane";
+        pc().ChangeLane(1);
+        Frames(30);
+        EXPECT_EQ(pc().playLane, PlayerLane_Left);
+        EXPECT_NEAR(across(hero()), centreAcross + c.leftAcross, 1e-3f);
+        EXPECT_NEAR(across(VirtualPlayer::Instance->transform().position()), centreAcross + c.targetAcross, 1e-3f);
+        EXPECT_NEAR(across(world.camera->transform().position()), centreAcross + c.targetAcross, 1e-3f);
+        Vec3 before = hero();
+        Frames(6);
+        Vec3 moved = hero() - before;
+        EXPECT_GT(alongX ? moved.x * c.dir.x : moved.z * c.dir.z, 0.5f) << "runs the piece's way";
     }
 }
 
