@@ -8,6 +8,7 @@
 #include "foundation/task_data.h"
 #include "foundation/treasure_box_data.h"
 #include "platform/app/application.h"
+#include "platform/audio/audio_library.h"
 #include "platform/services/house_advert_sdk.h"
 #include "platform/services/sandbox_store.h"
 #include "platform/services/scripted_services.h"
@@ -58,6 +59,7 @@ void RegisterGameScenes(const GameSceneOptions& options) {
         [] { CustomsGroupData::Instance().JustInit(); },
         [] { RoadBuildNameData::Instance().JustInit(); },
         [] { TrackMoveData::Instance().JustInit(); },
+        [] { engine::AudioLibrary::Entries(); },  // every sound, synthesised off the main thread
     });
     auto& app = engine::Application::Get();
     app.RegisterScene("Splash", {[](engine::Scene& s) {

@@ -458,7 +458,7 @@ GameGuideUI& BuildGuide(Transform& canvas) {
 GameBuyDBUI& BuildBuyDb(Transform& canvas) {
     auto& root = Panel("GameBuyDBUI", &canvas);
     Transform& card = Modal(root, {620, 760});
-    auto& tips1 = Label("Tips1", &card, "", 42, {560, 80}, {0, 280});
+    auto& tips1 = Label("Tips1", &card, "", 38, {470, 80}, {-30, 280});
     auto& tips2 = Label("Tips2", &card, "", 30, {560, 80}, {0, 200});
     Label("NeedLabel", &card, "Need", 30, {160, 50}, {-120, 110}, kInk, TextAnchor::MiddleRight);
     Img("NeedIcon", &card, "Icon/Daibi", {48, 48}, {-10, 110});

@@ -22,8 +22,9 @@ const char* const AudioManger::kRunSounds[] = {
 const int AudioManger::kRunSoundCount = static_cast<int>(std::size(AudioManger::kRunSounds));
 
 void AudioManger::Awake() {
+    // the toolkit opens at the first sound, so scenes that play none start without
+    // waiting for the synthesiser
     Instance = this;
-    Toolkit();
 }
 
 void AudioManger::OnDestroy() {

@@ -30,8 +30,9 @@ ui::Text& Label(Transform& parent, const char* name, const std::string& text, in
 
 class HouseAdvertSdk::Interstitial : public InterstitialAd {
 public:
-    Interstitial(HouseAdvertSdk& sdk, std::string unit)
-        : InterstitialAd(std::move(unit)), sdk_(sdk), ticker_([this](float dt) { Tick(dt); }) {}
+    // the options are copied: an advert may outlive its SDK by a frame
+    Interstitial(const HouseAdvertOptions& options, std::string unit)
+        : InterstitialAd(std::move(unit)), options_(options), ticker_([this](float dt) { Tick(dt); }) {}
 
     void Load() override {
         if (destroyed_ || loaded_) return;
@@ -73,7 +74,7 @@ private:
         if (destroyed_) return;
         if (loading_) {
             waited_ += dt;
-            if (waited_ >= sdk_.options().loadSeconds) {
+            if (waited_ >= options_.loadSeconds) {
                 loading_ = false;
                 loaded_ = true;
                 Fire(events.loaded);
@@ -91,7 +92,7 @@ private:
         }
     }
     void RefreshCountdown() {
-        float left = sdk_.options().closeAfterSeconds - shownFor_;
+        float left = options_.closeAfterSeconds - shownFor_;
         if (left > 0) {
             countdown_->text = "You can close this in " + std::to_string(static_cast<int>(std::ceil(left)));
         } else {
@@ -100,7 +101,7 @@ private:
         }
     }
 
-    HouseAdvertSdk& sdk_;
+    HouseAdvertOptions options_;
     ServicePanel panel_;
     UnscaledTicker ticker_;
     ui::Text* countdown_ = nullptr;
@@ -201,7 +202,7 @@ HouseAdvertSdk::HouseAdvertSdk(HouseAdvertOptions options) : options_(options) {
 HouseAdvertSdk::~HouseAdvertSdk() = default;
 
 std::unique_ptr<InterstitialAd> HouseAdvertSdk::CreateInterstitial(const std::string& unitId) {
-    return std::make_unique<Interstitial>(*this, unitId);
+    return std::make_unique<Interstitial>(options_, unitId);
 }
 
 RewardedVideo& HouseAdvertSdk::rewardedVideo() {

@@ -12,26 +12,30 @@ void Fire(const std::function<void()>& fn) {
 
 class ScriptedAdvertisingSdk::Interstitial : public InterstitialAd {
 public:
-    Interstitial(ScriptedAdvertisingSdk& sdk, std::string unit) : InterstitialAd(std::move(unit)), sdk_(sdk) {}
+    Interstitial(ScriptedAdvertisingSdk& sdk, std::string unit) : InterstitialAd(std::move(unit)), sdk_(&sdk) {
+        sdk.live_.push_back(this);
+    }
     ~Interstitial() override {
-        if (sdk_.current_ == this) sdk_.current_ = nullptr;
+        if (!sdk_) return;  // the SDK went first
+        if (sdk_->current_ == this) sdk_->current_ = nullptr;
+        std::erase(sdk_->live_, this);
     }
     void Load() override {
-        if (destroyed_) return;
+        if (destroyed_ || !sdk_) return;
         pending_ = true;
-        if (!sdk_.holdLoads) Finish(!sdk_.failLoads);
+        if (!sdk_->holdLoads) Finish(!sdk_->failLoads);
     }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
     void Show() override {
-        if (!IsLoaded()) return;
-        ++sdk_.interstitialShows;
+        if (!IsLoaded() || !sdk_) return;
+        ++sdk_->interstitialShows;
         loaded_ = false;
         showing_ = true;
         Fire(events.opening);
     }
     void Destroy() override {
         destroyed_ = true;
-        if (sdk_.current_ == this) sdk_.current_ = nullptr;
+        if (sdk_ && sdk_->current_ == this) sdk_->current_ = nullptr;
     }
     void Finish(bool ok) {
         if (!pending_ || destroyed_) return;
@@ -50,8 +54,9 @@ public:
     }
     bool showing() const { return showing_; }
 
+    ScriptedAdvertisingSdk* sdk_;
+
 private:
-    ScriptedAdvertisingSdk& sdk_;
     bool pending_ = false, loaded_ = false, showing_ = false, destroyed_ = false;
 };
 
@@ -97,7 +102,9 @@ private:
 };
 
 ScriptedAdvertisingSdk::ScriptedAdvertisingSdk() = default;
-ScriptedAdvertisingSdk::~ScriptedAdvertisingSdk() = default;
+ScriptedAdvertisingSdk::~ScriptedAdvertisingSdk() {
+    for (auto* ad : live_) ad->sdk_ = nullptr;
+}
 
 std::unique_ptr<InterstitialAd> ScriptedAdvertisingSdk::CreateInterstitial(const std::string& unitId) {
     interstitialUnits.push_back(unitId);

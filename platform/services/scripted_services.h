@@ -46,6 +46,7 @@ public:
 private:
     friend class Interstitial;
     Interstitial* current_ = nullptr;
+    std::vector<Interstitial*> live_;  // adverts made and not yet freed
     std::unique_ptr<Video> video_;
 };
 

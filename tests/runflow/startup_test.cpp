@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,7 +77,7 @@ TEST_F(StartupTest, SplashPlaysTheClipFadesInThePictureThenLoads) {
     EXPECT_GT(a, 0.f);
     EXPECT_LT(a, 0.5f);
     EXPECT_FALSE(ctrl->fallbackTried());
-    int n = Until("LoadingScene", 120);
+    int n = Until("LoadingScene", 120);  // the fade: 1.25 s
     EXPECT_GT(n, 0);
     for (const char* line : {"1234开始播放", "1234加载完成", "1234播放完成", "1234显示闪屏"})
         EXPECT_TRUE(logs.Contains(line)) << line;
@@ -114,7 +115,9 @@ TEST_F(StartupTest, LoadingBarCountsOnePercentPerFrameAndActivatesAtHundred) {
     std::vector<int> seen;
     bool dianAt40 = false, dianBefore40 = false;
     float startX = 0;
-    while (sceneName() == "LoadingScene" && seen.size() < 2000) {
+    // the load runs on its own thread: allow it real time, not a frame budget
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sceneName() == "LoadingScene" && std::chrono::steady_clock::now() < giveUp) {
         Frames(1);
         if (sceneName() != "LoadingScene") break;
         seen.push_back(bar->shownPercent());

@@ -62,6 +62,7 @@ protected:
 TEST_F(ServicesTest, EverySoundOfTheRunIsInTheAudioConfiguration) {
     auto& am = engine::GameObject::Create("Audio").AddComponent<AudioManger>();
     ASSERT_EQ(AudioManger::Instance, &am);
+    am.StopAll();  // the toolkit opens at the first call
     auto& tk = engine::AudioToolkit::Get();
     for (int i = 0; i < AudioManger::kRunSoundCount; ++i) EXPECT_TRUE(tk.HasItem(AudioManger::kRunSounds[i])) << AudioManger::kRunSounds[i];
 }
