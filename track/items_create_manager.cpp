@@ -191,9 +191,8 @@ float ItemsCreateManager::CreateItemsByPartId(int roadId) {
         const float L = items.GetItemLength(i), P = items.GetPivot(i);
         engine::GameObject* go = pool.TrySpawn(items.GetItemPrefabName(i), parentT);
         if (!go) {
-            // no template: the unit is skipped where it stands
+            // no template: the unit is skipped and the cursor stays
             roadPartIndex += 1;
-            if (roadPartIndex >= static_cast<int>(units.size())) return lastPos + L;
             continue;
         }
         Transform& t = go->transform();

@@ -33,6 +33,8 @@ protected:
     void OnItemDeactivate() override {
         isMovingObstacle = false;
         inMoving = false;
+        // a pull ends with the prop taken and hidden, which also ends its routine
+        isUseAbsorbing = false;
     }
     void DrivePropOrSpin();
 
