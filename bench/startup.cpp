@@ -84,6 +84,8 @@ int Child(bool window, const char* dataDir) {
             // the first UIScene frame has run: everything after the load was the bar's minimum
             std::printf("barwait %.6f\ninteractive\n", barWait);
             std::fflush(stdout);
+            app.Shutdown();  // the scene goes while its window's context lives
+            host.reset();
             return 0;
         }
     }

@@ -10,6 +10,9 @@ void TownStandIn::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// the town's music when the town starts
+void TownStandIn::Start() { PlayUIMusic("slg_bkg", 0.5f); }
+
 void TownStandIn::Button_Go() {
     auto* sm = TavrinSceneManager::Instance;
     if (!sm || sm->inRun()) return;

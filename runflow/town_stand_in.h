@@ -9,6 +9,7 @@ class TownStandIn : public engine::Behaviour {
 public:
     static inline TownStandIn* Instance = nullptr;
     void Awake() override { Instance = this; }
+    void Start() override;
     void OnDestroy() override;
     // the start-run button
     void Button_Go();

@@ -92,5 +92,21 @@ TEST_F(PanelsTest, TransitionOverlayStartsTheRunTwoSecondsLaterOnce) {
     EXPECT_FALSE(t.isShowing());
 }
 
+TEST_F(PanelsTest, InterstitialsThatNeverLoadLockNothing) {
+    ads->holdLoads = true;
+    LoadUIScene();
+    for (int round = 0; round < 2; ++round) {
+        Press(ButtonAt(*ui().townRoot, "Go"));
+        ASSERT_TRUE(UntilRunning());
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GamePauseUI/Card/GiveUp"));
+        Seconds(0.6f);
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameSuccessUI/Card/Buttons/Back"));
+        EXPECT_TRUE(Shown(ui().townRoot));
+    }
+    EXPECT_EQ(ads->interstitialShows, 0);
+    EXPECT_GE(ads->interstitialUnits.size(), 2u);
+}
+
 } // namespace
 } // namespace tavrin::testing
