@@ -136,10 +136,15 @@ def group(gid, hard, units):
 # The reserved groups have hardness 0: the ordinary pick collects groups by the
 # hardness of their first unit, so a reserved group of hardness 1 to 7 would also
 # come up as an ordinary one. Their items are fixed or have no difficulty lock.
-# tutorial: jump, roll, change lane, coins
+# tutorial: the first group of the first run, laid from the cursor at 5. The run
+# tutorial stops the hero at local z 18 (swipe right), 30 (left), 40 (up) and 70
+# (down) and it runs untouched in between, so each swipe meets its obstacle:
+# a block in the middle at 25, one on the right at 36, a hurdle at 43.5 (the
+# jump from 40 clears 1.2 from 41 to 46), a beam at 74.5 (the roll from 70 lasts
+# a second), and coins along the way.
 group(10000, 0, [
-    U(M, 10, fixed=F_ROW), U(M, 30, fixed=F_HURDLE), U(M, 30, fixed=F_LOWBAR), U(M, 30, fixed=F_BLOCK),
-    U(L, 0, fixed=F_ROW), U(M, 30, fixed=F_ROW)])
+    U(M, 19, fixed=F_BLOCK), U(R, 11, fixed=F_BLOCK), U(M, 8, fixed=F_HURDLE), U(M, 6, fixed=F_ROW),
+    U(M, 25, fixed=F_LOWBAR), U(M, 12, fixed=F_ROW), U(R, 16, fixed=F_SLIDER)])
 # transition: a straight run of coins over the theme gate
 group(33001, 0, [U(M, 4, fixed=F_ROW), U(L, 14, fixed=F_ROW), U(R, 14, fixed=F_ROW)])
 group(33002, 0, [U(L, 4, fixed=F_SLIDER), U(M, 14, fixed=F_TRIPLE), U(M, 14, fixed=F_ROW)])

@@ -376,3 +376,43 @@ TEST_F(PropTest, FlightRowsAppearOnePerSecondAndVanishHalfASecondAfterTheFall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackSceneTest, TutorialGroupMeetsEachStepOfTheRunTutorial) {
+    TrackLinks::Get().inRunGuide = [] { return true; };
+    Build();
+    Frames(1);
+    ASSERT_TRUE(items().hasGuided);
+    std::vector<float> z;
+    for (auto* t : items().RoadItemsList) z.push_back(t->localPosition().z);
+    ASSERT_GE(z.size(), 5u);
+    EXPECT_EQ(std::vector<float>(z.begin(), z.begin() + 5), (std::vector<float>{25, 36, 43.5f, 49, 74.5f}));
+    // the hero runs untouched, and does what each step asks where it asks it
+    struct Step {
+        float at;
+        int what;  // 1 right, 2 left, 3 jump, 4 roll
+    };
+    const Step steps[] = {{18, 1}, {30, 2}, {40, 3}, {70, 4}};
+    size_t next = 0;
+    // to the end of the group (the next group is for a player who steers)
+    for (int f = 0; f < 60 * 20 && deaths.empty() && pc().transform().localPosition().z < 112; ++f) {
+        Frames(1);
+        if (next < std::size(steps) && pc().transform().localPosition().z >= steps[next].at) {
+            switch (steps[next].what) {
+            case 1: pc().ChangeLane(2); break;
+            case 2: pc().ChangeLane(1); break;
+            case 3: pc().PlayerJump(false); break;
+            default: pc().PlayerRoll(); break;
+            }
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, std::size(steps));
+    EXPECT_TRUE(deaths.empty()) << "died with type " << (deaths.empty() ? 0 : deaths[0]) << " at z "
+                                << pc().transform().localPosition().z;
+    EXPECT_GE(gd().jumpBlockNum + gd().rollTimes, 1.f) << "the hurdle or the beam was touched and passed";
+    EXPECT_GT(gd().m_GetCoin, 10.f);
+}
+
+} // namespace
