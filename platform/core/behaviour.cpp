@@ -55,11 +55,20 @@ void Behaviour::StopRoutine(const std::string& name) { gameObject().scene().rout
 void Behaviour::StopAllRoutines() { gameObject().scene().routines().StopAll(this); }
 bool Behaviour::IsRunning(RoutineHandle handle) const { return gameObject().scene().routines().IsRunning(handle); }
 
+bool Behaviour::MayInvoke(const std::string& name) const {
+    // a behaviour in its last handlers is about to be freed: its calls could never be cancelled
+    if (!destroyed()) return true;
+    LogLine(LogLevel::Warning) << "timed call " << name << " not made: '" << this->name() << "' is being destroyed";
+    return false;
+}
+
 void Behaviour::Invoke(std::string name, float seconds, std::function<void()> fn) {
+    if (!MayInvoke(name)) return;
     gameObject().scene().invokes().Add(this, std::move(name), Time::time + seconds, -1.f, std::move(fn));
 }
 
 void Behaviour::InvokeRepeating(std::string name, float seconds, float interval, std::function<void()> fn) {
+    if (!MayInvoke(name)) return;
     gameObject().scene().invokes().Add(this, std::move(name), Time::time + seconds, interval, std::move(fn));
 }
 

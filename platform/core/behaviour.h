@@ -62,6 +62,7 @@ private:
     friend class Scene;
     // Brings OnEnable/OnDisable in line with enabled && activeInHierarchy.
     void RefreshLive();
+    bool MayInvoke(const std::string& name) const;
 
     bool enabled_ = true;
     bool awoken_ = false;

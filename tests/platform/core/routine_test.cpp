@@ -339,6 +339,35 @@ TEST_F(RoutineTest, InvokesSurviveDeactivationButNotDestroy) {
     EXPECT_EQ(fired, 1);
 }
 
+// A behaviour that asks for timed calls or routines from its last handler (OnDestroy) is
+// about to be freed: nothing it asks for may run afterwards.
+struct LastWords : Behaviour {
+    int* calls = nullptr;
+    bool started = false;
+    Routine Later() {
+        co_await NextFrame();
+        ++*calls;
+    }
+    void OnDestroy() override {
+        Invoke("Late", 0.1f, [this] { ++*calls; });
+        InvokeRepeating("Again", 0.f, 0.1f, [this] { ++*calls; });
+        started = static_cast<bool>(StartRoutine(Later()));
+    }
+};
+
+TEST_F(RoutineTest, NothingAskedForInOnDestroyRunsAfterwards) {
+    int calls = 0;
+    for (bool immediate : {false, true}) {
+        auto& doomed = GameObject::Create("doomed");
+        auto& lw = doomed.AddComponent<LastWords>();
+        lw.calls = &calls;
+        if (immediate) scene().DestroyImmediate(doomed);
+        else Destroy(doomed);
+        Frames(30);
+    }
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(RoutineTest, InvokeThatSchedulesAnotherDuringItsCall) {
     std::vector<int> frames;
     std::function<void()> again;
