@@ -416,3 +416,35 @@ TEST_F(TrackSceneTest, TutorialGroupMeetsEachStepOfTheRunTutorial) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackSceneTest, RampsWallsAndStepsCarryTheHeroOnRaisedRoads) {
+    Build();
+    SkipOpening();
+    items().RemoveItemsLength(-1000, 100000);
+    const float z = pc().transform().localPosition().z;
+    Place("Ladder_1", Vec3(0, 0.8f, z + 20), 16);     // ramp 20..28 to the top at 3, 28..40
+    Place("HighWall_1", Vec3(0, 0.8f, z + 40.5f), 14);  // the wall's top goes on to 52.5
+    Place("Step_1", Vec3(0, 0.8f, z + 80), 18);       // a crate stack 1.5 high, 80..86
+    float top = 0;
+    bool high = false;
+    for (int f = 0; f < 60 * 8 && deaths.empty(); ++f) {
+        Frames(1);
+        const float dz = pc().transform().localPosition().z - z;
+        if (dz > 30 && dz < 50) {
+            top = std::max(top, pc().transform().localPosition().y);
+            high = high || pc().roadHeight == RoadHeight_HighRoad;
+        }
+        if (dz >= 74.f && dz < 74.5f && pc().playerState == PlayerState_Run) pc().PlayerJump(false);
+        if (dz > 80 && pc().IsGrounded()) break;  // landed
+    }
+    EXPECT_TRUE(deaths.empty()) << "died with type " << (deaths.empty() ? 0 : deaths[0]);
+    EXPECT_NEAR(top, 3.f, 0.1f) << "up the ramp and along the wall";
+    EXPECT_TRUE(high);
+    EXPECT_GE(gd().downFormHigh, 1.f) << "came down off the wall";
+    EXPECT_NEAR(pc().transform().localPosition().y, 1.5f, 0.1f) << "jumped onto the step";
+    EXPECT_EQ(pc().roadHeight, RoadHeight_HalfHighRoad);
+}
+
+} // namespace
