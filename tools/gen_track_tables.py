@@ -163,7 +163,8 @@ group(1005, 1, [U(L, 6, cls=ROW), U(M, 26, cls=POWER), U(R, 20, cls=EITHER), U(M
 # hardness 2: pairs, parked carts, steps, coins in the air
 group(2001, 2, [U(L, 6, cls=BLOCK), U(M, 0, cls=ROLL), U(R, 0, cls=ROW), U(R, 26, cls=PARKED), U(L, 0, cls=JUMP),
                 U(M, 0, cls=ROW)])
-group(2002, 2, [U(M, 6, cls=BLOCK), U(L, 0, cls=EITHER), U(R, 24, cls=ROLL), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW)])
+group(2002, 2, [U(M, 6, cls=BLOCK), U(L, 0, cls=EITHER), U(R, 24, cls=ROLL), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW),
+                U(L, 14, cls=MEDAL)])
 group(2003, 2, [U(R, 6, cls=STEP), U(R, 0, cls=ROW, lev=0), U(L, 26, cls=JUMP), U(M, 0, cls=BLOCK),
                 U(R, 0, cls=ROW)])
 group(2004, 2, [U(M, 6, cls=COLLAPSE, sp=1), U(L, 0, cls=ROW), U(R, 28, cls=WIDE), U(L, 0, cls=BLOCK)])
@@ -179,7 +180,7 @@ group(3002, 3, [U(L, 30, cls=ROLLING, sp=7), U(M, 0, cls=ROW), U(R, 0, cls=BLOCK
 group(3003, 3, [U(M, 6, fixed=F_LADDER), U(M, 8, cls=ROW, lev=1), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW),
                 U(R, 28, cls=GROW), U(L, 0, cls=JUMP)])
 group(3004, 3, [U(R, 6, cls=GROW), U(L, 0, cls=GROW), U(M, 0, cls=ROW), U(M, 28, cls=ROLL), U(L, 0, cls=BLOCK),
-                U(R, 0, cls=BLOCK)])
+                U(R, 0, cls=BLOCK), U(M, 12, cls=TREASURE)])
 group(3005, 3, [U(L, 6, cls=COLLAPSE, sp=1), U(R, 0, cls=ARC), U(M, 26, fixed=F_GATE), U(L, 24, cls=BLOCK),
                 U(M, 0, cls=BLOCK)])
 # hardness 4: walls, traffic queues, full-width bars
@@ -188,12 +189,12 @@ group(4001, 4, [U(L, 6, fixed=F_WALL), U(L, 2, cls=ROW, lev=1), U(M, 0, cls=BLOC
 group(4002, 4, [U(R, 30, fixed=F_CAR, sp=7), U(R, 8, fixed=F_CAR, sp=7), U(M, 0, cls=ROW), U(L, 0, cls=BLOCK),
                 U(M, 30, cls=JUMP)])
 group(4003, 4, [U(M, 30, cls=ROLLING, sp=8), U(L, 0, cls=BLOCK), U(R, 0, cls=ROW), U(R, 26, cls=GROW),
-                U(M, 0, cls=EITHER), U(L, 22, cls=BLOCK), U(M, 0, cls=BLOCK)])
+                U(M, 0, cls=EITHER), U(L, 22, cls=BLOCK), U(M, 0, cls=BLOCK), U(R, 8, cls=MEDAL)])
 group(4004, 4, [U(M, 6, fixed=F_LADDER), U(L, 0, cls=BLOCK), U(R, 0, cls=JUMP), U(M, 8, cls=ROW, lev=1),
                 U(M, 30, fixed=F_BAR)])
 # hardness 5: rotors, two-lane walls, quicker rows
 group(5001, 5, [U(M, 6, cls=ROTOR), U(L, 0, cls=ROLL), U(R, 0, cls=BLOCK), U(L, 22, cls=WIDE),
-                U(R, 22, cls=BLOCK), U(M, 0, cls=GROW)])
+                U(R, 22, cls=BLOCK), U(M, 0, cls=GROW), U(L, 10, cls=POWER)])
 group(5002, 5, [U(L, 30, fixed=F_CAR, sp=8), U(R, 0, fixed=F_CAR), U(M, 0, cls=ROW), U(M, 32, fixed=F_GATE),
                 U(L, 22, cls=BLOCK), U(R, 0, cls=ROLL)])
 group(5003, 5, [U(R, 6, fixed=F_WALL), U(M, 0, cls=JUMP), U(L, 0, cls=ROW), U(L, 22, cls=GROW),
@@ -211,7 +212,7 @@ group(7001, 7, [U(M, 30, fixed=F_CAR, sp=10), U(L, 0, cls=BLOCK), U(R, 0, cls=RO
 group(7002, 7, [U(L, 30, fixed=F_WALL), U(M, 0, cls=ROLLING, sp=9), U(R, 0, cls=ROW), U(R, 24, fixed=F_BAR),
                 U(L, 24, cls=ROLL), U(M, 0, cls=BLOCK), U(R, 0, cls=BLOCK)])
 group(7003, 7, [U(R, 6, cls=ROTOR), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW), U(L, 22, cls=JUMP), U(M, 0, cls=ROLL),
-                U(R, 0, cls=BLOCK), U(M, 24, fixed=F_GATE)])
+                U(R, 0, cls=BLOCK), U(M, 24, fixed=F_GATE), U(R, 10, cls=MEDAL)])
 
 # (NearX, NearY, FarX, FarY): with _Dist 250 the road drops 20 to 30 units 200 ahead and swings
 # 5 to 10 units to one side
