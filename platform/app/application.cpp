@@ -25,19 +25,29 @@ bool Application::HasScene(const std::string& name) const { return scenes_.count
 void Application::LoadScene(const std::string& name) {
     if (!HasScene(name)) throw std::invalid_argument("unknown scene: " + name);
     pendingScene_ = name;
-    if (!inFrame_) SwitchScene();
+    if (!inFrame_ && !switching_) SwitchScene();
 }
 
 void Application::SwitchScene() {
-    std::string name = std::move(pendingScene_);
-    pendingScene_.clear();
-    auto& def = scenes_.at(name);
-    scene_.reset();
-    scene_ = std::make_unique<Scene>(name);
-    Scene::SetActive(scene_.get());
-    if (def.prepare) def.prepare();
-    if (def.build) def.build(*scene_);
-    LogLine(LogLevel::Debug) << "scene " << name << " loaded";
+    // a scene whose build asks for another one finishes building first; the next follows
+    switching_ = true;
+    while (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        auto& def = scenes_.at(name);
+        scene_.reset();
+        scene_ = std::make_unique<Scene>(name);
+        Scene::SetActive(scene_.get());
+        try {
+            if (def.prepare) def.prepare();
+            if (def.build) def.build(*scene_);
+        } catch (...) {
+            switching_ = false;
+            throw;
+        }
+        LogLine(LogLevel::Debug) << "scene " << name << " loaded";
+    }
+    switching_ = false;
 }
 
 Scene& Application::ResetScene(const std::string& name) {

@@ -100,6 +100,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
     bool inFrame_ = false;
+    bool switching_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
     bool paused_ = false;
