@@ -158,6 +158,26 @@ TEST_F(ResultsTest, DuringTheTutorialOnlyTheBoxExitShows) {
     }
 }
 
+TEST_F(ResultsTest, BuildingHintCountsThisRunsCoinsAndNeverShowsForACompleteTown) {
+    const struct {
+        int profileCoins;
+        float runCoins;
+        bool complete;
+        bool hint;
+    } cases[] = {{100, 40, false, false}, {100, 60, false, true}, {200, 0, false, true}, {100000, 500, true, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.profileCoins + c.runCoins);
+        TearDown();
+        SetUp();
+        coins = c.profileCoins;
+        NewPlayerData::Instance();
+        if (c.complete)
+            for (int b = 1; b <= 12; ++b) NewPlayerData::Instance().SetBuildLevel(b, 4);
+        RunAndGiveUp(c.runCoins);
+        EXPECT_EQ(Shown(results().buildHint), c.hint);  // the first step costs 150 coins
+    }
+}
+
 TEST_F(ResultsTest, TheTownStartButtonResetsRevivesAndBackToTownReinitialisesTheHero) {
     LoadUIScene();
     for (int round = 0; round < 2; ++round) {
