@@ -355,6 +355,9 @@ TEST_F(PropTest, FlightRowsAppearOnePerSecondAndVanishHalfASecondAfterTheFall) {
     Frames(60 * 5);
     ASSERT_EQ(items().FlyCoinsList.size(), 10u);
     EXPECT_FLOAT_EQ(items().FlyCoinsList[9]->localPosition().z, start - 32 + 96 * 9);
+    EXPECT_GT(road().LastPiece()->roadMaxPosZ, pc().transform().localPosition().z + 64)
+        << "the road goes on being laid under a flight";
+    EXPECT_GT(pc().transform().localPosition().y, 17.f);
     // double coin now: every coin in the sky looks double at once
     pc().StartDoubleCoin();
     Frames(1);
