@@ -61,6 +61,8 @@ void ItemsCreateManager::Awake() {
     Init();
 }
 
+void ItemsCreateManager::OnDisable() { removalPending_ = false; }  // its routines end with it
+
 void ItemsCreateManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -480,12 +482,16 @@ engine::Routine ItemsCreateManager::FlyRowsRoutine() {
 
 void ItemsCreateManager::FlyCoinDisappear() {
     StopRoutine("FlyCoins");
-    StopRoutine("FlyCoinsRemoval");
+    // called on every frame of the flight's last second: the first removal is the one
+    // that counts (later ones would find the rows gone), so one is kept waiting
+    if (removalPending_) return;
+    removalPending_ = true;
     StartRoutine("FlyCoinsRemoval", FlyRowsRemoval());
 }
 
 engine::Routine ItemsCreateManager::FlyRowsRemoval() {
     co_await engine::WaitSeconds(0.5f);
+    removalPending_ = false;
     for (auto* t : FlyCoinsList) ReturnToPool(t);
     FlyCoinsList.clear();
 }

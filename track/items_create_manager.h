@@ -41,6 +41,7 @@ public:
     float startPosZ = 0;
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Init();
@@ -91,6 +92,7 @@ private:
     engine::Routine FlyRowsRoutine();
     engine::Routine FlyRowsRemoval();
     std::vector<int> candidates_;  // reused by the class pick
+    bool removalPending_ = false;
 };
 
 } // namespace tavrin

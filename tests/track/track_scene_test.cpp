@@ -10,6 +10,7 @@
 #include "platform/content/templates.h"
 #include "profile/new_player_data.h"
 #include "runner/player_action_root.h"
+#include "runner/player_action_fly.h"
 #include "tests/track/track_fixture.h"
 #include "track/track_prefabs.h"
 
@@ -448,6 +449,26 @@ TEST_F(TrackSceneTest, RampsWallsAndStepsCarryTheHeroOnRaisedRoads) {
     EXPECT_GE(gd().downFormHigh, 1.f) << "came down off the wall";
     EXPECT_NEAR(pc().transform().localPosition().y, 1.5f, 0.1f) << "jumped onto the step";
     EXPECT_EQ(pc().roadHeight, RoadHeight_HalfHighRoad);
+}
+
+} // namespace
+
+namespace {
+
+class FlightTest : public PropTest {};
+
+TEST_F(FlightTest, ShortFlightLeavesNoRowsHalfASecondIntoTheFall) {
+    profile.powerUpTimes[3] = 3.f;
+    pc().PlayStartFly();
+    auto& fly = pc().actionRoot->action_fly;
+    int f = 0;
+    for (; f < 600 && fly.flyStatus != 2; ++f) Frames(1);
+    ASSERT_EQ(fly.flyStatus, 2) << "the fall began";
+    EXPECT_LE(items().FlyCoinsList.size(), 3u);
+    Frames(31);
+    EXPECT_TRUE(items().FlyCoinsList.empty());
+    Frames(120);
+    EXPECT_TRUE(items().FlyCoinsList.empty()) << "no rows after the fall";
 }
 
 } // namespace
