@@ -12,6 +12,7 @@
 #include "runner/game_data.h"
 #include "runner/player_action_root.h"
 #include "runner/player_controller.h"
+#include "runner/run_links.h"
 #include "track/items_create_manager.h"
 #include "track/new_item_base_obstracle.h"
 #include "track/new_item_base_props.h"
@@ -181,11 +182,44 @@ void AutoPlayer::AutoRevive() {
     }
 }
 
+void AutoPlayer::Tap() {
+    if (busy()) return;
+    engine::InputEvent e;
+    e.x = 202.f;
+    e.y = 420.f;
+    e.pointerId = 0;
+    e.button = 1;
+    e.type = engine::InputEvent::Type::PointerDown;
+    steps_[0] = Step{frame_, e};
+    e.type = engine::InputEvent::Type::PointerUp;
+    steps_[1] = Step{frame_ + 1, e};
+    stepCount_ = 2;
+    stepNext_ = 0;
+    busyUntil_ = frame_ + 3;
+    PushDue();
+}
+
+void AutoPlayer::TutorialStep() {
+    // a beat between tries, as a player reads the step
+    if (frame_ % 20 != 0) return;
+    static constexpr SwipeDirection kTries[] = {SwipeDirection::Right, SwipeDirection::Left, SwipeDirection::Up,
+                                                SwipeDirection::Down};
+    const int k = tutorialTry_++ % 5;
+    if (k == 0)
+        Tap();
+    else
+        Swipe(kTries[k - 1], "guide");
+}
+
 void AutoPlayer::Update() {
     ++frame_;
     PushDue();
     if (autoRevive) AutoRevive();
     if (!enabledPlay || busy()) return;
+    if (auto& guide = RunLinks::Get().guideInShow; guide && guide()) {
+        TutorialStep();
+        return;
+    }
     auto* pc = PlayerController::Instance;
     if (!pc || pc->playerState == PlayerState_Dead || GameData::Instance()->pauseRun || !pc->inRoadNode) return;
     if (pc->isFlying() || pc->playerState == PlayerState_Fly) return;  // nothing on the road can hurt in flight

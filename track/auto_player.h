@@ -45,6 +45,10 @@ public:
 private:
     void PushDue();
     void AutoRevive();
+    void Tap();
+    // a run-tutorial step is showing: tap, then try each swipe until the step takes one
+    void TutorialStep();
+    int tutorialTry_ = 0;
     struct Step {
         int frame;
         engine::InputEvent event;

@@ -139,3 +139,27 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BotTest, TakesTheRunTutorialStepsThroughTheSameInput) {
+    Build();
+    SkipOpening();
+    auto& bot = TrackWorld::AddBot(track);
+    // a step that only the down swipe (guide id 5) ends, freezing the run meanwhile
+    bool showing = true;
+    std::vector<int> seen;
+    RunLinks::Get().guideInShow = [&] { return showing; };
+    RunLinks::Get().guideTouchMove = [&](int dir) {
+        seen.push_back(dir);
+        if (dir == 5) showing = false;
+    };
+    gd().pauseRun = true;
+    for (int f = 0; f < 600 && showing; ++f) Frames(1);
+    EXPECT_FALSE(showing);
+    EXPECT_GE(seen.size(), 2u) << "other swipes were tried first";
+    EXPECT_EQ(seen.back(), 5);
+    EXPECT_GT(bot.swipes, 1);
+}
+
+} // namespace
