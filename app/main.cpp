@@ -14,9 +14,12 @@
 #include "platform/render/sdl_host.h"
 #include "platform/audio/audio_toolkit.h"
 #include "platform/input/input.h"
+#include "profile/new_player_data.h"
 #include "profile/profile_boot.h"
-#include "runner/new_player_data_run_profile.h"
-#include "runner/run_session.h"
+#include "platform/input/scripted_input.h"
+#include "runflow/game_scenes.h"
+#include "runner/run_trace.h"
+#include "track/track_world.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ void PrintHelp() {
                  "                     'FRAME key NAME', 'FRAME press|move|release X Y' (window pixels)\n"
                  "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
                  "  --dev              developer keys A D W S F Q R T act directly\n"
+                 "  --bot              the autoplayer plays a run (implies --start-run)\n"
                  "  --help             this text\n";
 }
 
@@ -44,7 +48,10 @@ struct Options {
     std::string screenshot;
     int atFrame = 120;
     bool startRun = false;
-    tavrin::RunSessionOptions run;
+    bool bot = false;
+    bool dev = false;
+    std::string inputPath;
+    std::string tracePath;
 };
 
 // Returns -1 to go on, else the exit code.
@@ -65,9 +72,10 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--screenshot") o.screenshot = next("a file name");
             else if (a == "--at-frame") o.atFrame = std::stoi(next("a frame number"));
             else if (a == "--start-run") o.startRun = true;
-            else if (a == "--input") o.run.inputPath = next("a file");
-            else if (a == "--trace") o.run.tracePath = next("a file");
-            else if (a == "--dev") o.run.developerKeys = true;
+            else if (a == "--input") o.inputPath = next("a file");
+            else if (a == "--trace") o.tracePath = next("a file");
+            else if (a == "--dev") o.dev = true;
+            else if (a == "--bot") o.bot = o.startRun = true;
             else {
                 std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
                 return 2;
@@ -120,22 +128,41 @@ int main(int argc, char** argv) {
         });
     }
 
-    // the profile is read (and written at first launch) before the first frame
-    tavrin::ProfileBoot::LoadAtLaunch();
-    tavrin::NewPlayerDataRunProfile::Install();
-    engine::AudioToolkit::Get().Init(host ? engine::AudioToolkit::BackendKind::Auto
-                                          : engine::AudioToolkit::BackendKind::Null);
-    engine::Input::developerKeys = opt.run.developerKeys;
-    engine::Scene& scene = app.ResetScene("UIScene");
-
-    tavrin::RunSession session;
-    if (opt.startRun || !opt.run.inputPath.empty() || !opt.run.tracePath.empty()) {
-        std::string error;
-        if (!session.Start(scene, opt.run, error)) {
-            std::cerr << "tavrin: " << error << "\n";
+    engine::ScriptedInput script;
+    if (!opt.inputPath.empty()) {
+        try {
+            script = engine::ScriptedInput::Load(opt.inputPath);
+        } catch (const std::exception& e) {
+            std::cerr << "tavrin: " << e.what() << "\n";
             return 1;
         }
     }
+    tavrin::RunTrace trace;
+    if (!opt.tracePath.empty() && !trace.Open(opt.tracePath)) {
+        std::cerr << "tavrin: cannot write the trace " << opt.tracePath << "\n";
+        return 1;
+    }
+
+    // the profile is read (and written at first launch) before the first frame
+    tavrin::ProfileBoot::LoadAtLaunch();
+    app.headless = !host;  // headless runs get the silent audio backend
+    engine::Input::developerKeys = opt.dev;
+
+    tavrin::GameSceneOptions scenes;
+    scenes.ui.developerKeys = opt.dev;
+    scenes.ui.startRun = opt.startRun;
+    tavrin::RegisterGameScenes(scenes);
+    if (opt.startRun) {
+        // a player who starts runs from the town has finished the run tutorial
+        auto& profile = tavrin::NewPlayerData::Instance();
+        if (profile.GetGuideState() == 0) profile.SetGuideState(1);
+        app.LoadScene("UIScene");
+        if (opt.bot) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
+    } else {
+        app.LoadScene(tavrin::FirstSceneName());
+    }
+    if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
+    if (!opt.tracePath.empty()) trace.Install();
 
     int rc = 0;
     if (host) {
@@ -147,8 +174,10 @@ int main(int argc, char** argv) {
         app.Quit(0);
         rc = app.exitCode();
     }
-    session.Stop();
+    trace.Close();
+    // the scene goes before the window that shows it
     app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();
+    host.reset();
     return rc;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 #include "profile/new_player_data.h"
+#include "runflow/game_revive_ui.h"
 #include "runflow/run_flow_links.h"
 #include "runflow/run_ui_common.h"
 #include "platform/tween/tweens.h"
@@ -36,10 +37,14 @@ void TavrinSceneManager::Start() {
         if (newTask) newTask->transform().set_localPosition(Vec3(-279, 243, 0));
         if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(289, 426, 0));
     }
-    if (NewPlayerData::Instance().GetGuideState() != 0)
-        GotoUIScene();
-    else
+    if (startRunAtLaunch) {
+        GameReviveUI::resurgenceNum = 3;
         GotoRunScene();
+    } else if (NewPlayerData::Instance().GetGuideState() != 0) {
+        GotoUIScene();
+    } else {
+        GotoRunScene();
+    }
     if (auto* adv = ADVMgr::Instance()) adv->RequestInterstitial();
 }
 

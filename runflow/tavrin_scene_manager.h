@@ -23,6 +23,8 @@ public:
     engine::GameObject *cats = nullptr, *RenWuHand = nullptr, *newTask = nullptr;
     bool hasShowMission = false;
     float adjustor = 0;
+    // launch straight into a run through the start button's path, whatever the tutorial state
+    bool startRunAtLaunch = false;
 
     void Awake() override { Instance = this; }
     void Start() override;

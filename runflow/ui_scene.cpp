@@ -651,6 +651,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     managers.AddComponent<PayManager>();
     s.controller = &managers.AddComponent<RunSceneUIController>();
     s.sceneManager = &managers.AddComponent<TavrinSceneManager>();
+    s.sceneManager->startRunAtLaunch = options.startRun;
 
     // town interface root
     auto& town = ui::CreateCanvas("UIRoot", 0);

@@ -33,6 +33,8 @@ struct UISceneOptions {
     bool track = true;
     // fill the track's pools ahead (the game does; tests need not)
     bool prewarmPools = true;
+    // open in a run, as the town's start button would (`tavrin --start-run`)
+    bool startRun = false;
 };
 
 struct UIScene {

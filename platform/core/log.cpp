@@ -11,7 +11,7 @@ namespace {
 
 LogLevel LevelFromEnv() {
     const char* v = std::getenv("TAVRIN_LOG");
-    if (!v) return LogLevel::Info;
+    if (!v) return LogLevel::Warning;  // players see problems, developers ask for more
     if (!std::strcmp(v, "debug")) return LogLevel::Debug;
     if (!std::strcmp(v, "info")) return LogLevel::Info;
     if (!std::strcmp(v, "warn") || !std::strcmp(v, "warning")) return LogLevel::Warning;
