@@ -1,0 +1,99 @@
+// The program as a player or a script starts it: options, first launch, a driven run.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result RunTavrin(const std::string& args) {
+    Result r;
+    std::string cmd = std::string("'") + TAVRIN_EXE + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
+    struct Case { const char* args; int code; const char* says; };
+    const Case cases[] = {
+        {"--help", 0, "--start-run"},
+        {"--bogus", 2, "unknown option --bogus"},
+        {"--frames", 2, "--frames needs"},
+        {"--frames abc", 2, "bad value for --frames"},
+        {"--frames 0", 2, "must be positive"},
+        {"--headless --input /no/such/file", 1, "/no/such/file"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunTavrin(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLineTest, FirstHeadlessLaunchWritesTheTemplateAsTheSave) {
+    tavrin::testing::TempDir data;
+    Result r = RunTavrin("--headless --frames 5 --data-dir '" + data.path().string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string save = ReadFile(data.path() / "NewPlayerData");
+    ASSERT_FALSE(save.empty());
+    EXPECT_EQ(save.front(), '{');
+    EXPECT_NE(save.find("\"ChosenCharacter\":1001"), std::string::npos) << save;
+}
+
+TEST(CommandLineTest, ScriptedRunIsRepeatableAndTraced) {
+    tavrin::testing::TempDir dir;
+    fs::path input = dir.path() / "moves.txt";
+    std::ofstream(input) << "60 swipe left\n120 swipe up\n200 swipe right\n260 swipe down\n";
+    auto trace = [&](const char* name) {
+        fs::path data = dir.path() / name;
+        fs::path out = dir.path() / (std::string(name) + ".jsonl");
+        Result r = RunTavrin("--headless --start-run --seed 7 --frames 300 --data-dir '" + data.string() + "' --input '" +
+                       input.string() + "' --trace '" + out.string() + "'");
+        EXPECT_EQ(r.code, 0) << r.out;
+        return ReadFile(out);
+    };
+    std::string a = trace("a");
+    std::string b = trace("b");
+    EXPECT_EQ(a, b) << "same seed and input, same run";
+    for (const char* ev : {"\"event\":\"laneLeft\"", "\"event\":\"jump\"", "\"event\":\"laneRight\"", "\"event\":\"roll\""})
+        EXPECT_NE(a.find(ev), std::string::npos) << ev;
+    // one line per frame, each with the run's numbers
+    size_t frames = 0;
+    std::istringstream lines(a);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"frame\"", 0) == 0) {
+            ++frames;
+            for (const char* key : {"\"distance\"", "\"speed\"", "\"state\"", "\"lane\"", "\"pauseRun\""})
+                ASSERT_NE(line.find(key), std::string::npos) << line;
+        }
+    EXPECT_EQ(frames, 300u);
+    EXPECT_NE(a.find("{\"frame\":300,"), std::string::npos);
+}
+
+} // namespace
