@@ -4,68 +4,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/change_event.h"
+
 #include "platform/time/routine.h"
 #include "runner/singleton_base.h"
 
 namespace tavrin {
 
-// Multicast change notification carrying one float. Raised every frame, so raising
-// allocates nothing: handlers added while it raises are called from the next raise on,
-// handlers removed while it raises are not called again.
-class GameDataChangeHandler {
-public:
-    using Fn = std::function<void(float dataNum)>;
-    int Add(Fn fn) {
-        (raising_ ? added_ : handlers_).push_back({++nextId_, std::move(fn)});
-        return nextId_;
-    }
-    void Remove(int id) {
-        if (id <= 0) return;
-        if (raising_) {
-            // the handler may be the one running: keep its storage until the raise is over
-            for (auto& e : handlers_)
-                if (e.id == id) e.id = 0;
-            std::erase_if(added_, [id](const Entry& e) { return e.id == id; });
-            return;
-        }
-        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
-    }
-    void Clear() {
-        if (raising_) {
-            for (auto& e : handlers_) e.id = 0;
-            added_.clear();
-            return;
-        }
-        handlers_.clear();
-    }
-    bool empty() const { return size() == 0; }
-    size_t size() const {
-        size_t n = added_.size();
-        for (auto& e : handlers_) n += e.id != 0;
-        return n;
-    }
-    void Raise(float dataNum) {
-        ++raising_;
-        // by index: a nested raise or removal leaves the list where it is
-        for (size_t i = 0, n = handlers_.size(); i < n; ++i)
-            if (handlers_[i].id != 0) handlers_[i].fn(dataNum);
-        if (--raising_ == 0) {
-            std::erase_if(handlers_, [](const Entry& e) { return e.id == 0; });
-            for (auto& e : added_) handlers_.push_back(std::move(e));
-            added_.clear();
-        }
-    }
-
-private:
-    struct Entry {
-        int id;
-        Fn fn;
-    };
-    std::vector<Entry> handlers_;
-    std::vector<Entry> added_;  // subscribed during a raise
-    int nextId_ = 0;
-    int raising_ = 0;
-};
+// The run's change notification: one float, raised every frame without allocating.
+using GameDataChangeHandler = engine::ChangeEvent<float>;
 
 class GameData : public MonoSingletonBase<GameData> {
 public:
