@@ -28,7 +28,7 @@
 #include "runflow/game_start_count_ui.h"
 #include "runflow/game_success_ui.h"
 #include "runflow/game_trans_ui.h"
-#include "runflow/new_player_run_profile.h"
+#include "runner/new_player_data_run_profile.h"
 #include "runflow/novice_guide_manager.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
@@ -633,7 +633,7 @@ void InstallRunFlowLinks() {
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     engine::Input::Install();
     engine::Animator::Install();
-    NewPlayerRunProfile::Install();
+    NewPlayerDataRunProfile::Install();
     InstallRunFlowLinks();
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
