@@ -32,7 +32,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : buckets_(kBuckets) {}
+PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {}
 
 void PhysicsWorld::EnsureHook() {
     auto& app = Application::Get();
@@ -124,11 +124,21 @@ void PhysicsWorld::CellRange(const Bounds& b, int32_t& ix0, int32_t& iz0, int32_
     iz1 = cell(mx.z);
 }
 
-std::vector<uint32_t>& PhysicsWorld::Bucket(int32_t ix, int32_t iz) {
+uint32_t PhysicsWorld::BucketOf(int32_t ix, int32_t iz) {
     uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(ix)) * 0x9E3779B97F4A7C15ull ^
                  static_cast<uint64_t>(static_cast<uint32_t>(iz)) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
-    return buckets_[h & (kBuckets - 1)];
+    return static_cast<uint32_t>(h & (kBuckets - 1));
+}
+
+uint32_t PhysicsWorld::NewNode() {
+    if (freeNodes_ != kNil) {
+        uint32_t n = freeNodes_;
+        freeNodes_ = nodes_[n].next;
+        return n;
+    }
+    nodes_.emplace_back();
+    return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
 void PhysicsWorld::Bin(uint32_t id) {
@@ -142,8 +152,23 @@ void PhysicsWorld::Bin(uint32_t id) {
         return;
     }
     s.state = 2;
+    s.firstNode = kNil;
     for (int32_t x = s.ix0; x <= s.ix1; ++x)
-        for (int32_t z = s.iz0; z <= s.iz1; ++z) Bucket(x, z).push_back(id);
+        for (int32_t z = s.iz0; z <= s.iz1; ++z) {
+            uint32_t n = NewNode();  // may move nodes_: no references across it
+            uint32_t b = BucketOf(x, z);
+            Node& nd = nodes_[n];
+            nd.ix = x;
+            nd.iz = z;
+            nd.slot = id;
+            nd.bucket = b;
+            nd.prev = kNil;
+            nd.next = heads_[b];
+            nd.slotNext = s.firstNode;
+            if (nd.next != kNil) nodes_[nd.next].prev = n;
+            heads_[b] = n;
+            s.firstNode = n;
+        }
 }
 
 void PhysicsWorld::Unbin(uint32_t id) {
@@ -151,15 +176,17 @@ void PhysicsWorld::Unbin(uint32_t id) {
     if (s.state == 3) {
         std::erase(big_, id);
     } else if (s.state == 2) {
-        for (int32_t x = s.ix0; x <= s.ix1; ++x)
-            for (int32_t z = s.iz0; z <= s.iz1; ++z) {
-                auto& v = Bucket(x, z);
-                auto it = std::find(v.begin(), v.end(), id);
-                if (it != v.end()) {
-                    *it = v.back();
-                    v.pop_back();
-                }
-            }
+        for (uint32_t n = s.firstNode; n != kNil;) {
+            Node& nd = nodes_[n];
+            if (nd.prev != kNil) nodes_[nd.prev].next = nd.next;
+            else heads_[nd.bucket] = nd.next;
+            if (nd.next != kNil) nodes_[nd.next].prev = nd.prev;
+            uint32_t after = nd.slotNext;
+            nd.next = freeNodes_;
+            freeNodes_ = n;
+            n = after;
+        }
+        s.firstNode = kNil;
     }
     s.state = 1;
 }
@@ -210,11 +237,13 @@ void PhysicsWorld::Gather(float minX, float minZ, float maxX, float maxZ, std::v
     } else {
         for (int32_t x = x0; x <= x1; ++x)
             for (int32_t z = z0; z <= z1; ++z)
-                for (uint32_t id : Bucket(x, z))
-                    if (stamps_[id] != stamp_) {
-                        stamps_[id] = stamp_;
-                        out.push_back(id);
-                    }
+                for (uint32_t n = heads_[BucketOf(x, z)]; n != kNil; n = nodes_[n].next) {
+                    const Node& nd = nodes_[n];
+                    // other cells sharing the bucket
+                    if (nd.ix != x || nd.iz != z || stamps_[nd.slot] == stamp_) continue;
+                    stamps_[nd.slot] = stamp_;
+                    out.push_back(nd.slot);
+                }
         for (uint32_t id : big_)
             if (stamps_[id] != stamp_) {
                 stamps_[id] = stamp_;

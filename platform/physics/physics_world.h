@@ -14,6 +14,9 @@ class Transform;
 
 // The registry of active 3D colliders, binned in a uniform grid hashed on x/z so a
 // query looks only at colliders near it. Runs the trigger pass in FramePhase::Physics.
+// A collider's place in a cell is a node of a pool shared by all cells; nodes freed by a
+// collider leaving its cells are reused, so binning allocates nothing once the pool has
+// reached the size of the busiest frame.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
@@ -42,11 +45,21 @@ public:
 
 private:
     PhysicsWorld();
+    static constexpr uint32_t kNil = ~0u;
+    // one collider in one cell: linked both ways in its bucket, and to the collider's next cell
+    struct Node {
+        int32_t ix, iz;
+        uint32_t slot;
+        uint32_t bucket;
+        uint32_t prev, next;  // the bucket's chain; `next` also chains the free nodes
+        uint32_t slotNext;
+    };
     struct Slot {
         Collider* c = nullptr;
         uint32_t gen = 0;
         uint32_t serial = 0;
         int32_t ix0 = 0, iz0 = 0, ix1 = -1, iz1 = -1;
+        uint32_t firstNode = kNil;  // its cell nodes, chained by Node::slotNext
         uint8_t state = 0;  // 0 free, 1 waiting to be binned, 2 in cells, 3 in the big list
     };
     struct Pair {
@@ -63,7 +76,8 @@ private:
     void Unbin(uint32_t slot);
     void Validate(uint32_t slot);
     void CellRange(const Bounds& b, int32_t& ix0, int32_t& iz0, int32_t& ix1, int32_t& iz1) const;
-    std::vector<uint32_t>& Bucket(int32_t ix, int32_t iz);
+    static uint32_t BucketOf(int32_t ix, int32_t iz);
+    uint32_t NewNode();
     // slots in the cells under [mn, mx] (x/z), validated, no repeats
     void Gather(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out);
     bool Alive(uint32_t slot, uint32_t gen) const;
@@ -75,7 +89,9 @@ private:
     uint32_t stamp_ = 0;
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> big_;
-    std::vector<std::vector<uint32_t>> buckets_;
+    std::vector<uint32_t> heads_;  // first node of each bucket
+    std::vector<Node> nodes_;
+    uint32_t freeNodes_ = kNil;
     uint32_t serial_ = 0;
     size_t live_ = 0;
     size_t sweepCursor_ = 0;
