@@ -13,6 +13,7 @@ const std::string& Component::tag() const { return gameObject_->tag(); }
 void Transform::MarkDirty() {
     if (dirty_) return;  // children are already dirty too
     dirty_ = true;
+    if (watchers_ > 0 && moveListener_) moveListener_(*this);
     for (auto* c : children_) c->MarkDirty();
 }
 

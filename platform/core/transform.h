@@ -62,6 +62,14 @@ public:
     // bumped on every change of this or a parent's placement; renderers and colliders compare it
     unsigned version() const { (void)localToWorldMatrix(); return version_; }
 
+    // For a system keeping its own index of where things are (the physics grid): while a
+    // transform is watched, a change of its world placement (its own or a parent's) calls the
+    // listener, once until its world matrix is next computed. The listener must not move anything.
+    using MoveListener = void (*)(Transform&);
+    static void SetMoveListener(MoveListener fn) { moveListener_ = fn; }
+    void Watch() { ++watchers_; }
+    void Unwatch() { if (watchers_ > 0) --watchers_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -74,6 +82,8 @@ private:
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     mutable unsigned version_ = 0;
+    unsigned watchers_ = 0;
+    static inline MoveListener moveListener_ = nullptr;
 };
 
 } // namespace engine

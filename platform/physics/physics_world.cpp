@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kBuckets = 1u << 14;
 // colliders covering more cells than this live in a list every query looks at
 constexpr int64_t kMaxCells = 1024;
-// colliders checked each frame for moves nobody looked at
+// colliders checked each frame for shapes resized by code (moves are heard from the transforms)
 constexpr size_t kSweepPerFrame = 32;
 
 uint64_t PairKey(uint32_t s1, uint32_t s2) {
@@ -32,7 +32,19 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {}
+PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) { Transform::SetMoveListener(&PhysicsWorld::OnMoved); }
+
+void PhysicsWorld::OnMoved(Transform& t) {
+    PhysicsWorld& w = Get();
+    for (const auto& comp : t.gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || c->slot_ < 0) continue;
+        Slot& s = w.slots_[static_cast<size_t>(c->slot_)];
+        if (s.moved) continue;
+        s.moved = true;
+        w.moved_.push_back(static_cast<uint32_t>(c->slot_));
+    }
+}
 
 void PhysicsWorld::EnsureHook() {
     auto& app = Application::Get();
@@ -77,6 +89,7 @@ void PhysicsWorld::Register(Collider& c) {
     s.state = 1;
     c.slot_ = static_cast<int>(id);
     c.shapeValid_ = false;
+    c.transform().Watch();
     // binned at the next query, after the spawning code has placed the object
     pending_.push_back(id);
     ++live_;
@@ -92,6 +105,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     // overlaps end silently
     std::erase_if(pairs_, [id](const Pair& p) { return p.a == id || p.b == id; });
     if (auto* cc = dynamic_cast<CharacterController*>(&c)) std::erase(controllers_, cc);
+    c.transform().Unwatch();
     s.c = nullptr;
     s.state = 0;
     ++s.gen;
@@ -213,10 +227,17 @@ void PhysicsWorld::Refresh(Collider& c) {
 }
 
 void PhysicsWorld::Flush() {
-    // Bin can't register anything, so the list is stable while we walk it
+    // Bin can't register or move anything, so the lists are stable while we walk them
     for (uint32_t id : pending_)
         if (slots_[id].c && slots_[id].state == 1) Bin(id);
     pending_.clear();
+    // an entry may outlive its collider; the slot then holds nothing or a newcomer, and
+    // validating either is harmless
+    for (uint32_t id : moved_) {
+        slots_[id].moved = false;
+        Validate(id);
+    }
+    moved_.clear();
 }
 
 void PhysicsWorld::Gather(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out) {
@@ -323,7 +344,7 @@ bool PhysicsWorld::SendTrigger(bool enter, uint32_t self, uint32_t selfGen, uint
 
 void PhysicsWorld::Step() {
     Flush();
-    // catch colliders moved by code while nothing queried near them
+    // moves reach the grid through the transforms; this catches resized shapes
     for (size_t n = 0; n < kSweepPerFrame && !slots_.empty(); ++n) {
         sweepCursor_ = (sweepCursor_ + 1) % slots_.size();
         Validate(static_cast<uint32_t>(sweepCursor_));

@@ -16,7 +16,8 @@ class Transform;
 // query looks only at colliders near it. Runs the trigger pass in FramePhase::Physics.
 // A collider's place in a cell is a node of a pool shared by all cells; nodes freed by a
 // collider leaving its cells are reused, so binning allocates nothing once the pool has
-// reached the size of the busiest frame.
+// reached the size of the busiest frame. The transforms of the colliders are watched: one
+// moved by code is re-binned before the next query or trigger pass, however far it went.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
@@ -61,6 +62,7 @@ private:
         int32_t ix0 = 0, iz0 = 0, ix1 = -1, iz1 = -1;
         uint32_t firstNode = kNil;  // its cell nodes, chained by Node::slotNext
         uint8_t state = 0;  // 0 free, 1 waiting to be binned, 2 in cells, 3 in the big list
+        bool moved = false;  // listed in moved_
     };
     struct Pair {
         uint64_t key;
@@ -72,6 +74,7 @@ private:
     };
     void EnsureHook();
     void Flush();
+    static void OnMoved(Transform& t);
     void Bin(uint32_t slot);
     void Unbin(uint32_t slot);
     void Validate(uint32_t slot);
@@ -88,6 +91,7 @@ private:
     std::vector<uint32_t> stamps_;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> pending_;
+    std::vector<uint32_t> moved_;  // slots whose transform changed since they were last looked at
     std::vector<uint32_t> big_;
     std::vector<uint32_t> heads_;  // first node of each bucket
     std::vector<Node> nodes_;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
@@ -67,6 +70,71 @@ TEST_F(RaycastTest, TurnedScaledAndFarShapes) {
         ASSERT_TRUE(Physics::Raycast(c.origin, c.dir, hit)) << c.what;
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
     }
+}
+
+// Boxes jumping anywhere, nudged, carried by a parent, hidden and shown, many times over:
+// the grid answers every query as a look at every box would, cells being freed and reused.
+TEST_F(RaycastTest, GridAnswersLikeALookAtEveryColliderThroughMovesAndReuse) {
+    std::mt19937 rng(12345);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<GameObject*> carriers;
+    for (int i = 0; i < 4; ++i) carriers.push_back(&GameObject::Create("Carrier"));
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 300; ++i) {
+        Transform* parent = i % 10 == 0 ? &carriers[static_cast<size_t>(i / 10) % carriers.size()]->transform() : nullptr;
+        auto& b = MakeBox("Box", Vec3(uni(-20, 20), uni(0, 3), uni(0, 400)), Vec3(1), "Item", i % 2 == 0, parent);
+        b.size = Vec3(uni(0.5f, 3), 1, uni(0.5f, 12));
+        boxes.push_back(&b);
+    }
+    auto& world = PhysicsWorld::Get();
+    std::vector<Collider*> got, want;
+    int met = 0, rays = 0;
+    for (int round = 0; round < 400; ++round) {
+        for (int k = 0; k < 12; ++k) {
+            BoxCollider& b = *boxes[std::uniform_int_distribution<size_t>(0, boxes.size() - 1)(rng)];
+            Transform& t = b.transform();
+            switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+            case 0: t.set_position(Vec3(uni(-20, 20), uni(0, 3), uni(0, 400))); break;
+            case 1: t.set_position(t.position() + Vec3(uni(-1, 1), 0, uni(-3, 3))); break;
+            case 2: b.gameObject().SetActive(!b.gameObject().activeSelf()); break;
+            default: t.set_eulerAngles(Vec3(0, uni(0, 90), 0)); break;
+            }
+        }
+        if (round % 7 == 0) {
+            auto& c = carriers[static_cast<size_t>(round) % carriers.size()]->transform();
+            c.set_position(Vec3(uni(-5, 5), 0, uni(-500, 500)));
+        }
+        // around a box half the time, anywhere else otherwise
+        Vec3 at = round % 2 ? boxes[std::uniform_int_distribution<size_t>(0, boxes.size() - 1)(rng)]->transform().position()
+                            : Vec3(uni(-20, 20), uni(0, 3), uni(0, 400));
+        Bounds area = Bounds::FromMinMax(at - Vec3(uni(0.5f, 10), 2, uni(0.5f, 40)), at + Vec3(uni(0.5f, 10), 2, uni(0.5f, 40)));
+        world.Query(area, got);
+        want.clear();
+        for (BoxCollider* b : boxes)
+            if (b->registered() && b->bounds().Intersects(area)) want.push_back(b);
+        std::sort(want.begin(), want.end(),
+                  [&](Collider* x, Collider* y) { return world.serialOf(*x) < world.serialOf(*y); });
+        ASSERT_EQ(got, want) << "round " << round;
+        // a ray down through the middle of the area meets the nearest solid top
+        RaycastHit hit;
+        float best = INFINITY;
+        for (BoxCollider* b : boxes) {
+            if (!b->registered() || b->isTrigger) continue;
+            float t;
+            Vec3 n;
+            if (geom::Ray(Vec3(at.x, 50, at.z), Vec3(0, -1, 0), 100, b->worldShape(), t, n)) best = std::min(best, t);
+        }
+        bool found = Physics::Raycast(Vec3(at.x, 50, at.z), Vec3(0, -1, 0), hit, 100);
+        ASSERT_EQ(found, best < INFINITY) << "round " << round;
+        if (found) {
+            ASSERT_FLOAT_EQ(hit.distance, best) << "round " << round;
+            ++rays;
+        }
+        if (!want.empty()) ++met;
+    }
+    // the rounds mostly met something, so the comparisons above were not of empty lists
+    EXPECT_GT(met, 200);
+    EXPECT_GT(rays, 50);
 }
 
 class Physics2DTest : public tavrin::testing::EngineTest {};

@@ -190,4 +190,30 @@ TEST_F(TriggerTest, TeleportedBodiesAndFarMovesAreFound) {
     EXPECT_EQ(hit.collider, player);
 }
 
+TEST_F(TriggerTest, ItemsMovedFarByCodeWhileShownAreFoundAtOnce) {
+    // scenery enough that no background re-check reaches the moved items in a frame
+    for (int i = 0; i < 1000; ++i) MakeBox("Tree", Vec3(60, 1, i * 3.f), Vec3(1, 1, 1));
+    auto& coin = Item("Coin", 500);
+    auto& block = Item("Block", 502, false);
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    // the spawner takes both from far up the road, still shown, and puts them by the hero
+    coin.transform().set_position(Vec3(0, 1, 0.3f));
+    block.transform().set_position(Vec3(0, 1, 3));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, -5), Vec3(0, 0, 1), hit, 20)) << "a ray at once, before any frame";
+    EXPECT_EQ(hit.collider, &block);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin", "Coin enter Player"}));
+    // moving the parent moves the collider too
+    auto& row = GameObject::Create("Row");
+    auto& child = MakeBox("Gem", Vec3(0, 1, 800), Vec3(1, 1, 1), "Item", true, &row.transform());
+    Watch(child.gameObject());
+    Frames(1);
+    row.transform().set_position(Vec3(0, 0, -800.2f));
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Gem", "Gem enter Player"}));
+}
+
 } // namespace
