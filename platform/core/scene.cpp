@@ -82,8 +82,9 @@ void Scene::FlushDestroys() {
 namespace {
 struct FreeListenerEntry { int id; Scene::FreeListener fn; };
 std::vector<FreeListenerEntry>& FreeListeners() {
-    static std::vector<FreeListenerEntry> v;
-    return v;
+    // never destroyed: static registries (pools, tweens) unsubscribe while the process exits
+    static auto* v = new std::vector<FreeListenerEntry>();
+    return *v;
 }
 int g_nextFreeListener = 1;
 } // namespace
