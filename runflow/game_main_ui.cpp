@@ -1,4 +1,5 @@
 #include "runflow/game_main_ui.h"
+#include "platform/audio/audio_listener.h"
 
 #include <algorithm>
 
@@ -221,6 +222,7 @@ void GameMainUI::PauseBtnClicked() {
     auto* gd = GameData::Instance();
     if (!gd || gd->pauseRun) return;
     if (auto* p = GamePauseUI::Instance) p->Show();
+    if (mainCameraListener) mainCameraListener->set_enabled(false);
     if (auto* pc = PlayerController::Instance) pc->OnExitRunAnimation();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/time/routine.h"
 
 namespace engine {
+class AudioListener;
 class Animator;
 class GameObject;
 class Transform;
@@ -21,6 +22,7 @@ namespace tavrin {
 
 class GameMainUI : public engine::Behaviour {
 public:
+    engine::AudioListener* mainCameraListener = nullptr;  // on "MainCamera (1)"
     static inline GameMainUI* Instance = nullptr;
     static constexpr float kPropSpacing = 170.f;
 

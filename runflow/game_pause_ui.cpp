@@ -1,4 +1,5 @@
 #include "runflow/game_pause_ui.h"
+#include "platform/audio/audio_listener.h"
 
 #include "foundation/time_tool.h"
 #include "platform/anim/animator.h"
@@ -80,6 +81,7 @@ void GamePauseUI::BackBtnClicked() {
     PlayUISound("backToUI");
     if (pauseAnimator) pauseAnimator->Play("GamePauseUI_3");
     closing_ = StartRoutine(CloseSoon());
+    if (mainCameraListener) mainCameraListener->set_enabled(true);
     if (auto* pc = PlayerController::Instance) pc->OnEnterRunAnimation();
 }
 

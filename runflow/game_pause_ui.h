@@ -7,6 +7,7 @@
 #include "runflow/mission_block.h"
 
 namespace engine {
+class AudioListener;
 class Animator;
 class GameObject;
 class Transform;
@@ -20,6 +21,7 @@ namespace tavrin {
 
 class GamePauseUI : public engine::Behaviour {
 public:
+    engine::AudioListener* mainCameraListener = nullptr;  // on "MainCamera (1)"
     static inline GamePauseUI* Instance = nullptr;
 
     engine::Animator* pauseAnimator = nullptr;

@@ -1,4 +1,5 @@
 #include "runflow/game_success_ui.h"
+#include "platform/audio/audio_listener.h"
 
 #include <cmath>
 
@@ -184,6 +185,7 @@ void GameSuccessUI::ClickRestartBtn() {
     if (coinNum) coinNum->text = "+0";
     if (m_ScoreText) m_ScoreText->text.clear();
     if (pc) pc->PlayerResumeAnimation();
+    if (mainCameraListener) mainCameraListener->set_enabled(true);
     gd.roadDifficulty = 1;
     if (auto* items = ItemsCreateManager::Instance) items->pastPartNum = 0;
     PlayUIMusic("xibu_bkg", 0.5f);

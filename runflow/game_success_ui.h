@@ -6,6 +6,7 @@
 #include "runflow/mission_block.h"
 
 namespace engine {
+class AudioListener;
 class Animator;
 class GameObject;
 namespace ui {
@@ -18,6 +19,7 @@ namespace tavrin {
 
 class GameSuccessUI : public engine::Behaviour {
 public:
+    engine::AudioListener* mainCameraListener = nullptr;  // on "MainCamera (1)"
     static inline GameSuccessUI* Instance = nullptr;
 
     engine::ui::Text *m_ScoreText = nullptr, *coinNum = nullptr, *m_ScoreFactorText = nullptr;

@@ -28,6 +28,9 @@
 #include "runflow/game_start_count_ui.h"
 #include "runflow/game_success_ui.h"
 #include "runflow/game_trans_ui.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/render/camera.h"
+#include "runner/camera_follower.h"
 #include "runner/new_player_data_run_profile.h"
 #include "runflow/novice_guide_manager.h"
 #include "runflow/run_scene_ui_controller.h"
@@ -658,6 +661,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.townRoot = &town;
     auto& townCam = scene.CreateObject("TownCamera", &town.transform());
     townCam.AddComponent<engine::Camera>().backgroundColor = Color::FromHex(0x9ad7f5);
+    townCam.AddComponent<engine::AudioListener>();
     BuildTownRoot(town, s);
 
     // run world root: the 3D run and its interface
@@ -687,6 +691,14 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.startCount = &BuildStartCount(c);
     s.buyDb = &BuildBuyDb(c);
     s.loading = &BuildLoadingPanel(c);
+    // the run camera's ears: the pause screen switches them off, continue and replay back on
+    engine::AudioListener* ears = nullptr;
+    if (s.run.camera && s.run.camera->mainCamera) {
+        engine::GameObject& cam = s.run.camera->mainCamera->gameObject();
+        cam.set_name("MainCamera (1)");
+        ears = &cam.AddComponent<engine::AudioListener>();
+    }
+    s.hud->mainCameraListener = s.pause->mainCameraListener = s.success->mainCameraListener = ears;
 
     auto& ctl = *s.controller;
     ctl.m_GameMainUI = s.hud;

@@ -119,7 +119,14 @@ const AudioItem* AudioToolkit::Resolve(std::string_view name) {
 }
 
 float AudioToolkit::Effective(const Voice& v) const {
+    if (!hearing_) return 0.f;
     return std::clamp(v.item->volume * v.playVolume * v.item->category->volume(), 0.f, 1.f);
+}
+
+void AudioToolkit::SetHearing(bool hearing) {
+    if (hearing_ == hearing) return;
+    hearing_ = hearing;
+    Refresh();
 }
 
 void AudioToolkit::SetPaused(Voice& v, bool paused) {

@@ -90,6 +90,10 @@ public:
     void SetCategoryVolume(std::string_view category, float volume);
     float GetCategoryVolume(std::string_view category) const;
 
+    // false silences every voice without stopping it (see AudioListener)
+    void SetHearing(bool hearing);
+    bool hearing() const { return hearing_; }
+
     bool IsPlaying(std::string_view item) const;
     bool IsPlaying(AudioHandle h) const;
     int PlayingCount(std::string_view item) const;
@@ -136,6 +140,7 @@ private:
     std::unordered_set<std::string> warned_;
     uint32_t nextHandle_ = 1;
     bool musicPaused_ = false;
+    bool hearing_ = true;
     int hook_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/daily_mission_data.h"
 #include "foundation/power_upgrade_data.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_toolkit.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runflow/game_main_ui.h"
@@ -98,6 +99,25 @@ TEST_F(HudTest, WithoutADailyMissionTheTimeIsEmptyAndThePauseTitleSitsLow) {
     EXPECT_EQ(GamePauseUI::Instance->titleT->localPosition().y, 90.f);
     hud().PauseBtnClicked();  // frozen now: a second press does nothing more
     EXPECT_TRUE(GamePauseUI::Instance->isShowing());
+}
+
+TEST_F(HudTest, PauseSilencesTheRunUntilContinue) {
+    auto& audio = engine::AudioToolkit::Get();
+    auto runMusicVolume = [&audio] {
+        for (auto& v : audio.Voices())
+            if (v.music) return v.volume;
+        return -1.f;
+    };
+    audio.PlayMusic("xibu_bkg", 0.5f);
+    Frames(1);
+    ASSERT_GT(runMusicVolume(), 0.f);
+    EXPECT_TRUE(audio.hearing());
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+    EXPECT_FALSE(audio.hearing()) << "the run camera's listener is off while paused";
+    EXPECT_EQ(runMusicVolume(), 0.f) << "the music holds its place, silent";
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+    EXPECT_TRUE(audio.hearing());
+    EXPECT_GT(runMusicVolume(), 0.f);
 }
 
 TEST_F(HudTest, ScoreFactorBadgeDoublesWithDoubleScore) {

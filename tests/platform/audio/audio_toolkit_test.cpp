@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_toolkit.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_mixer_backend.h"
@@ -109,6 +110,29 @@ TEST_F(AudioTest, CategoryVolumeAppliesToWhatPlays) {
     for (int id = 1; id < 16; ++id)
         if (speaker().VolumeOf(id) >= 0 && std::abs(speaker().VolumeOf(id) - 0.8f) < 1e-6f) sent = speaker().VolumeOf(id);
     EXPECT_FLOAT_EQ(sent, 0.8f);
+}
+
+TEST_F(AudioTest, ListenersDecideWhetherAnythingIsHeard) {
+    audio().Play("fly", 0.8f);
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.8f) << "no listener anywhere: everything is heard";
+    auto& town = GameObject::Create("TownCamera");
+    auto& townEars = town.AddComponent<AudioListener>();
+    auto& run = GameObject::Create("MainCamera (1)");
+    auto& runEars = run.AddComponent<AudioListener>();
+    run.SetActive(false);
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.8f) << "the town's listener hears";
+    town.SetActive(false);
+    EXPECT_FALSE(audio().hearing());
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.f) << "listeners exist, none live: silence";
+    run.SetActive(true);
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.8f);
+    runEars.set_enabled(false);
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.f) << "a disabled listener hears nothing";
+    (void)townEars;
+    scene().DestroyImmediate(town);
+    scene().DestroyImmediate(run);
+    EXPECT_TRUE(audio().hearing()) << "with every listener gone, sound is heard again";
+    EXPECT_FLOAT_EQ(Voice("fly")->volume, 0.8f);
 }
 
 TEST_F(AudioTest, PausingOneCategoryHoldsOnlyIt) {
