@@ -152,12 +152,19 @@ TEST_F(StartupTest, TheBarWaitsWhereTheLoadStands) {
     auto& canvas = engine::GameObject::Create("Canvas");
     LoadingUI& bar = BuildLoadingPanel(canvas.transform());
     bar.StartLoading("Gate");
-    for (int i = 0; i < 400 && bar.operation()->progress() < 0.29f; ++i) std::this_thread::yield();
+    // the loader thread may be slow to start on a busy machine: wait for it, with a bound
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (bar.operation()->progress() < 0.29f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE(bar.operation()->progress(), 0.29f) << "the held load never reached its first step";
     Frames(80);
     EXPECT_EQ(bar.shownPercent(), 30);
     EXPECT_FALSE(built);
     release = true;
-    while (bar.operation()->progress() < 0.9f) std::this_thread::yield();
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (bar.operation()->progress() < 0.9f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE(bar.operation()->progress(), 0.9f);
     Frames(69);
     EXPECT_EQ(bar.shownPercent(), 99);
     EXPECT_FALSE(built);
