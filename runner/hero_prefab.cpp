@@ -304,7 +304,8 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
                               Vec3(0, 0.6f, 0), Vec3(1.6f));
     pc.getCoin = &Effect("GetCoinEffect", &hero.transform(), PrimitiveType::Sphere, Color(1.f, 0.9f, 0.2f),
                          Vec3(0, 1.f, 0.3f), Vec3(0.3f));
-    if (options.developerKeys) engine::Input::developerKeys = true;
+    // the run decides the keyboard mode both ways, so an earlier developer run does not leak into this one
+    engine::Input::developerKeys = options.developerKeys;
     return hero;
 }
 
