@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -177,6 +178,9 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path) {
+    // a folder opens as an empty stream on some systems: say what it is instead
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot read input script " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read input script " + path);
     std::stringstream ss;
