@@ -157,6 +157,8 @@ void Application::RunFrames(int n, float dt) {
 int Application::Run(Host& host) {
     headless = false;
     double last = host.Now();
+    const double start = last - Time::realtimeSinceStartup;
+    Time::realtimeFromHost = true;
     while (!quit_) {
         if (!host.PumpEvents()) {
             Quit(0);
@@ -165,6 +167,7 @@ int Application::Run(Host& host) {
         double now = host.Now();
         float dt = static_cast<float>(now - last);
         last = now;
+        Time::realtimeSinceStartup = now - start;
         Frame(dt);
         host.Present();
         if (Time::targetFrameRate > 0) {

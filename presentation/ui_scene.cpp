@@ -1,4 +1,4 @@
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 
 #include "foundation/pay_data.h"
 #include "platform/anim/animation_clip.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
@@ -35,6 +36,7 @@
 #include "runflow/novice_guide_manager.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
+#include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runflow/town_stand_in.h"
@@ -634,6 +636,7 @@ void InstallRunFlowLinks() {
 }
 
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
+    GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
@@ -704,13 +707,15 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ctl.m_GameMainUI = s.hud;
     ctl.m_GameUIReviveUI = s.revive;
     ctl.m_GameSuccessUI = s.success;
-    ctl.m_LoadingUI = s.loading;
+    ctl.m_LoadingUIInit = [loading = s.loading] { loading->Init(); };
     ctl.m_TransUI = s.trans;
     ctl.m_PauseUI = s.pause;
     ctl.m_GuideUI = s.guide;
     ctl.m_gameBuyDbUI = s.buyDb;
     s.sceneManager->UIScenObj = &town;
     s.sceneManager->RunSceneObj = &runRoot;
+
+    BuildSaveNotice();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);
