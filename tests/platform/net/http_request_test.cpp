@@ -83,9 +83,13 @@ TEST(HttpRequest, AnswersOkErrorsAndTimeOutsComeBackOnTheDrainingThread) {
         ASSERT_TRUE(DrainUntil([&] { return got.has_value(); })) << c.path;
         EXPECT_EQ(ranOn, std::this_thread::get_id()) << c.path;
         EXPECT_EQ(got->ok, c.ok) << c.path;
-        if (c.body) EXPECT_EQ(got->status, c.status) << c.path;
-        if (c.body) EXPECT_EQ(got->body, c.body) << c.path;
-        if (!c.ok) EXPECT_FALSE(got->error.empty()) << c.path;
+        if (c.body) {
+            EXPECT_EQ(got->status, c.status) << c.path;
+            EXPECT_EQ(got->body, c.body) << c.path;
+        }
+        if (!c.ok) {
+            EXPECT_FALSE(got->error.empty()) << c.path;
+        }
     }
 }
 
