@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/application.h"
+#include "platform/app/frame_stats.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -26,7 +27,7 @@ namespace {
 void PrintHelp() {
     std::cout << "usage: tavrin [options]\n"
                  "  --headless         run without window or sound at a fixed frame time\n"
-                 "  --frames N         stop after N frames (headless default: 600)\n"
+                 "  --frames N         stop after N frames (headless default: 600; a window: until closed)\n"
                  "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
                  "  --seed N           seed of the game's random generator\n"
                  "  --data-dir DIR     keep the save file and preferences in DIR\n"
@@ -38,6 +39,8 @@ void PrintHelp() {
                  "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
                  "  --dev              developer keys A D W S F Q R T act directly\n"
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
+                 "  --stats            at exit print one JSON object of frame figures to stdout\n"
+                 "  --paced            headless: keep real time between frames (1/dt per second)\n"
                  "  --help             this text\n";
 }
 
@@ -50,6 +53,8 @@ struct Options {
     bool startRun = false;
     bool bot = false;
     bool dev = false;
+    bool stats = false;
+    bool paced = false;
     std::string inputPath;
     std::string tracePath;
 };
@@ -76,6 +81,8 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--trace") o.tracePath = next("a file");
             else if (a == "--dev") o.dev = true;
             else if (a == "--bot") o.bot = o.startRun = true;
+            else if (a == "--stats") o.stats = true;
+            else if (a == "--paced") o.paced = true;
             else {
                 std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
                 return 2;
@@ -164,17 +171,26 @@ int main(int argc, char** argv) {
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
     if (!opt.tracePath.empty()) trace.Install();
 
+    if (opt.stats) engine::FrameStats::Enable(opt.frames > 0 ? opt.frames + 1 : 216000);
     int rc = 0;
     if (host) {
         app.headless = false;
+        if (opt.frames > 0) {
+            // a window stops after --frames too (measurements, scripts)
+            app.AddHook(engine::FramePhase::Destroy, [left = opt.frames]() mutable {
+                if (--left <= 0) engine::Application::Get().Quit(0);
+            });
+        }
         rc = app.Run(*host);
     } else {
         app.headless = true;
+        app.pacedHeadless = opt.paced;
         app.RunFrames(opt.frames < 0 ? 600 : opt.frames, opt.dt);
         app.Quit(0);
         rc = app.exitCode();
     }
     trace.Close();
+    if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
     // the scene goes before the window that shows it
     app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();
