@@ -182,6 +182,8 @@ int Application::Run(Host& host) {
     headless = false;
     double last = host.Now();
     FrameLimiter limiter;
+    const double start = last - Time::realtimeSinceStartup;
+    Time::realtimeFromHost = true;
     while (!quit_) {
         if (!host.PumpEvents()) {
             Quit(0);
@@ -190,6 +192,7 @@ int Application::Run(Host& host) {
         double now = host.Now();
         float dt = static_cast<float>(now - last);
         last = now;
+        Time::realtimeSinceStartup = now - start;
         Frame(dt);
         host.Present();
         limiter.Wait(Time::targetFrameRate > 0 ? 1.0 / Time::targetFrameRate : 0.0);
