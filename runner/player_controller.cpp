@@ -183,6 +183,8 @@ void PlayerController::PlayerRoll() {
     actionRoot->Roll();
 }
 
+bool PlayerController::inFlight() const { return actionRoot && actionRoot->action_fly.isCurrent(); }
+
 bool PlayerController::isFlying() const {
     return actionRoot && actionRoot->action_fly.isCurrent() && actionRoot->action_fly.flyStatus > 0;
 }

@@ -101,6 +101,11 @@ public:
     void PlayerJump(bool bigJump = false);
     void PlayerRoll();
     bool isFlying() const;
+    // the flight action runs, climb and descent included
+    bool inFlight() const;
+    // A tier rise while in flight leaves the flight's speed alone; the landing takes it up.
+    void TierRoseInFlight() { tierRoseInFlight = true; }
+    bool tierRoseInFlight = false;
     void SetJumpMove_Y(float maxHeight);
     void ResetMove_Y();
     void QuickGround(float endValue = 0, float time = 0);
