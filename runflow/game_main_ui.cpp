@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include <SDL2/SDL_keycode.h>
+
 #include "foundation/language_data.h"
 #include "foundation/power_upgrade_data.h"
 #include "foundation/time_tool.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
@@ -90,6 +93,10 @@ void GameMainUI::Update() {
         else
             dailyTime->text.clear();
     }
+    // desktop keys press the pause button (only while it is there to press)
+    if (pauseObj && pauseObj->activeInHierarchy() &&
+        (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_p)))
+        PauseBtnClicked();
     auto* gd = GameData::Instance();
     if (!gd || gd->pauseRun) return;
     float dt = engine::Time::deltaTime;

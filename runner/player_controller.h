@@ -152,6 +152,9 @@ public:
     PlayerInputController* input() const { return inputController; }
     float beforeChangePos() const { return beforeChangePosX; }
     int footstepIndex() const { return runIndex; }
+    // the part of the figure that blinks while dizzy
+    static constexpr const char* kBodyPartName = "Body";
+    engine::Transform* BodyPart() const;
 
 private:
     void MoveForward();
