@@ -35,6 +35,7 @@
 #include "runflow/novice_guide_manager.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
+#include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runflow/town_stand_in.h"
@@ -719,6 +720,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ctl.m_gameBuyDbUI = s.buyDb;
     s.sceneManager->UIScenObj = &town;
     s.sceneManager->RunSceneObj = &runRoot;
+
+    BuildSaveNotice();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);

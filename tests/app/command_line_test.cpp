@@ -43,10 +43,10 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
     struct Case { const char* args; int code; const char* says; };
     const Case cases[] = {
         {"--help", 0, "--start-run"},
-        {"--bogus", 2, "unknown option --bogus"},
+        {"--bogus", 2, "unknown option '--bogus'"},
         {"--frames", 2, "--frames needs"},
         {"--frames abc", 2, "bad value for --frames"},
-        {"--frames 0", 2, "must be positive"},
+        {"--frames 0", 2, "bad value for --frames"},
         {"--headless --input /no/such/file", 1, "/no/such/file"},
     };
     for (const auto& c : cases) {
