@@ -24,7 +24,7 @@
 #include "profile/new_player_data.h"
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_toolkit.h"
 #include "profile/new_player_data.h"
+#include "services/game_sounds.h"
 
 namespace tavrin {
 
@@ -20,7 +21,10 @@ void ApplyWanted(AudioToolkit& t) {
 
 AudioToolkit& Toolkit() {
     auto& t = AudioToolkit::Get();
-    if (!t.initialized()) t.Init();
+    if (!t.initialized()) {
+        GameSounds::Install();
+        t.Init();
+    }
     ApplyWanted(t);  // an opening toolkit starts at full volume
     return t;
 }
