@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <SDL2/SDL_keycode.h>
-
 #include "foundation/language_data.h"
 #include "foundation/power_upgrade_data.h"
 #include "foundation/time_tool.h"
@@ -95,7 +93,7 @@ void GameMainUI::Update() {
     }
     // desktop keys press the pause button (only while it is there to press)
     if (pauseObj && pauseObj->activeInHierarchy() &&
-        (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_p)))
+        (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::P)))
         PauseBtnClicked();
     auto* gd = GameData::Instance();
     if (!gd || gd->pauseRun) return;
