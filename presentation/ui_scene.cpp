@@ -228,6 +228,8 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    // counted up every frame of a run: drawn glyph by glyph, never rasterised again
+    for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;
