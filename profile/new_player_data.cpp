@@ -610,8 +610,14 @@ void NewPlayerData::SetBuildLevel(int bid, int level) {
 void NewPlayerData::SetBuildLevelStr(const std::string& data) { SetText(kBuildLevel, data); }
 
 int NewPlayerData::GetScoreFactor() {
+    // asked every run frame: parsed again only when the building levels changed,
+    // however they were written (a level up, a load, a reset)
+    const Json& levels = GetProperty(kBuildLevel);
+    if (scoreFactor_ > 0 && levels == scoreFactorLevels_) return scoreFactor_;
     int sum = 1;
     for (int v : RequiredIntList(kBuildLevel)) sum += v;
+    scoreFactorLevels_ = levels;
+    scoreFactor_ = sum;
     return sum;
 }
 

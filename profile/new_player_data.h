@@ -229,6 +229,9 @@ private:
     bool m_bUsedes;
     Json miniJsonData;
     Json miniOriginalFileJsonData;
+    // GetScoreFactor's last answer and the building levels it was computed from
+    Json scoreFactorLevels_;
+    int scoreFactor_ = 0;
     std::string saveError_;
     static inline std::unique_ptr<NewPlayerData> instance_;
 };

@@ -18,7 +18,7 @@
 #include "presentation/splash_ctrl.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runner/run_links.h"
 #include "runner/run_profile.h"

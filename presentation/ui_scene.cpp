@@ -1,4 +1,4 @@
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 
 #include "foundation/pay_data.h"
 #include "platform/anim/animation_clip.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
@@ -227,6 +228,8 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    // counted up every frame of a run: drawn glyph by glyph, never rasterised again
+    for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;
@@ -635,6 +638,7 @@ void InstallRunFlowLinks() {
 }
 
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
+    GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
@@ -705,7 +709,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ctl.m_GameMainUI = s.hud;
     ctl.m_GameUIReviveUI = s.revive;
     ctl.m_GameSuccessUI = s.success;
-    ctl.m_LoadingUI = s.loading;
+    ctl.m_LoadingUIInit = [loading = s.loading] { loading->Init(); };
     ctl.m_TransUI = s.trans;
     ctl.m_PauseUI = s.pause;
     ctl.m_GuideUI = s.guide;
