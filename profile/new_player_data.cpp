@@ -711,9 +711,9 @@ void NewPlayerData::SetFirstDay(int day) { SetInt(kFirstDay, day); }
 int NewPlayerData::GetLanguage() { return GetInt(kLanguage); }
 void NewPlayerData::SetLanguage(int data) { SetInt(kLanguage, data); }
 int NewPlayerData::GetMusic() { return GetInt(kMusic); }
-void NewPlayerData::SetMusic(int num) { SetInt(kMusic, num); }
+void NewPlayerData::SetMusic(int num) { SetAndRaise(kMusic, num, MusicChangeEvent); }
 int NewPlayerData::GetSound() { return GetInt(kSound); }
-void NewPlayerData::SetSound(int num) { SetInt(kSound, num); }
+void NewPlayerData::SetSound(int num) { SetAndRaise(kSound, num, SoundChangeEvent); }
 bool NewPlayerData::GetIfUseHightQuality() { return GetText(kUseHighQuality) == "1"; }
 void NewPlayerData::SetIfUseHighQuality(bool ifUse) { SetText(kUseHighQuality, ifUse ? "1" : "0"); }
 bool NewPlayerData::GetYuLu() { return GetText(kYULu) == "1"; }

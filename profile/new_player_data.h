@@ -39,6 +39,8 @@ public:
     PlayerDataChangeHandler<int> CoinChangeEvent, JewelChangeEvent, BulidChangeEvent, RMBChangeEvent,
         DaibiChangeEvent, MiaoBiChangeEvent, BoxNumChangeEvent, StarChangeEvent, Mat_BroleChangeEvent,
         Mat_DoubleChangeEvent, Mat_PlaneChangeEvent, Mat_MagChangeEvent, CommonTreasureBoxChangeEvent;
+    // The volume steps (0..10); process-wide, so a listener outlives a reloaded profile.
+    static inline PlayerDataChangeHandler<int> MusicChangeEvent, SoundChangeEvent;
     static void ClearEvent(PlayerDataChangeHandler<int>& handler) { handler.Clear(); }
     void ClearAllEvent() {}
 
