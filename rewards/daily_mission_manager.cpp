@@ -44,6 +44,8 @@ const char* const kTypeNames[] = {"Mission_None",      "Mission_BroleNums",     
                                   "Mission_MagnetNums", "Mission_DoubleCoinNums", "Mission_CoinNums",
                                   "Mission_RunTime",    "Mission_JumpNums",       "Mission_RollNums"};
 
+const char* KindName(int prop) { return prop == 1 ? "coin" : prop == 2 ? "jewel" : prop == 3 ? "daibi" : "none"; }
+
 } // namespace
 
 DailyMissionType DailyMissionTypeOf(std::string_view name) {
@@ -166,7 +168,10 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
         p.SetTodayGet(1);
         p.SetDailyMissionInfo("");
         ClearAllDailyNums();
-        StepStreak(DateTime::Now().Date());
+        // the day the mission belongs to: a clock set back since its draw does not move it
+        DateTime day = DateTime::Now().Date();
+        if (auto drawn = StoredDate(kLoginDate); drawn && *drawn > day) day = *drawn;
+        StepStreak(day);
         p.SaveData();
         RewardTrace("{\"event\":\"mission_done\",\"id\":" + std::to_string(id) + "}");
         RewardTrace("{\"event\":\"streak\",\"days\":" + std::to_string(p.GetLianji()) + "}");
@@ -223,8 +228,8 @@ void DailyMissionManager::AddReward() {
     if (kind == 3) p.AddDaiBi(amount);
     else if (kind == 2) p.AddJewel(amount);
     else if (kind == 1) p.AddCoin(amount);
-    RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"mission\",\"prop\":" +
-                std::to_string(kind) + ",\"amount\":" + std::to_string(amount) + "}");
+    RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"" + KindName(kind) +
+                "\",\"amount\":" + std::to_string(amount) + ",\"from\":\"mission\"}");
     if (GameMainUI::Instance) GameMainUI::Instance->ShowMissionReward(amount);
 }
 
@@ -256,8 +261,8 @@ std::vector<DailyMissionManager::Granted> DailyMissionManager::GetLianjiReward(i
         else if (g.prop == 1) p.AddCoin(g.amount);
         else continue;
         out.push_back(g);
-        RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(rewardId) + ",\"kind\":\"streak\",\"prop\":" +
-                    std::to_string(g.prop) + ",\"amount\":" + std::to_string(g.amount) + "}");
+        RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(rewardId) + ",\"kind\":\"" + KindName(g.prop) +
+                    "\",\"amount\":" + std::to_string(g.amount) + ",\"from\":\"streak\"}");
     }
     return out;
 }

@@ -141,8 +141,8 @@ void GetObjectsShow::GetObject(TBType type, bool needBackToSuccess) {
         default: break;
         }
         RewardTrace(std::string("{\"event\":\"reward\",\"id\":") + std::to_string(rewardId) + ",\"kind\":\"" +
-                    PropName(item.prop) + "\",\"amount\":" + std::to_string(item.amount) + ",\"box\":\"" +
-                    TypeName(type) + "\"}");
+                    PropName(item.prop) + "\",\"amount\":" + std::to_string(item.amount) + ",\"from\":\"" +
+                    TypeName(type) + "Box\"}");
     }
     m_allRewardCount = unshown();
     openLeft_ = openSeconds;
