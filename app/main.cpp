@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/date_time.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
@@ -26,6 +27,7 @@
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
 #include "presentation/game_scenes.h"
+#include "rewards/reward_links.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -49,6 +51,8 @@ void PrintHelp() {
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
                  "  --stats            at exit print one JSON object of frame figures to stdout\n"
                  "  --paced            headless: keep real time between frames (1/dt per second)\n"
+                 "  --now \"YYYY-MM-DD HH:MM:SS\"  start the local clock there; it runs with the frames\n"
+                 "                     (a scripted run can cross 20:00 or midnight)\n"
                  "  --help             this text\n";
 }
 
@@ -120,6 +124,15 @@ std::string NonEmpty(const std::string& opt, const std::string& v, const char* w
     return v;
 }
 
+// Exactly "YYYY-MM-DD HH:MM:SS", a moment that exists.
+tavrin::DateTime LocalTime(const std::string& opt, const std::string& v) {
+    auto d = v.size() == 19 && v[4] == '-' && v[7] == '-' && v[10] == ' ' && v[13] == ':' && v[16] == ':'
+                 ? tavrin::DateTime::TryParse(v)
+                 : std::nullopt;
+    if (!d) throw BadValue("bad value for " + opt + ": " + Quoted(v) + " (a local time \"YYYY-MM-DD HH:MM:SS\")");
+    return *d;
+}
+
 // Returns -1 to go on, else the exit code. Every value is checked whole, before anything runs.
 int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -144,6 +157,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--bot") o.bot = o.startRun = true;
             else if (a == "--stats") o.stats = true;
             else if (a == "--paced") o.paced = true;
+            else if (a == "--now") tavrin::DateTime::StartClockAt(LocalTime(a, next("a date and time")));
             else {
                 std::cerr << "tavrin: unknown option " << Quoted(a) << " (see --help)\n";
                 return 2;
@@ -237,7 +251,10 @@ int main(int argc, char** argv) {
         app.LoadScene(tavrin::FirstSceneName());
     }
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
-    if (!opt.tracePath.empty()) trace.Install();
+    if (!opt.tracePath.empty()) {
+        trace.Install();
+        tavrin::RewardLinks::Get().traceEvent = [&trace](const std::string& line) { trace.WriteLine(line); };
+    }
 
     if (opt.stats) engine::FrameStats::Enable(opt.frames > 0 && opt.frames < 1000000 ? opt.frames + 1 : 1000000);
     int rc = 0;
@@ -262,6 +279,7 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
         if (rc == 0) rc = 3;
     }
+    tavrin::RewardLinks::Get().traceEvent = nullptr;
     trace.Close();
     if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
     // the scene goes before the window that shows it

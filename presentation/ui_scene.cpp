@@ -1,6 +1,9 @@
 #include "presentation/ui_scene.h"
 
 #include "foundation/pay_data.h"
+#include "rewards/daily_mission_ui.h"
+#include "rewards/rewards_scene.h"
+#include "rewards/tb_window_controller.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -566,6 +569,18 @@ void BuildTownRoot(GameObject& root, UIScene& out) {
     out.sceneManager->newTask = &task;
 }
 
+// the treasure-box and daily-mission buttons of the town screen, with the box icons
+void BuildRewardButtons(GameObject& canvas, UIScene& s) {
+    auto& box = Btn("Button_OpenTBWindow", &canvas.transform(), "UI/ButtonPurple", {150, 150}, {-280, -560});
+    RewardsScene::BuildBoxIcons(box.transform(), {0, 0});
+    box.onClick.AddListener([w = s.rewards.tbWindow] { w->Show(); });
+    auto& daily = Btn("Button_OpenDailyTask", &canvas.transform(), "UI/ButtonBlue", {150, 150}, {280, -560});
+    Img("Icon", &daily.transform(), "Icon/Star", {96, 96}, {0, 0}).raycastTarget = false;
+    daily.onClick.AddListener([d = s.rewards.dailyUI] { d->Show(); });
+    // the windows sit above the town's buttons
+    s.rewards.root->transform().SetAsLastSibling();
+}
+
 UIScene g_current;
 
 } // namespace
@@ -674,6 +689,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     townCam.AddComponent<engine::Camera>().backgroundColor = Color::FromHex(0x9ad7f5);
     townCam.AddComponent<engine::AudioListener>();
     BuildTownRoot(town, s);
+    s.rewards = RewardsScene::Build(town.transform());
+    BuildRewardButtons(town, s);
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");

@@ -9,6 +9,8 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+#include "rewards/rewards_scene.h"
+
 namespace tavrin {
 
 class GameBuyDBUI;
@@ -38,6 +40,8 @@ struct UISceneOptions {
 };
 
 struct UIScene {
+    // the treasure-box window, the reward display and the daily missions
+    RewardsScene rewards;
     engine::GameObject* townRoot = nullptr;  // UIScenObj
     engine::GameObject* runRoot = nullptr;   // RunSceneObj
     RunWorld run;

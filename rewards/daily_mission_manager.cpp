@@ -7,7 +7,7 @@
 #include "foundation/reward_data.h"
 #include "foundation/text_parse.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "rewards/reward_random.h"
 #include "profile/new_player_data.h"
 #include "rewards/reward_links.h"
 #include "runflow/game_main_ui.h"
@@ -129,19 +129,24 @@ void DailyMissionManager::AutoReflushMission1() {
 }
 
 int DailyMissionManager::GetDailyMissionId(bool manual) {
-    int r = engine::Random::Range(0, 101);
+    int r = RewardRandom::Range(0, 101);
     const std::vector<int>* list = &Start1List;
     if (r < (manual ? 15 : 10)) list = &Start3List;
     else if (r < (manual ? 40 : 35)) list = &Start2List;
     // a table without missions of that difficulty falls back to any it has
     if (list->empty()) list = !Start1List.empty() ? &Start1List : !Start2List.empty() ? &Start2List : &Start3List;
     if (list->empty()) throw IndexError("the daily mission table has no missions");
-    return (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+    return (*list)[static_cast<size_t>(RewardRandom::Range(0, static_cast<int>(list->size())))];
 }
 
 int DailyMissionManager::CurrentMissionId() const {
-    auto e = InfoEntries();
-    return e.empty() ? 0 : e[0];
+    std::string info = NewPlayerData::Instance().GetDailyMissoinInfo();
+    if (info != cachedInfo_) {
+        auto e = InfoEntries();
+        cachedId_ = e.empty() ? 0 : e[0];
+        cachedInfo_ = std::move(info);
+    }
+    return cachedId_;
 }
 
 void DailyMissionManager::AddDailyNums(std::string_view mission, int num) {
@@ -235,12 +240,12 @@ void DailyMissionManager::AddReward() {
 
 std::string DailyMissionManager::GetRewardPropsStr(int rewardId) {
     auto& t = RewardData::Instance();
-    const int r = engine::Random::Range(0, 100);
+    const int r = RewardRandom::Range(0, 100);
     std::string out;
     for (int id = 1; id <= t.GetDataRow(); ++id) {
         if (t.GetRewardId(id) != rewardId || r >= t.GetOdds(id)) continue;
         int spread = t.GetNumFloat(id);
-        int amount = t.GetNum(id) + (spread > 0 ? engine::Random::Range(-spread, spread) : 0);
+        int amount = t.GetNum(id) + (spread > 0 ? RewardRandom::Range(-spread, spread) : 0);
         out += std::to_string(t.GetProp(id)) + ";" + std::to_string(amount) + "#";
     }
     if (!out.empty()) out.pop_back();

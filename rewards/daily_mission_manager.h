@@ -54,6 +54,10 @@ private:
     DailyMissionManager() = default;
     // The streak after a completion on `today`.
     void StepStreak(const DateTime& today);
+    // today's mission id as last read, with the text it came from (a pickup reads it again
+    // only when the text changed)
+    mutable std::string cachedInfo_ = "\x01";
+    mutable int cachedId_ = 0;
 };
 
 // DailyMissionType of an enum name, Mission_None for an unknown one.

@@ -25,6 +25,9 @@ public:
     static std::string FrameLine();
     static std::string EventLine(const char* name, float value);
 
+    // One event line from elsewhere in the game (rewards, town); nothing when closed.
+    void WriteLine(const std::string& line) { Write(line); }
+
 private:
     void Write(const std::string& line);
     std::FILE* out_ = nullptr;
