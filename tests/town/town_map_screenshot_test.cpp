@@ -4,6 +4,7 @@
 // PNGs are kept in $TAVRIN_SHOT_DIR (default: the temp folder's tavrin-town-shots);
 // TAVRIN_TOWN_GALLERY=1 also writes every look of every building for a designer's eye.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -228,15 +229,24 @@ TEST(TownMapUnderXvfb, TakesThePictures) {
     testing::TempDir dir;
     fs::path marker = dir.path() / "opened", log = dir.path() / "log";
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
+    // a start number of our own, so neighbours running at the same time look for free displays elsewhere
+    std::string first = std::to_string(200 + getpid() % 700);
+    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first + " -s '-screen 0 1200x1600x24 -noreset' '" + exe +
                       "' --gtest_filter='TownMapScreenTest.*' > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
+    // xvfb-run -a can lose the race for a display number to a neighbour starting at the same moment
+    int rc = 0;
+    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
+        if (attempt) std::system("sleep 1");
+        rc = std::system(cmd.c_str());
+    }
     std::string out = ReadAll(log);
+    // the child's own summary must not read as this test's result
+    for (size_t at; (at = out.find("[  SKIPPED ]")) != std::string::npos;) out.replace(at, 12, "[ (skipped) ]");
     if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
     EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
 }
 
 }  // namespace
