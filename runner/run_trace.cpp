@@ -25,7 +25,11 @@ bool RunTrace::Open(const std::string& path) {
 }
 
 void RunTrace::Install() {
-    RunLinks::Get().runEvent = [this](const char* name, float value) { Write(EventLine(name, value)); };
+    RunLinks::Get().runEvent = [this](const char* name, float value) {
+        Write(EventLine(name, value));
+        // events are few: flushed at once, so the trace of a killed game holds all before the kill
+        if (out_) std::fflush(out_);
+    };
     hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
 }
 

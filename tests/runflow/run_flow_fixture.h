@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/new_player_data.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "runflow/run_flow_links.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"

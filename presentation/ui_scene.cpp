@@ -1,4 +1,4 @@
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 
 #include "foundation/pay_data.h"
 #include "platform/anim/animation_clip.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
@@ -35,6 +36,7 @@
 #include "runflow/novice_guide_manager.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
+#include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runflow/town_stand_in.h"
@@ -226,6 +228,8 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    // counted up every frame of a run: drawn glyph by glyph, never rasterised again
+    for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;
@@ -322,6 +326,9 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     auto& freeT = Label("FreeT", &free.transform(), "", 26, {240, 90}, {0, 0});
     auto& ad = Btn("AdRevive", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
     auto& addT = Label("AddT", &ad.transform(), "", 26, {240, 90}, {0, 0});
+    // declining at once rather than sitting out the clock
+    auto& noThanks = Btn("NoThanks", &card, "UI/PanelWhite", {300, 76}, {0, -395});
+    auto& noThanksT = Label("NoThanksT", &noThanks.transform(), "", 30, {280, 64}, {0, 0}, Color::FromHex(0x8a7560));
 
     auto& r = root.AddComponent<GameReviveUI>();
     r.countTimeText = &count;
@@ -336,10 +343,13 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     r.freeT = &freeT;
     r.AddT = &addT;
     r.titileImg = &title;
+    r.card = &card.gameObject();
+    r.noThanksT = &noThanksT;
     r.animator = &AddAnimator(card.gameObject(), PopController("GameReviveUI", "GameReviveUI_1", "GameReviveUI_3"));
     btn2.onClick.AddListener([&r] { r.ClickCoinRevive(); });
     free.onClick.AddListener([&r] { r.ClickFreeReviveBtn(); });
     ad.onClick.AddListener([&r] { r.ClickAdReviveBtn(); });
+    noThanks.onClick.AddListener([&r] { r.ClickNoThanksBtn(); });
     root.SetActive(false);
     return r;
 }
@@ -634,6 +644,7 @@ void InstallRunFlowLinks() {
 }
 
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
+    GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
@@ -680,6 +691,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
 
     auto& runCanvas = ui::CreateCanvas("RunUI", 10);
     runCanvas.transform().SetParent(&runRoot.transform(), false);
+    // the run's interface spans the whole window: dims cover it, the HUD sits in its corners
+    runCanvas.GetComponent<ui::Canvas>()->maxAspect = 0;
     Transform& c = runCanvas.transform();
     s.hud = &BuildHud(c);
     s.mission = &BuildMissionPanel(c);
@@ -704,13 +717,15 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ctl.m_GameMainUI = s.hud;
     ctl.m_GameUIReviveUI = s.revive;
     ctl.m_GameSuccessUI = s.success;
-    ctl.m_LoadingUI = s.loading;
+    ctl.m_LoadingUIInit = [loading = s.loading] { loading->Init(); };
     ctl.m_TransUI = s.trans;
     ctl.m_PauseUI = s.pause;
     ctl.m_GuideUI = s.guide;
     ctl.m_gameBuyDbUI = s.buyDb;
     s.sceneManager->UIScenObj = &town;
     s.sceneManager->RunSceneObj = &runRoot;
+
+    BuildSaveNotice();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);
