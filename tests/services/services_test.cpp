@@ -45,7 +45,7 @@ protected:
         EngineTest::TearDown();
         engine::AdvertisingSdk::Set(nullptr);
         engine::AndroidSide::Set(nullptr);
-        AdHelper::links() = {};
+        AdHelper::links().Reset();
         NewPlayerData::ResetInstance();
         engine::Time::timeScale = 1;
     }
