@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/app/application.h"
+#include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
@@ -33,7 +34,8 @@ namespace {
 void PrintHelp() {
     std::cout << "usage: tavrin [options]\n"
                  "  --headless         run without window or sound at a fixed frame time\n"
-                 "  --frames N         stop after N frames, 1 to 10000000 (headless default: 600)\n"
+                 "  --frames N         stop after N frames, 1 to 10000000 (headless default: 600;\n"
+                 "                     a window: until closed)\n"
                  "  --dt SECONDS       frame time of a headless run, 0.001 to 1 (default 1/60)\n"
                  "  --seed N           seed of the game's random generator, 0 to 2^64-1\n"
                  "  --data-dir DIR     keep the save file and preferences in DIR\n"
@@ -45,6 +47,8 @@ void PrintHelp() {
                  "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
                  "  --dev              developer keys A D W S F Q R T act directly\n"
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
+                 "  --stats            at exit print one JSON object of frame figures to stdout\n"
+                 "  --paced            headless: keep real time between frames (1/dt per second)\n"
                  "  --help             this text\n";
 }
 
@@ -57,6 +61,8 @@ struct Options {
     bool startRun = false;
     bool bot = false;
     bool dev = false;
+    bool stats = false;
+    bool paced = false;
     std::string inputPath;
     std::string tracePath;
 };
@@ -136,6 +142,8 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--trace") o.tracePath = NonEmpty(a, next("a file"), "the file name");
             else if (a == "--dev") o.dev = true;
             else if (a == "--bot") o.bot = o.startRun = true;
+            else if (a == "--stats") o.stats = true;
+            else if (a == "--paced") o.paced = true;
             else {
                 std::cerr << "tavrin: unknown option " << Quoted(a) << " (see --help)\n";
                 return 2;
@@ -231,12 +239,20 @@ int main(int argc, char** argv) {
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
     if (!opt.tracePath.empty()) trace.Install();
 
+    if (opt.stats) engine::FrameStats::Enable(opt.frames > 0 && opt.frames < 1000000 ? opt.frames + 1 : 1000000);
     int rc = 0;
     if (host) {
         app.headless = false;
+        if (opt.frames > 0) {
+            // a window stops after --frames too (measurements, scripts)
+            app.AddHook(engine::FramePhase::Destroy, [left = opt.frames]() mutable {
+                if (--left <= 0) engine::Application::Get().Quit(0);
+            });
+        }
         rc = app.Run(*host);
     } else {
         app.headless = true;
+        app.pacedHeadless = opt.paced;
         app.RunFrames(opt.frames < 0 ? 600 : opt.frames, opt.dt);
         app.Quit(0);
         rc = app.exitCode();
@@ -247,6 +263,7 @@ int main(int argc, char** argv) {
         if (rc == 0) rc = 3;
     }
     trace.Close();
+    if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
     // the scene goes before the window that shows it
     app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();

@@ -196,7 +196,9 @@ void PlayerAction_Fly::ActionEnter() {
     if (actionActive) return;
     PlayerAction::ActionEnter();
     flyStatus = 0;
+    flightTime_ = -1.f;
     auto& pc = controller();
+    pc.tierRoseInFlight = false;
     pc.ResetDoubleJump();
     pc.StopDizze();
     pc.playerState = PlayerState_Fly;
@@ -222,7 +224,8 @@ void PlayerAction_Fly::ActionUpdate() {
             pc.ShowFlyEffect(true);
         }
     } else if (flyStatus == 1) {
-        float flight = pc.FlightTime();
+        if (flightTime_ < 0) flightTime_ = pc.FlightTime();
+        const float flight = flightTime_;
         if (actionActiveTime >= flight) {
             StartFall();
         } else if (actionActiveTime >= flight - 1.f) {
@@ -250,6 +253,9 @@ void PlayerAction_Fly::EndFlight() {
     auto& pc = controller();
     pc.ResetMove_Y();
     pc.runSpeed = PlayerController::RUN_SPEED_DEFAULT;
+    // a tier reached in the air applies on landing, never below the landing speed
+    if (pc.tierRoseInFlight) pc.runSpeed = std::max(pc.runSpeed, pc.GetPlayerTargetSpeed());
+    pc.tierRoseInFlight = false;
     auto& a = *pc.animationController;
     a.ResetFlyFlagBool();  // also Fly
     a.ResetEndFlyBool();

@@ -21,7 +21,7 @@ LANG = ("1", "2", "3", "4", "5")
 
 # Text ids that interface code asks the language table for.
 TEXT_IDS = sorted({1, 2, 3, 4} | set(range(6, 22)) | {24, 25, 26, 27, 28, 29, 30} | set(range(34, 73)) |
-                  set(range(74, 79)))
+                  set(range(74, 106)))
 # Localised pictures LanImage/<prefix>_<language> that interface code loads.
 PICTURES = (["GO", "OK", "Open", "TbTitle", "ljdk", "OpenAtOnce", "SetTitle", "SetReturn", "Yulu/Setting",
              "cg", "continue", "giveup", "jixu2", "dffb", "doubleBtm", "gaofen", "replay", "equip1", "equip2",
