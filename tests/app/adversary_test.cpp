@@ -213,6 +213,48 @@ TEST(AdversaryTest, AnUnsavableFolderPlaysOnTellsOnceAndExitsNonZero) {
     }
 }
 
+// Saves an adversary wrote: the game starts, plays a run and leaves a save within the rules.
+TEST(AdversaryTest, BadSavesNeitherCrashNorStopTheGame) {
+    const Json templ = Json::parse(ReadFile(fs::path(TAVRIN_SOURCE_CONTENT) / "NewData" / "NewPlayerData"));
+    auto with = [&](const Json& changes) {
+        Json j = templ;
+        for (auto it = changes.begin(); it != changes.end(); ++it) j[it.key()] = *it;
+        j["GuideState"] = 4;
+        return j.dump();
+    };
+    std::string million;
+    for (int i = 0; i < 1000000; ++i) million += i ? ";1" : "1";
+    const struct {
+        const char* name;
+        std::string save;
+    } cases[] = {
+        {"nested 100000 deep", std::string(100000, '[') + std::string(100000, ']')},
+        {"a deep value", "{\"X\":" + std::string(100000, '[') + std::string(100000, ']') + "," + with({{"Coin", 5}}).substr(1)},
+        {"negative coins", with({{"Coin", -5}})},
+        {"huge levels", with({{"BuildLevel", "2147483647;2147483647;2147483647;2147483647;2147483647;2147483647;"
+                                            "2147483647;2147483647;2147483647;2147483647;2147483647;2147483647"}})},
+        {"a million buildings", with({{"BuildLevel", million}})},
+        {"unknown hero", with({{"ChosenCharacter", 999999}})},
+        {"junk", "\x01\x02\xff garbage"},
+        {"a 10 MB text", with({{"ShopObjectList", std::string(10 << 20, 'z')}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrin::testing::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data);
+        std::ofstream(data / "NewPlayerData", std::ios::binary) << c.save;
+        Result r = Shell(Exe() + " --headless --start-run --seed 3 --frames 600 --data-dir " + Q(data));
+        EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+        Json after = Json::parse(ReadFile(data / "NewPlayerData"), nullptr, false);
+        ASSERT_TRUE(after.is_object());
+        EXPECT_GE(after["Coin"].get<int>(), 0);
+        const std::string levels = after["BuildLevel"].get<std::string>();
+        EXPECT_EQ(std::count(levels.begin(), levels.end(), ';'), 11) << levels.substr(0, 100);
+        EXPECT_EQ(after["ChosenCharacter"].get<int>(), 1001);
+    }
+}
+
 // Killed at any moment of a run, its end or its results: a finished run's coins are in the
 // save exactly when its run count is, once. Rounds left alone finish a run and quit.
 TEST(AdversaryTest, KillLoopLosesNoCoinsAndCreditsNoneTwice) {
