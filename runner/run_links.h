@@ -65,6 +65,10 @@ struct RunLinks {
     // notable moments of the run (traces, bug reports): "jump", "bigJump", "roll", "fly",
     // "laneLeft", "laneRight", "death", "revive", "pickup"; value: jump height, death type, coins, ...
     std::function<void(const char* name, float value)> runEvent;
+    // something taken from the road: kind "coin", "coinHeap", "shield", "magnet", "plane",
+    // "doubleCoin", "doubleScore", "box", "shieldMedal", "magnetMedal", "planeMedal",
+    // "doubleCoinMedal"; value: coins credited (0 for the rest). Provider: the run trace.
+    std::function<void(const char* kind, float value)> pickupEvent;
 
     // weather anchor follows the hero
     std::function<void(float x, float y, float z)> placeWeather;
