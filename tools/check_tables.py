@@ -41,7 +41,8 @@ PROFILE_NUMBER_KEYS = ("Coin", "Jewel", "DaiBi", "MiaoBi", "SetMiaoBi", "BulId",
                        "Buff_DoubleCoinNum", "Buff_BigNum", "DoubleCoinNum", "DoubleScoreNum")
 PROFILE_TEXT_KEYS = ("UnlockChar", "HadCharacters", "BuildLevel", "FinishedTasks", "CurrentDay", "CurrentProgress",
                      "HadNewDayList", "HangonTBList", "LastOpenFreeTBTime", "DailyNums", "DailyMissionInfo",
-                     "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList")
+                     "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList", "LoginDate", "LastGetDate",
+                     "FreeTBTarget")
 
 INT_RE = re.compile(r"^[+-]?[0-9]+$")
 FLOAT_RE = re.compile(r"^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)$")
