@@ -455,6 +455,7 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    if (beforeSave) beforeSave();
     try {
         WriteSave(SerializedText());
     } catch (const std::exception& e) {

@@ -58,6 +58,10 @@ DailyMissionManager& DailyMissionManager::Create() {
     if (!Owned()) {
         Owned().reset(new DailyMissionManager());
         Instance = Owned().get();
+        // a pickup only counts in memory; every save of the profile takes the counters along
+        NewPlayerData::beforeSave = [] {
+            if (Instance && Instance->dirty_) Instance->SaveDailyNumsData();
+        };
         Instance->Init();
     }
     return *Owned();
@@ -66,6 +70,7 @@ DailyMissionManager& DailyMissionManager::Create() {
 void DailyMissionManager::Destroy() {
     Owned().reset();
     Instance = nullptr;
+    NewPlayerData::beforeSave = nullptr;
 }
 
 void DailyMissionManager::Init() {
@@ -160,8 +165,9 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
     const int t = static_cast<int>(dmType);
     if (t < 1 || t > static_cast<int>(DmnList.size()) || num == 0) return;
     DmnList[static_cast<size_t>(t - 1)] += num;
+    dirty_ = true;
     auto& table = DailyMissionData::Instance();
-    if (table.GetDailyMissionType(id) == t) {
+    if (table.GetDailyMissionType(id) == t && RewardLinks::Get().traceEvent) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "{\"event\":\"mission\",\"id\":%d,\"count\":%d,\"target\":%d}", id,
                       DmnList[static_cast<size_t>(t - 1)], table.GetMissonNeedNum(id));
@@ -181,7 +187,6 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
         RewardTrace("{\"event\":\"mission_done\",\"id\":" + std::to_string(id) + "}");
         RewardTrace("{\"event\":\"streak\",\"days\":" + std::to_string(p.GetLianji()) + "}");
     }
-    SaveDailyNumsData();
 }
 
 void DailyMissionManager::StepStreak(const DateTime& today) {
@@ -222,6 +227,7 @@ void DailyMissionManager::ClearDailyNums(int dmType) {
 }
 
 void DailyMissionManager::SaveDailyNumsData() {
+    dirty_ = false;
     NewPlayerData::Instance().SetDailyNumsStr(ConvertTool::AnyTypeListToString(DmnList, ";"));
 }
 

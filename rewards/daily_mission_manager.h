@@ -58,6 +58,8 @@ private:
     // only when the text changed)
     mutable std::string cachedInfo_ = "\x01";
     mutable int cachedId_ = 0;
+    // counters changed since they were last written into the profile
+    bool dirty_ = false;
 };
 
 // DailyMissionType of an enum name, Mission_None for an unknown one.
