@@ -18,6 +18,7 @@
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
 #include "runflow/game_scenes.h"
+#include "town/town_wiring.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     tavrin::GameSceneOptions scenes;
     scenes.ui.developerKeys = opt.dev;
     scenes.ui.startRun = opt.startRun;
+    tavrin::InstallTownLinks();
     tavrin::RegisterGameScenes(scenes);
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial

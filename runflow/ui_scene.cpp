@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -33,11 +34,10 @@
 #include "runner/camera_follower.h"
 #include "runner/new_player_data_run_profile.h"
 #include "runflow/novice_guide_manager.h"
+#include "runflow/run_flow_links.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
-#include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
-#include "runflow/town_stand_in.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
 #include "services/ad_helper.h"
@@ -514,48 +514,6 @@ GameStartCountUI& BuildStartCount(Transform& canvas) {
     return c;
 }
 
-// ---- the town root (until the town itself exists) ----
-void BuildTownRoot(GameObject& root, UIScene& out) {
-    auto& canvas = root;
-    auto& bg = Img("Sky", &canvas.transform(), "", {10, 10}, {0, 0}, Color::FromHex(0x9ad7f5));
-    bg.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-    bg.raycastTarget = false;
-    auto& ground = Img("Ground", &canvas.transform(), "", {750, 560}, {0, 0}, Color::FromHex(0xf4c27a), {0.5f, 0});
-    ground.raycastTarget = false;
-    Label("Name", &canvas.transform(), "TAVRIN", 110, {700, 160}, {0, -120}, Color::FromHex(0xe94f37),
-          TextAnchor::MiddleCenter, kTop);
-    // town score label
-    auto& factorBox = Img("TownScore", &canvas.transform(), "UI/Panel", {420, 120}, {0, -300}, Color::White(), kTop);
-    Label("Caption", &factorBox.transform(), "Town score", 30, {240, 60}, {-70, 0});
-    auto& scoreText = Label("ScoreText", &factorBox.transform(), "1", 52, {140, 90}, {130, 0});
-    // best-score panel
-    auto& best = Img("Score", &canvas.transform(), "UI/Panel", {520, 260}, {0, 60});
-    auto& dffb = Img("Dffb", &best.transform(), "LanImage/dffb_1", {320, 80}, {0, 70});
-    auto& bestT = Label("ScoreT", &best.transform(), "0", 64, {480, 100}, {0, -40});
-    auto& tishi = Img("TiShi", &best.transform(), "UI/Circle", {44, 44}, {235, 105}, Color::FromHex(0xe53935));
-    Label("Mark", &tishi.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
-    tishi.gameObject().SetActive(false);
-    auto& score = best.gameObject().AddComponent<Score>();
-    score.ScoreT = &bestT;
-    score.TiShi = &tishi.gameObject();
-    score.dffbImg = &dffb;
-    // start-run button
-    auto& go = Btn("Go", &canvas.transform(), "UI/ButtonGreen", {360, 150}, {0, -330});
-    Img("GoImg", &go.transform(), "LanImage/GO_1", {240, 100}, {0, 0}).raycastTarget = false;
-    auto& stand = canvas.AddComponent<TownStandIn>();
-    go.onClick.AddListener([&stand] { stand.Button_Go(); });
-    // figures the scene manager places for the screen shape
-    auto& cats = canvas.scene().CreateObject("cats", &canvas.transform());
-    auto& hand = ui::CreateObject("RenWuHand", &canvas.transform(), {{10, 10}, {0, 0}});
-    auto& task = ui::CreateObject("newTask", &canvas.transform(), {{10, 10}, {0, 0}});
-    out.town = &stand;
-    out.score = &score;
-    out.sceneManager->ScoreText = &scoreText;
-    out.sceneManager->cats = &cats;
-    out.sceneManager->RenWuHand = &hand;
-    out.sceneManager->newTask = &task;
-}
-
 UIScene g_current;
 
 } // namespace
@@ -659,10 +617,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     // town interface root
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
-    auto& townCam = scene.CreateObject("TownCamera", &town.transform());
-    townCam.AddComponent<engine::Camera>().backgroundColor = Color::FromHex(0x9ad7f5);
-    townCam.AddComponent<engine::AudioListener>();
-    BuildTownRoot(town, s);
+    if (auto& buildTown = RunFlowLinks::Get().buildTownRoot) buildTown(town, s);
+    else engine::LogLine(engine::LogLevel::Warning) << "UIScene: no town installed (RunFlowLinks.buildTownRoot); the town root stays empty";
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");

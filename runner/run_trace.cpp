@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "platform/app/application.h"
+#include "platform/core/scene.h"
 #include "platform/time/time.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -26,7 +27,23 @@ bool RunTrace::Open(const std::string& path) {
 
 void RunTrace::Install() {
     RunLinks::Get().runEvent = [this](const char* name, float value) { Write(EventLine(name, value)); };
-    hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
+    current_ = this;
+    hook_ = engine::Application::Get().AddHook(
+        engine::FramePhase::EndOfFrame,
+        [this] {
+            // a switch of the engine's scene ("Splash", "LoadingScene", "UIScene")
+            if (auto* s = engine::Application::Get().activeScene(); s && s->name() != sceneName_) {
+                sceneName_ = s->name();
+                Write("{\"event\":\"scene\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                      ",\"name\":\"" + sceneName_ + "\"}");
+            }
+            Write(FrameLine());
+        },
+        50);
+}
+
+void RunTrace::Emit(const std::string& jsonObject) {
+    if (current_) current_->Write(jsonObject);
 }
 
 void RunTrace::Close() {
@@ -35,6 +52,7 @@ void RunTrace::Close() {
         hook_ = 0;
         RunLinks::Get().runEvent = nullptr;
     }
+    if (current_ == this) current_ = nullptr;
     if (out_) {
         std::fflush(out_);
         if (ownsFile_) std::fclose(out_);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RunFlowTest::SetUp();
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
     }
     GameMainUI& hud() { return *GameMainUI::Instance; }

@@ -25,7 +25,7 @@ protected:
     // a run that gathers `runCoins`, then is given up from the pause panel
     void RunAndGiveUp(float runCoins) {
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
         Seconds(1.f);
         GameMainUI_Pause();
@@ -99,7 +99,7 @@ TEST_F(ResultsTest, TooFewDaibiOpensTheShopAndLeavesThePanelOpen) {
 TEST_F(ResultsTest, ReplayResetsRevivesCreditsOnceAndRunsAgainWithoutTheOpeningMove) {
     daibi = 50;
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     run().AddCoin(30);
     DieAndWaitForOffer();
@@ -178,13 +178,11 @@ TEST_F(ResultsTest, BuildingHintCountsThisRunsCoinsAndNeverShowsForACompleteTown
     }
 }
 
-TEST_F(ResultsTest, TheTownStartButtonResetsRevivesAndBackToTownReinitialisesTheHero) {
+TEST_F(ResultsTest, EveryEntryPlaysTheOpeningAndBackToTownReinitialisesTheHero) {
     LoadUIScene();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        GameReviveUI::resurgenceNum = 1;
-        Press(ButtonAt(*ui().townRoot, "Go"));
-        EXPECT_EQ(GameReviveUI::resurgenceNum, 3);
+        StartRunFromTown();
         EXPECT_TRUE(Shown(ui().runRoot));
         Frames(1);
         EXPECT_LT(hero().transform().localPosition().z, -40.f) << "each entry plays the opening move";
@@ -196,7 +194,6 @@ TEST_F(ResultsTest, TheTownStartButtonResetsRevivesAndBackToTownReinitialisesThe
         EXPECT_TRUE(Shown(ui().townRoot));
         EXPECT_EQ(hero().transform().localPosition().z, -55.f);
     }
-    EXPECT_EQ(std::count(umeng.begin(), umeng.end(), 1), 2);
     EXPECT_EQ(std::count(umeng.begin(), umeng.end(), 65), 2);
 }
 
@@ -212,7 +209,7 @@ class LeaveEarlyTest : public RunFlowTest {
 
 TEST_F(LeaveEarlyTest, ARunLeftDuringItsOpeningMoveStaysStillInTheTown) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     Frames(10);
     ASSERT_LT(hero().transform().localPosition().z, -40.f);
     Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
@@ -224,7 +221,7 @@ TEST_F(LeaveEarlyTest, ARunLeftDuringItsOpeningMoveStaysStillInTheTown) {
     EXPECT_EQ(hero().transform().localPosition().z, -55.f);
     EXPECT_TRUE(run().pauseRun) << "the opening camera move did not start a run behind the town";
     // and the next entry plays the whole opening move again
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     Seconds(1.f);
     EXPECT_LT(hero().transform().localPosition().z, -10.f);
     EXPECT_TRUE(UntilRunning());

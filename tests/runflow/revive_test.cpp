@@ -25,7 +25,7 @@ protected:
     void StartRun() {
         LoadUIScene();
         ASSERT_TRUE(Shown(ui().townRoot));
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         Frames(1);
         ASSERT_TRUE(UntilRunning());
     }

@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/game_start_count_ui.h"
+#include "runflow/tavrin_scene_manager.h"
 
 namespace tavrin::testing {
 
@@ -49,6 +50,11 @@ void RunFlowTest::LoadUIScene() {
     RegisterGameScenes(o);
     app().LoadScene("UIScene");
     Frames(1);
+}
+
+void RunFlowTest::StartRunFromTown() {
+    GameReviveUI::resurgenceNum = 3;
+    TavrinSceneManager::Instance->GotoRunScene();
 }
 
 bool RunFlowTest::UntilRunning(float maxSeconds) {

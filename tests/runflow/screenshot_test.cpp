@@ -94,7 +94,7 @@ protected:
 
 TEST_F(RunFlowScreenTest, Hud) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     auto& hud = *GameMainUI::Instance;
     run().AddCoin(128);
@@ -129,7 +129,7 @@ TEST_F(RunFlowScreenTest, Hud) {
 
 TEST_F(RunFlowScreenTest, Results) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     Seconds(1.f);
     Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
