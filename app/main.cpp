@@ -1,11 +1,19 @@
 // tavrin: the game's entry point.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/app/application.h"
+#include "platform/app/frame_stats.h"
+#include "platform/content/data_folder_lock.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -17,8 +25,7 @@
 #include "profile/new_player_data.h"
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
-#include "runflow/game_scenes.h"
-#include "town/town_wiring.h"
+#include "presentation/game_scenes.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -27,18 +34,21 @@ namespace {
 void PrintHelp() {
     std::cout << "usage: tavrin [options]\n"
                  "  --headless         run without window or sound at a fixed frame time\n"
-                 "  --frames N         stop after N frames (headless default: 600)\n"
-                 "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
-                 "  --seed N           seed of the game's random generator\n"
+                 "  --frames N         stop after N frames, 1 to 10000000 (headless default: 600;\n"
+                 "                     a window: until closed)\n"
+                 "  --dt SECONDS       frame time of a headless run, 0.001 to 1 (default 1/60)\n"
+                 "  --seed N           seed of the game's random generator, 0 to 2^64-1\n"
                  "  --data-dir DIR     keep the save file and preferences in DIR\n"
                  "  --screenshot FILE  write a PNG of frame --at-frame N (default 120), then quit\n"
-                 "  --at-frame N       the frame of --screenshot\n"
+                 "  --at-frame N       the frame of --screenshot, 1 to 10000000\n"
                  "  --start-run        enter a run at launch, as the town's start button does\n"
                  "  --input FILE       scripted input: lines 'FRAME swipe left|right|up|down',\n"
                  "                     'FRAME key NAME', 'FRAME press|move|release X Y' (window pixels)\n"
                  "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
                  "  --dev              developer keys A D W S F Q R T act directly\n"
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
+                 "  --stats            at exit print one JSON object of frame figures to stdout\n"
+                 "  --paced            headless: keep real time between frames (1/dt per second)\n"
                  "  --help             this text\n";
 }
 
@@ -51,48 +61,97 @@ struct Options {
     bool startRun = false;
     bool bot = false;
     bool dev = false;
+    bool stats = false;
+    bool paced = false;
     std::string inputPath;
     std::string tracePath;
 };
 
-// Returns -1 to go on, else the exit code.
+// Ranges of the numeric options. A frame count stops at about 46 hours of 60 fps; a frame
+// time outside a millisecond to a second is no frame the game is made for.
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMinDt = 0.001, kMaxDt = 1.0;
+
+struct BadValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// At most a short prefix of what the user typed, so a huge argument makes a short line.
+std::string Quoted(std::string_view v) {
+    constexpr size_t kMax = 40;
+    if (v.size() <= kMax) return "'" + std::string(v) + "'";
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 letter
+    return "'" + std::string(v.substr(0, cut)) + "...'";
+}
+
+long long WholeNumber(const std::string& opt, std::string_view v, long long lo, long long hi) {
+    long long n = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || n < lo || n > hi)
+        throw BadValue("bad value for " + opt + ": " + Quoted(v) + " (a whole number from " + std::to_string(lo) +
+                       " to " + std::to_string(hi) + ")");
+    return n;
+}
+
+uint64_t Seed(const std::string& opt, std::string_view v) {
+    uint64_t n = 0;
+    // digits only: from_chars would take no sign, but say so plainly for "-1" and "+1"
+    bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (!digits || r.ec != std::errc() || r.ptr != v.data() + v.size())
+        throw BadValue("bad value for " + opt + ": " + Quoted(v) + " (a whole number from 0 to 18446744073709551615)");
+    return n;
+}
+
+double Seconds(const std::string& opt, std::string_view v, double lo, double hi) {
+    double d = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d) || d < lo || d > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, " (seconds from %g to %g)", lo, hi);
+        throw BadValue("bad value for " + opt + ": " + Quoted(v) + range);
+    }
+    return d;
+}
+
+std::string NonEmpty(const std::string& opt, const std::string& v, const char* what) {
+    if (v.empty()) throw BadValue("bad value for " + opt + ": " + what + " cannot be empty");
+    return v;
+}
+
+// Returns -1 to go on, else the exit code. Every value is checked whole, before anything runs.
 int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs " + what);
+            if (i + 1 >= argc) throw BadValue(a + " needs " + what);
             return argv[++i];
         };
         try {
             if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
             else if (a == "--headless") o.headless = true;
-            else if (a == "--frames") o.frames = std::stoi(next("a number"));
-            else if (a == "--dt") o.dt = std::stof(next("seconds"));
-            else if (a == "--seed") engine::Random::Seed(std::stoull(next("a number")));
-            else if (a == "--data-dir") engine::Paths::SetPersistentDataOverride(next("a folder"));
-            else if (a == "--screenshot") o.screenshot = next("a file name");
-            else if (a == "--at-frame") o.atFrame = std::stoi(next("a frame number"));
+            else if (a == "--frames") o.frames = static_cast<int>(WholeNumber(a, next("a number"), 1, kMaxFrames));
+            else if (a == "--dt") o.dt = static_cast<float>(Seconds(a, next("seconds"), kMinDt, kMaxDt));
+            else if (a == "--seed") engine::Random::Seed(Seed(a, next("a number")));
+            else if (a == "--data-dir") engine::Paths::SetPersistentDataOverride(NonEmpty(a, next("a folder"), "the folder"));
+            else if (a == "--screenshot") o.screenshot = NonEmpty(a, next("a file name"), "the file name");
+            else if (a == "--at-frame") o.atFrame = static_cast<int>(WholeNumber(a, next("a frame number"), 1, kMaxFrames));
             else if (a == "--start-run") o.startRun = true;
-            else if (a == "--input") o.inputPath = next("a file");
-            else if (a == "--trace") o.tracePath = next("a file");
+            else if (a == "--input") o.inputPath = NonEmpty(a, next("a file"), "the file name");
+            else if (a == "--trace") o.tracePath = NonEmpty(a, next("a file"), "the file name");
             else if (a == "--dev") o.dev = true;
             else if (a == "--bot") o.bot = o.startRun = true;
+            else if (a == "--stats") o.stats = true;
+            else if (a == "--paced") o.paced = true;
             else {
-                std::cerr << "tavrin: unknown option " << a << " (see --help)\n";
+                std::cerr << "tavrin: unknown option " << Quoted(a) << " (see --help)\n";
                 return 2;
             }
-        } catch (const std::invalid_argument& e) {
-            std::string what = e.what();
-            std::cerr << "tavrin: " << (what.rfind("--", 0) == 0 ? what : "bad value for " + a) << "\n";
-            return 2;
-        } catch (const std::out_of_range&) {
-            std::cerr << "tavrin: value out of range for " << a << "\n";
+        } catch (const BadValue& e) {
+            std::cerr << "tavrin: " << e.what() << "\n";
             return 2;
         }
-    }
-    if (o.frames == 0 || o.dt <= 0 || o.atFrame < 1) {
-        std::cerr << "tavrin: --frames, --dt and --at-frame must be positive\n";
-        return 2;
     }
     return -1;
 }
@@ -102,6 +161,21 @@ int Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc >= 0) return rc;
+    // One game per data folder: a second one would overwrite the first one's progress.
+    {
+        std::string why;
+        const std::string folder = engine::Paths::PersistentData();
+        switch (engine::DataFolderLock::Acquire(folder, &why)) {
+        case engine::DataFolderLock::Result::Held: break;
+        case engine::DataFolderLock::Result::Busy:
+            std::cerr << "tavrin: another game is using the data folder " << folder << "\n";
+            return 1;
+        case engine::DataFolderLock::Result::Unlockable:
+            // nothing can be saved there either; the game says so when it first tries
+            engine::LogLine(engine::LogLevel::Warning) << "data folder not locked: " << why;
+            break;
+        }
+    }
     try {
         engine::Paths::Content();
     } catch (const engine::ContentNotFound& e) {
@@ -152,7 +226,6 @@ int main(int argc, char** argv) {
     tavrin::GameSceneOptions scenes;
     scenes.ui.developerKeys = opt.dev;
     scenes.ui.startRun = opt.startRun;
-    tavrin::InstallTownLinks();
     tavrin::RegisterGameScenes(scenes);
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial
@@ -166,17 +239,31 @@ int main(int argc, char** argv) {
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
     if (!opt.tracePath.empty()) trace.Install();
 
+    if (opt.stats) engine::FrameStats::Enable(opt.frames > 0 && opt.frames < 1000000 ? opt.frames + 1 : 1000000);
     int rc = 0;
     if (host) {
         app.headless = false;
+        if (opt.frames > 0) {
+            // a window stops after --frames too (measurements, scripts)
+            app.AddHook(engine::FramePhase::Destroy, [left = opt.frames]() mutable {
+                if (--left <= 0) engine::Application::Get().Quit(0);
+            });
+        }
         rc = app.Run(*host);
     } else {
         app.headless = true;
+        app.pacedHeadless = opt.paced;
         app.RunFrames(opt.frames < 0 ? 600 : opt.frames, opt.dt);
         app.Quit(0);
         rc = app.exitCode();
     }
+    // Progress the player believes kept must not be reported as a clean exit.
+    if (tavrin::NewPlayerData::HasInstance() && tavrin::NewPlayerData::Instance().saveFailing()) {
+        std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
+        if (rc == 0) rc = 3;
+    }
     trace.Close();
+    if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
     // the scene goes before the window that shows it
     app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();

@@ -31,7 +31,7 @@
 #include "platform/time/time.h"
 #include "presentation/loading_ui.h"
 #include "presentation/scene_load_operation.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 
 extern char** environ;
 

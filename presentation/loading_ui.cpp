@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
@@ -53,6 +54,8 @@ void LoadingUI::StartLoading(const std::string& sceneName) {
 
 void LoadingUI::Update() {
     if (!async) return;
+    if (lockstepWhenHeadless && engine::Application::Get().headless)
+        async->WaitForProgress(static_cast<float>(nowProcess + 1) / 100.f);
     float progress = async->progress();
     // whole percent, truncated (with room for float rounding: 0.3 shows 30)
     int target = progress >= 0.9f ? 100 : static_cast<int>(progress * 100.f + 1e-3f);

@@ -28,6 +28,9 @@ public:
     engine::Transform *cat0 = nullptr, *cat1 = nullptr;
     float startX = 0, EndX = 0;
     engine::Transform* loadingDian = nullptr;
+    // Headless, the bar waits for the loader before each step, so the load ends on
+    // the bar's last frame whatever the machine's speed (off: the bar waits as in a window).
+    static inline bool lockstepWhenHeadless = true;
 
     ~LoadingUI() override;
     void Init() { Instance = this; }

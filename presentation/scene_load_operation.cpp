@@ -1,5 +1,6 @@
 #include "presentation/scene_load_operation.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,7 +25,8 @@ std::vector<SceneLoadOperation::Step> StepsOf(const std::string& name) {
     auto it = Preloads().find(name);
     return it == Preloads().end() ? std::vector<SceneLoadOperation::Step>{} : it->second;
 }
-void RunSteps(const std::string& name, const std::vector<SceneLoadOperation::Step>& steps, std::atomic<int>* done) {
+void RunSteps(const std::string& name, const std::vector<SceneLoadOperation::Step>& steps, std::atomic<int>* done,
+              const std::function<void()>& stepped = {}) {
     // one preparation at a time, and only once
     static std::mutex running;
     std::lock_guard lock(running);
@@ -42,6 +44,7 @@ void RunSteps(const std::string& name, const std::vector<SceneLoadOperation::Ste
             }
         }
         if (done) done->fetch_add(1);
+        if (stepped) stepped();
     }
     std::lock_guard l(g_mutex);
     Loaded().insert(name);
@@ -59,8 +62,16 @@ SceneLoadOperation::SceneLoadOperation(std::string sceneName) : name_(std::move(
     auto steps = StepsOf(name_);
     steps_ = static_cast<int>(steps.size());
     worker_ = std::thread([this, steps = std::move(steps)] {
-        RunSteps(name_, steps, &stepsDone_);
-        loaded_ = true;
+        auto notify = [this] {
+            std::lock_guard l(waitMutex_);
+            stepped_.notify_all();
+        };
+        RunSteps(name_, steps, &stepsDone_, notify);
+        {
+            std::lock_guard l(waitMutex_);
+            loaded_ = true;
+        }
+        stepped_.notify_all();
     });
 }
 
@@ -73,6 +84,12 @@ float SceneLoadOperation::progress() const {
     if (loaded_) return 0.9f;
     if (steps_ == 0) return 0.f;
     return 0.9f * static_cast<float>(stepsDone_.load()) / static_cast<float>(steps_ + 1);
+}
+
+void SceneLoadOperation::WaitForProgress(float p) {
+    p = std::min(p, 0.9f);
+    std::unique_lock l(waitMutex_);
+    stepped_.wait(l, [&] { return loaded_ || progress() >= p; });
 }
 
 void SceneLoadOperation::Poll() {

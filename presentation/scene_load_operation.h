@@ -3,6 +3,8 @@
 // while the current scene goes on; progress stops at 0.9 until activation is
 // allowed, and the scene then replaces the current one at the end of the frame.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <thread>
@@ -29,6 +31,9 @@ public:
     bool isDone() const { return done_; }
     // Called every frame by the owner: activates when loaded and allowed.
     void Poll();
+    // Blocks until the load has reached `p` (capped at 0.9, loaded). A lockstep
+    // (headless) run calls it so the load ends on a frame fixed by the content.
+    void WaitForProgress(float p);
     const std::string& sceneName() const { return name_; }
 
 private:
@@ -36,6 +41,8 @@ private:
     std::thread worker_;
     std::atomic<int> stepsDone_{0};
     std::atomic<bool> loaded_{false};
+    std::mutex waitMutex_;
+    std::condition_variable stepped_;
     int steps_ = 0;
     bool done_ = false;
 };

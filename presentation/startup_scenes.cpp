@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "presentation/game_pictures.h"
 #include "presentation/intro_clip_player.h"
 #include "presentation/load_slg_scene.h"
 #include "presentation/loading_ui.h"
@@ -39,6 +40,7 @@ GameObject& Stretched(const char* name, engine::Transform* parent, const std::st
 } // namespace
 
 void BuildSplashScene(engine::Scene& scene) {
+    GamePictures::Install();
     Backdrop(scene, Color::FromHex(0x1d2640));
     scene.CreateObject("AudioManger").AddComponent<AudioManger>();
     auto& canvas = ui::CreateCanvas("SplashCanvas", 0);
@@ -71,6 +73,7 @@ void BuildSplashScene(engine::Scene& scene) {
 }
 
 LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
+    GamePictures::Install();
     auto& panel = ui::CreateStretched("LoadingUI", &parent);
     Stretched("Background", &panel.transform(), "", Color::FromHex(0xf4c27a));
     ui::CreateText("Title", &panel.transform(), "TAVRIN", 110, {{700, 180}, {0, 240}}, ui::TextAnchor::MiddleCenter,

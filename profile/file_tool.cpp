@@ -125,6 +125,9 @@ bool FileTool::KeepCopy(const std::string& fileName, const std::string& backupNa
         ::unlink(staging.c_str());
         throw IOError("cannot keep " + backup + ": " + why);
     }
+    // After a failed save the backup already is this file: rename then does nothing and
+    // leaves the staging name behind.
+    ::unlink(staging.c_str());
     return true;
 }
 

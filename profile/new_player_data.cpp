@@ -274,11 +274,9 @@ void NewPlayerData::InitData(const std::string& fileName) {
             miniJsonData = std::move(live);
             // Put it back as the save; if that cannot be written, play on from memory like a
             // first launch on an unwritable folder (the next save reports to its caller).
-            try {
-                SaveData();
-            } catch (const IOError& e) {
-                engine::LogLine(engine::LogLevel::Error) << "profile: cannot restore the save from the backup: " << e.what();
-            }
+            SaveData();
+            if (saveFailing())
+                engine::LogLine(engine::LogLevel::Error) << "profile: cannot restore the save from the backup: " << saveError_;
             return;
         }
         KeepAside(backup, "unreadable backup");
@@ -294,9 +292,11 @@ void NewPlayerData::InitData(const std::string& fileName) {
     }
     try {
         FileTool::createORwriteFile(fileName, text);
+        saveError_.clear();
     } catch (const IOError& e) {
-        // Play on from memory; the next save tries again and reports to its caller.
+        // Play on from memory; the next save tries again.
         engine::LogLine(engine::LogLevel::Error) << "profile: cannot write the first save: " << e.what();
+        NoteSaveFailure(e.what());
     }
     miniJsonData = std::move(templ);
     // In memory only: these reach the file with the next save.
@@ -308,8 +308,8 @@ std::string NewPlayerData::SerializedText() const {
     return miniJsonData.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void NewPlayerData::SaveData() {
-    std::string text = SerializedText();
+void NewPlayerData::WriteSave(const std::string& serialized) {
+    std::string text = serialized;
     if (m_bUsedes) {
         auto enc = DesCode::EncryptDES(text, DesCode::PassWord());
         // Never replace a good save with nothing.
@@ -318,6 +318,34 @@ void NewPlayerData::SaveData() {
     }
     FileTool::KeepCopy(DataFileName, DataFileName + std::string(save_settings::kBackupSuffix));
     FileTool::createORwriteFile(DataFileName, text);
+}
+
+void NewPlayerData::NoteSaveFailure(const std::string& why) {
+    const bool first = saveError_.empty();
+    saveError_ = why.empty() ? std::string("unknown error") : why;
+    engine::LogLine(engine::LogLevel::Error) << "profile: progress not saved: " << saveError_;
+    // A failed save must not end the flow that asked for it (a click handler, the end of a
+    // run): the game goes on from memory and the next save point tries again.
+    if (first && saveFailed) {
+        try {
+            saveFailed(saveError_);
+        } catch (const std::exception& e) {
+            engine::LogLine(engine::LogLevel::Error) << "profile: save notice failed: " << e.what();
+        }
+    }
+}
+
+void NewPlayerData::SaveData() {
+    try {
+        WriteSave(SerializedText());
+    } catch (const std::exception& e) {
+        NoteSaveFailure(e.what());
+        return;
+    }
+    if (!saveError_.empty()) {
+        engine::LogLine(engine::LogLevel::Warning) << "profile: saving works again";
+        saveError_.clear();
+    }
 }
 
 void NewPlayerData::refresh() { InitData(std::string(save_settings::kDataFileName)); }
@@ -463,8 +491,14 @@ void NewPlayerData::SetBuildLevel(int bid, int level) {
 void NewPlayerData::SetBuildLevelStr(const std::string& data) { SetText(kBuildLevel, data); }
 
 int NewPlayerData::GetScoreFactor() {
+    // asked every run frame: parsed again only when the building levels changed,
+    // however they were written (a level up, a load, a reset)
+    const Json& levels = GetProperty(kBuildLevel);
+    if (scoreFactor_ > 0 && levels == scoreFactorLevels_) return scoreFactor_;
     int sum = 1;
     for (int v : RequiredIntList(kBuildLevel)) sum += v;
+    scoreFactorLevels_ = levels;
+    scoreFactor_ = sum;
     return sum;
 }
 

@@ -55,7 +55,15 @@ public:
 
     // ---- save file ----
     void InitData(const std::string& fileName);
+    // Writes the profile. Never throws: a save that cannot be written (full or read-only
+    // folder) is logged, told once through saveFailed, and tried again at the next save.
     void SaveData();
+    // Whether the latest write of the save failed, and why.
+    bool saveFailing() const { return !saveError_.empty(); }
+    const std::string& saveError() const { return saveError_; }
+    // Told when saves start failing (again only after one has worked since); the
+    // screens show the player a notice.
+    static inline std::function<void(const std::string& why)> saveFailed;
     void refresh();
     // The live map as the next save will write it.
     std::string SerializedText() const;
@@ -210,10 +218,16 @@ private:
     std::vector<int> RequiredIntList(const std::string& key);
     bool LoadSaveText(const std::string& fileName, const char* what, Json& out);
     void KeepAside(const std::string& fileName, const char* why);
+    void WriteSave(const std::string& text);
+    void NoteSaveFailure(const std::string& why);
 
     bool m_bUsedes;
     Json miniJsonData;
     Json miniOriginalFileJsonData;
+    // GetScoreFactor's last answer and the building levels it was computed from
+    Json scoreFactorLevels_;
+    int scoreFactor_ = 0;
+    std::string saveError_;
     static inline std::unique_ptr<NewPlayerData> instance_;
 };
 

@@ -56,7 +56,6 @@ void GameSuccessUI::OnDestroy() {
 bool GameSuccessUI::isShowing() const { return gameObject().activeInHierarchy(); }
 
 void GameSuccessUI::Show(bool gao) {
-    credited_ = false;
     doubled_ = false;
     gameObject().SetActive(true);
     if (gaofenImg) gaofenImg->gameObject().SetActive(gao);
@@ -113,7 +112,6 @@ bool GameSuccessUI::ShowBuildTips() {
     auto& p = NewPlayerData::Instance();
     auto& l = RunFlowLinks::Get();
     int a = CurrentConstructionGroup();
-    int runCoins = GameData::Instance() ? static_cast<int>(GameData::Instance()->m_GetCoin) : 0;
     for (int k = 0; k < 3; ++k) {
         int b = a + 1 + k;
         if (p.GetScoreFactor() > 48) {
@@ -124,22 +122,16 @@ bool GameSuccessUI::ShowBuildTips() {
         if (level < 4) {
             int task = (b - 1) * 4 + 1 + level;
             auto& td = TaskData::Instance();
-            if (p.GetCoinNum() + runCoins >= td.GetCoinNum(task) && p.GetJewelNum() >= td.GetJewelNum(task)) return true;
+            // the run's coins were credited when the run ended
+            if (p.GetCoinNum() >= td.GetCoinNum(task) && p.GetJewelNum() >= td.GetJewelNum(task)) return true;
         }
     }
     return false;
 }
 
-void GameSuccessUI::CreditRunCoins() {
-    if (credited_) return;
-    credited_ = true;
-    NewPlayerData::Instance().AddCoin(static_cast<int>(GameData::Instance()->m_GetCoin));
-}
-
 void GameSuccessUI::ClickBackBtn() {
     if (!isShowing()) return;
     PlayUISound("se_101");
-    CreditRunCoins();
     NewPlayerData::Instance().SaveData();
     if (auto* c = CurverControl::Instance) c->PianYi();
     Hide();
@@ -173,7 +165,6 @@ void GameSuccessUI::ClickDoubleCoinBtn() {
 void GameSuccessUI::ClickRestartBtn() {
     if (!isShowing()) return;
     GameReviveUI::resurgenceNum = 3;
-    CreditRunCoins();
     auto& p = NewPlayerData::Instance();
     p.SaveData();
     PlayUISound("se_101");

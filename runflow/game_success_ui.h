@@ -1,7 +1,7 @@
 #pragma once
 // The results of a run: score, coins, score factor, new-best badge, the day's
-// mission, and the exits (town, replay, treasure box, building). Leaving credits
-// the run's coins once; paying daibi first credits them once more.
+// mission, and the exits (town, replay, treasure box, building). The run's coins
+// were credited when the run ended; paying daibi here credits them once more.
 #include "platform/core/behaviour.h"
 #include "runflow/mission_block.h"
 
@@ -57,10 +57,7 @@ public:
     bool coinsDoubled() const { return doubled_; }
 
 private:
-    // the run's coins go to the profile once per results panel, whichever exit is taken
-    void CreditRunCoins();
     int m_choosedDmId = 0, m_choosedDmDay = 0;
-    bool credited_ = false;
     bool doubled_ = false;
 };
 

@@ -8,18 +8,9 @@
 
 #include "foundation/date_time.h"
 
-namespace engine {
-class GameObject;
-}
-
 namespace tavrin {
 
-struct UIScene;
-
 struct RunFlowLinks {
-    // The town (town/): fills the town interface root of "UIScene" and hands its score
-    // label, best-score panel and placed figures to the scene's managers.
-    std::function<void(engine::GameObject& townRoot, UIScene& scene)> buildTownRoot;
     // DailyMissionManager: exists, the time left of today's mission, the count for a mission kind
     std::function<bool()> dailyMissionExists;
     std::function<TimeSpan()> dailyMissionRemaining;

@@ -1,6 +1,5 @@
 #include "runflow/run_scene_ui_controller.h"
 
-#include "presentation/loading_ui.h"
 #include "runflow/game_buy_db_ui.h"
 #include "runflow/game_guide_ui.h"
 #include "runflow/game_main_ui.h"
@@ -19,7 +18,7 @@ void RunSceneUIController::Init() {
     if (m_GameMainUI) m_GameMainUI->Init();
     if (m_GameUIReviveUI) m_GameUIReviveUI->Init();
     if (m_GameSuccessUI) m_GameSuccessUI->Init();
-    if (m_LoadingUI) m_LoadingUI->Init();
+    if (m_LoadingUIInit) m_LoadingUIInit();
     if (m_TransUI) m_TransUI->Init();
     if (m_PauseUI) m_PauseUI->Init();
     if (m_GuideUI) m_GuideUI->Init();

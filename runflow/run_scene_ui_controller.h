@@ -1,6 +1,8 @@
 #pragma once
 // Wires the run's panels at start: each panel's Init registers its Instance, so
 // panels that start hidden can be reached.
+#include <functional>
+
 #include "platform/core/behaviour.h"
 
 namespace tavrin {
@@ -8,7 +10,6 @@ namespace tavrin {
 class GameMainUI;
 class GameReviveUI;
 class GameSuccessUI;
-class LoadingUI;
 class GameTransUI;
 class GamePauseUI;
 class GameGuideUI;
@@ -21,7 +22,8 @@ public:
     GameMainUI* m_GameMainUI = nullptr;
     GameReviveUI* m_GameUIReviveUI = nullptr;
     GameSuccessUI* m_GameSuccessUI = nullptr;
-    LoadingUI* m_LoadingUI = nullptr;
+    // LoadingUI.Init of the scene's loading panel, which is built above the run flow
+    std::function<void()> m_LoadingUIInit;
     GameTransUI* m_TransUI = nullptr;
     GamePauseUI* m_PauseUI = nullptr;
     GameGuideUI* m_GuideUI = nullptr;

@@ -77,8 +77,13 @@ engine::Routine GameData::GameSuccessRoutine(float waitTime) {
         newBest = true;
     }
     lastRunNewBest = newBest;
-    CallLink(RunLinks::Get().successUIShow, newBest);
+    // The run's coins are the player's from here on: credited with the run count and the
+    // best score in one save, so no way of leaving the results loses or repeats them.
+    const int coins = static_cast<int>(m_GetCoin);
+    profile.AddCoin(coins);
+    CallLink(RunLinks::Get().runEvent, "runCoins", static_cast<float>(coins));
     profile.SaveData();
+    CallLink(RunLinks::Get().successUIShow, newBest);
 }
 
 void GameData::RealChangeSubject() {

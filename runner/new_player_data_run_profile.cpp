@@ -21,6 +21,7 @@ int NewPlayerDataRunProfile::GetRunLevel() const { return P().GetRunLevel(); }
 void NewPlayerDataRunProfile::SetRunLevel(int level) { P().SetRunLevel(level); }
 int NewPlayerDataRunProfile::GetScore() const { return P().GetScore(); }
 void NewPlayerDataRunProfile::SetScore(int score) { P().SetScore(score); }
+void NewPlayerDataRunProfile::AddCoin(int coins) { P().AddCoin(coins); }
 void NewPlayerDataRunProfile::SaveData() { P().SaveData(); }
 float NewPlayerDataRunProfile::GetPowerUpTime(int index) const { return PowerUpgradeData::Instance().GetTime(index); }
 

@@ -15,6 +15,7 @@ public:
     void SetRunLevel(int level) override;
     int GetScore() const override;
     void SetScore(int score) override;
+    void AddCoin(int coins) override;
     void SaveData() override;
     float GetPowerUpTime(int index) const override;
 

@@ -16,6 +16,8 @@ public:
 
 private:
     void EndFlight();
+    // the flight's length, read from the profile once per flight (-1: not yet)
+    float flightTime_ = -1.f;
 };
 
 } // namespace tavrin

@@ -25,7 +25,18 @@ public:
     PlayerAction_Roll action_roll;
     PlayerAction_ChangeLineLeft action_changeLineLeft;
     PlayerAction_ChangeLineRight action_changeLineRight;
-    std::map<int, PlayerAction*> curActions;
+    // the current action of each group (two groups: a fixed table, changed every
+    // lane change and jump without touching the heap)
+    struct ActionSlots {
+        PlayerAction* slot[ACTION_GROUP_XZ + 1] = {};
+        PlayerAction*& operator[](int groupId) { return slot[Index(groupId)]; }
+        PlayerAction* at(int groupId) const { return slot[Index(groupId)]; }
+        void erase(int groupId) { slot[Index(groupId)] = nullptr; }
+        void clear() {
+            for (auto*& a : slot) a = nullptr;
+        }
+        static int Index(int groupId) { return groupId >= 0 && groupId <= ACTION_GROUP_XZ ? groupId : 0; }
+    } curActions;
 
     // the controller the actions move; found on this object when not given
     PlayerController* controller = nullptr;
@@ -37,10 +48,7 @@ public:
     void NextAction(PlayerAction& action);
     void RemoveAction(PlayerAction& action) { RemoveAction(action.groupId); }
     void RemoveAction(int groupId) { curActions.erase(groupId); }
-    PlayerAction* Current(int groupId) const {
-        auto it = curActions.find(groupId);
-        return it == curActions.end() ? nullptr : it->second;
-    }
+    PlayerAction* Current(int groupId) const { return groupId > 0 ? curActions.at(groupId) : nullptr; }
 
     void Jump(bool bigJump);
     void Roll();

@@ -196,6 +196,7 @@ void PlayerAction_Fly::ActionEnter() {
     if (actionActive) return;
     PlayerAction::ActionEnter();
     flyStatus = 0;
+    flightTime_ = -1.f;
     auto& pc = controller();
     pc.ResetDoubleJump();
     pc.StopDizze();
@@ -222,7 +223,8 @@ void PlayerAction_Fly::ActionUpdate() {
             pc.ShowFlyEffect(true);
         }
     } else if (flyStatus == 1) {
-        float flight = pc.FlightTime();
+        if (flightTime_ < 0) flightTime_ = pc.FlightTime();
+        const float flight = flightTime_;
         if (actionActiveTime >= flight) {
             StartFall();
         } else if (actionActiveTime >= flight - 1.f) {

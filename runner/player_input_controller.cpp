@@ -1,10 +1,9 @@
 #include "runner/player_input_controller.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/input/key_code.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
 #include "runner/run_links.h"
@@ -14,6 +13,7 @@
 namespace tavrin {
 
 using engine::Input;
+using engine::KeyCode;
 using engine::Vec2;
 
 float PlayerInputController::RadToDegree(float radius) { return radius * 180.f / static_cast<float>(M_PI); }
@@ -42,14 +42,14 @@ void PlayerInputController::InputDetect() {
 
 void PlayerInputController::ReadKeys(PlayerController& pc) {
     // first key in this order wins; not gated by tutorial, freeze or death
-    if (Input::GetKeyDown(SDLK_a)) pc.ChangeLane(1);
-    else if (Input::GetKeyDown(SDLK_d)) pc.ChangeLane(2);
-    else if (Input::GetKeyDown(SDLK_w)) pc.PlayerJump(false);
-    else if (Input::GetKeyDown(SDLK_s)) pc.PlayerRoll();
-    else if (Input::GetKeyDown(SDLK_f)) pc.PlayStartFly();
-    else if (Input::GetKeyDown(SDLK_q)) pc.PlayerJump(true);
-    else if (Input::GetKeyDown(SDLK_r)) pc.PlayerRevive();
-    else if (Input::GetKeyDown(SDLK_t)) pc.PlayerBroleChange(1);
+    if (Input::GetKeyDown(KeyCode::A)) pc.ChangeLane(1);
+    else if (Input::GetKeyDown(KeyCode::D)) pc.ChangeLane(2);
+    else if (Input::GetKeyDown(KeyCode::W)) pc.PlayerJump(false);
+    else if (Input::GetKeyDown(KeyCode::S)) pc.PlayerRoll();
+    else if (Input::GetKeyDown(KeyCode::F)) pc.PlayStartFly();
+    else if (Input::GetKeyDown(KeyCode::Q)) pc.PlayerJump(true);
+    else if (Input::GetKeyDown(KeyCode::R)) pc.PlayerRevive();
+    else if (Input::GetKeyDown(KeyCode::T)) pc.PlayerBroleChange(1);
 }
 
 void PlayerInputController::ReadPointer(PlayerController& pc) {

@@ -23,6 +23,8 @@ public:
     virtual void SetRunLevel(int level) = 0;
     virtual int GetScore() const = 0;
     virtual void SetScore(int score) = 0;
+    // credits the coins of a finished run
+    virtual void AddCoin(int coins) = 0;
     virtual void SaveData() = 0;
     // seconds a power-up lasts for the chosen character, indexed as the power-up table:
     // 0 brole, 1 double coin, 2 magnet, 3 aeroplane
@@ -43,6 +45,7 @@ public:
     int runLevel = 0;
     int score = 0;
     int saves = 0;
+    int coins = 0;
     std::array<float, 4> powerUpTimes{10, 10, 10, 10};
 
     int GetChosenCharacter() const override { return chosenCharacter; }
@@ -54,6 +57,7 @@ public:
     void SetRunLevel(int l) override { runLevel = l; }
     int GetScore() const override { return score; }
     void SetScore(int s) override { score = s; }
+    void AddCoin(int c) override { coins += c; }
     void SaveData() override { ++saves; }
     float GetPowerUpTime(int index) const override {
         return index >= 0 && index <= 3 ? powerUpTimes[static_cast<std::size_t>(index)] : 0.f;

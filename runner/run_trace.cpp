@@ -26,7 +26,11 @@ bool RunTrace::Open(const std::string& path) {
 }
 
 void RunTrace::Install() {
-    RunLinks::Get().runEvent = [this](const char* name, float value) { Write(EventLine(name, value)); };
+    RunLinks::Get().runEvent = [this](const char* name, float value) {
+        Write(EventLine(name, value));
+        // events are few: flushed at once, so the trace of a killed game holds all before the kill
+        if (out_) std::fflush(out_);
+    };
     current_ = this;
     hook_ = engine::Application::Get().AddHook(
         engine::FramePhase::EndOfFrame,
@@ -43,7 +47,9 @@ void RunTrace::Install() {
 }
 
 void RunTrace::Emit(const std::string& jsonObject) {
-    if (current_) current_->Write(jsonObject);
+    if (!current_) return;
+    current_->Write(jsonObject);
+    if (current_->out_) std::fflush(current_->out_);
 }
 
 void RunTrace::Close() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_toolkit.h"
+#include "services/game_sounds.h"
 
 namespace tavrin {
 
@@ -11,7 +12,10 @@ using engine::AudioToolkit;
 namespace {
 AudioToolkit& Toolkit() {
     auto& t = AudioToolkit::Get();
-    if (!t.initialized()) t.Init();
+    if (!t.initialized()) {
+        GameSounds::Install();
+        t.Init();
+    }
     return t;
 }
 } // namespace

@@ -21,7 +21,6 @@
 #include "runflow/run_ui_common.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
-#include "runflow/ui_scene.h"
 #include "town/anim_object_show.h"
 #include "town/base_slg_building.h"
 #include "town/persistent_data.h"
@@ -358,7 +357,7 @@ void LinkBuildings(const TownMapObjects& map, SLGController& ctl) {
 
 } // namespace
 
-void BuildTownRoot(GameObject& root, UIScene& s) {
+Score* BuildTownRoot(GameObject& root, TavrinSceneManager& sceneManager) {
     engine::Scene& scene = root.scene();
     auto& layout = TownMapLayout::Get();
 
@@ -527,8 +526,7 @@ void BuildTownRoot(GameObject& root, UIScene& s) {
     }
 
     // what the scene manager places and writes
-    s.score = &score;
-    if (auto* sm = s.sceneManager) {
+    if (auto* sm = &sceneManager) {
         sm->ScoreText = &scoreText;
         // the scene manager places its "cats" for the screen shape; the map's cats keep
         // their place on the map inside it
@@ -541,6 +539,7 @@ void BuildTownRoot(GameObject& root, UIScene& s) {
         sm->RenWuHand = &hand;
         sm->newTask = &task;
     }
+    return &score;
 }
 
 } // namespace tavrin

@@ -8,8 +8,11 @@ class GameObject;
 
 namespace tavrin {
 
-struct UIScene;
+class Score;
+class TavrinSceneManager;
 
-void BuildTownRoot(engine::GameObject& root, UIScene& scene);
+// Fills the town root, gives the scene manager its score label and placed figures,
+// and returns the best-score panel.
+Score* BuildTownRoot(engine::GameObject& root, TavrinSceneManager& sceneManager);
 
 } // namespace tavrin

@@ -11,14 +11,12 @@
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
 #include "town/town_links.h"
-#include "town/town_scene.h"
 
 namespace tavrin {
 
 namespace {
 
-// The advert helper's questions about the town; the run flow installs its own answers
-// while the scene builds, so these follow once the town root is there.
+// The advert helper's questions about the town (after the run flow's own answers).
 void InstallAdHelperLinks() {
 }
 
@@ -26,10 +24,7 @@ void InstallAdHelperLinks() {
 
 void InstallTownLinks() {
     auto& r = RunFlowLinks::Get();
-    r.buildTownRoot = [](engine::GameObject& root, UIScene& s) {
-        BuildTownRoot(root, s);
-        InstallAdHelperLinks();
-    };
+    InstallAdHelperLinks();
     r.getUnlockSubject = [] {
         if (auto* tc = TaskController::Instance) return tc->GetUnlockSubject();
         return TaskController::GroupFromLevels();

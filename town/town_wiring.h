@@ -1,7 +1,7 @@
 #pragma once
-// Installs the town into the main scene: the runflow's hooks for the town root, the
-// task window and the results screen's flags, the advert helper's town questions,
-// and the town's map objects as targets of scripted taps. Call before "UIScene" builds.
+// The town's answers to the hooks of the layers below: the run flow's (task window,
+// build hint, the results screen's flags) and the advert helper's (is the town's main
+// panel in front, the town's pop-up). The main scene's assembly installs them.
 namespace tavrin {
 
 void InstallTownLinks();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/app/frame_stats.h"
 #include "platform/content/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread.h"
@@ -45,6 +46,7 @@ void Application::SwitchScene() {
             switching_ = false;
             throw;
         }
+        FrameStats::SceneSwitched();
         LogLine(LogLevel::Debug) << "scene " << name << " loaded";
     }
     switching_ = false;
@@ -123,6 +125,7 @@ void Application::RunPhase(FramePhase p) {
 }
 
 void Application::Frame(float dt) {
+    FrameStats::BeginFrame();
     inFrame_ = true;
     Time::BeginFrame(dt);
     MainThread::Drain();
@@ -147,16 +150,40 @@ void Application::Frame(float dt) {
     RunPhase(FramePhase::Destroy);
     inFrame_ = false;
     if (!pendingScene_.empty()) SwitchScene();
+    FrameStats::EndFrame();
+}
+
+void FrameLimiter::Wait(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    if (seconds <= 0) {
+        started_ = false;
+        return;
+    }
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto now = Clock::now();
+    // the next frame starts one period after this one was due, so oversleeping
+    // by a little does not add up; a frame that ran late starts the chain anew
+    if (!started_ || now - deadline_ > period) deadline_ = now;
+    deadline_ += period;
+    started_ = true;
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
 }
 
 void Application::RunFrames(int n, float dt) {
     if (dt < 0) dt = fixedFrameTime;
-    for (int i = 0; i < n && !quit_; ++i) Frame(dt);
+    FrameLimiter limiter;
+    for (int i = 0; i < n && !quit_; ++i) {
+        Frame(dt);
+        if (pacedHeadless) limiter.Wait(dt);
+    }
 }
 
 int Application::Run(Host& host) {
     headless = false;
     double last = host.Now();
+    FrameLimiter limiter;
+    const double start = last - Time::realtimeSinceStartup;
+    Time::realtimeFromHost = true;
     while (!quit_) {
         if (!host.PumpEvents()) {
             Quit(0);
@@ -165,13 +192,10 @@ int Application::Run(Host& host) {
         double now = host.Now();
         float dt = static_cast<float>(now - last);
         last = now;
+        Time::realtimeSinceStartup = now - start;
         Frame(dt);
         host.Present();
-        if (Time::targetFrameRate > 0) {
-            double frame = 1.0 / Time::targetFrameRate;
-            double spent = host.Now() - now;
-            if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
-        }
+        limiter.Wait(Time::targetFrameRate > 0 ? 1.0 / Time::targetFrameRate : 0.0);
     }
     return exitCode_;
 }

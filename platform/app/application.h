@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,18 @@ public:
     virtual void Present() = 0;
     // seconds since some fixed moment
     virtual double Now() = 0;
+};
+
+// Sleeps until one period after the last frame was due, so a loop keeps the rate
+// exactly when its work fits (a relative sleep after each frame loses the work's time).
+class FrameLimiter {
+public:
+    // period in seconds; 0 or less: no limit
+    void Wait(double seconds);
+
+private:
+    std::chrono::steady_clock::time_point deadline_{};
+    bool started_ = false;
 };
 
 // One process-wide application: scenes, the frame loop, pause/resume/quit.
@@ -78,6 +91,8 @@ public:
     std::vector<std::function<void()>> onQuit;
 
     bool headless = true;
+    // headless frames keep real time too (the fixed step still drives the clocks)
+    bool pacedHeadless = false;
     float fixedFrameTime = 1.f / 60.f;
     // Tears down the scene and resets the clock; hooks stay (modules add them once).
     void Shutdown();

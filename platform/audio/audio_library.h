@@ -1,4 +1,7 @@
 #pragma once
+// The audio items of a game, rendered once per process from the source the game
+// sets, then shared by every toolkit start.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +12,6 @@ namespace engine {
 
 class AudioToolkit;
 
-// The game's sounds, made in code: short effects and three music loops (town,
-// character window, run). Rendered once per process, then shared.
 class AudioLibrary {
 public:
     struct Entry {
@@ -21,7 +22,10 @@ public:
         bool loop = false;
         int maxInstances = 0;
     };
-    // Every item, rendered on the first call.
+    using Source = std::function<std::vector<Entry>()>;
+    // Where the items come from; ignored once they have been rendered.
+    static void SetSource(Source source);
+    // Every item, rendered on the first call after a source is set (any thread); empty before.
     static const std::vector<Entry>& Entries();
     // Adds every item (and the "Music" and "Sound" categories) to the toolkit.
     static void Install(AudioToolkit& toolkit);

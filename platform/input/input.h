@@ -7,6 +7,7 @@
 
 #include "platform/app/input_events.h"
 #include "platform/core/math.h"
+#include "platform/input/key_code.h"
 #include "platform/input/swipe_direction.h"
 #include "platform/input/touch.h"
 
@@ -24,6 +25,7 @@ public:
     static bool GetKeyDown(int32_t sdlKey);
     static bool GetKey(int32_t sdlKey);
     static bool GetKeyUp(int32_t sdlKey);
+    static bool GetKeyDown(KeyCode key) { return GetKeyDown(static_cast<int32_t>(key)); }
     // Wheel steps this frame, positive away from the user.
     static float mouseScrollDelta();
     // Escape (or the Android back key) pressed this frame.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -53,6 +54,15 @@ bool ParseFloat(std::string_view s, float& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+// A word as error messages quote it: whole when short, else its first letters.
+std::string Quote(std::string_view w) {
+    constexpr size_t kMax = 32;
+    if (w.size() <= kMax) return "'" + std::string(w) + "'";
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(w[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 letters
+    return "'" + std::string(w.substr(0, cut)) + "...' (" + std::to_string(w.size()) + " bytes)";
+}
+
 std::string Lower(std::string_view s) {
     std::string o(s);
     for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,10 +85,17 @@ ScriptedInput::ParseError::ParseError(int l, std::string d, const std::string& s
     : std::runtime_error(source + " line " + std::to_string(l) + ": " + d), line(l), detail(std::move(d)) {}
 
 void ScriptedInput::Add(int frame, const InputEvent& e) {
-    // keep sorted by frame, after entries of the same frame
-    auto at = std::upper_bound(entries_.begin(), entries_.end(), frame,
-                               [](int f, const Entry& en) { return f < en.frame; });
-    entries_.insert(at, Entry{frame, e});
+    if (!entries_.empty() && frame < entries_.back().frame) sorted_ = false;
+    entries_.push_back(Entry{frame, e});
+}
+
+const std::vector<ScriptedInput::Entry>& ScriptedInput::entries() const {
+    if (!sorted_) {
+        // stable: events of one frame keep the order they were added in
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+        sorted_ = true;
+    }
+    return entries_;
 }
 
 void ScriptedInput::AddSwipe(int frame, SwipeDirection dir) {
@@ -131,8 +148,9 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
             continue;
         }
         int frame = 0;
-        if (!ParseInt(w[0], frame) || frame < 1)
-            throw ParseError(lineNo, "frame must be a whole number from 1, got '" + std::string(w[0]) + "'");
+        if (!ParseInt(w[0], frame) || frame < 1 || frame > kMaxFrame)
+            throw ParseError(lineNo, "frame must be a whole number from 1 to " + std::to_string(kMaxFrame) + ", got " +
+                                         Quote(w[0]));
         if (w.size() < 2) throw ParseError(lineNo, "missing command after the frame");
         std::string cmd = Lower(w[1]);
         if (cmd == "swipe") {
@@ -143,7 +161,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
                                  : d == "up" ? SwipeDirection::Up
                                  : d == "down" ? SwipeDirection::Down
                                  : SwipeDirection::None;
-            if (dir == SwipeDirection::None) throw ParseError(lineNo, "unknown swipe direction '" + std::string(w[2]) + "'");
+            if (dir == SwipeDirection::None) throw ParseError(lineNo, "unknown swipe direction " + Quote(w[2]));
             s.AddSwipe(frame, dir);
         } else if (cmd == "key") {
             if (w.size() < 3) throw ParseError(lineNo, "expected: FRAME key NAME");
@@ -151,16 +169,16 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
             std::string name(w[2]);
             for (size_t i = 3; i < w.size(); ++i) name += " " + std::string(w[i]);
             SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
-            if (k == SDLK_UNKNOWN) throw ParseError(lineNo, "unknown key name '" + name + "'");
+            if (k == SDLK_UNKNOWN) throw ParseError(lineNo, "unknown key name " + Quote(name));
             s.AddKey(frame, static_cast<int32_t>(k));
         } else if (cmd == "press" || cmd == "move" || cmd == "release") {
             if (w.size() != 4 && w.size() != 5) throw ParseError(lineNo, "expected: FRAME " + cmd + " X Y [FINGER]");
             float x = 0, y = 0;
             if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y))
-                throw ParseError(lineNo, "X and Y must be numbers, got '" + std::string(w[2]) + "' '" + std::string(w[3]) + "'");
+                throw ParseError(lineNo, "X and Y must be numbers, got " + Quote(w[2]) + " " + Quote(w[3]));
             int finger = 0;
             if (w.size() == 5 && (!ParseInt(w[4], finger) || finger < 0 || finger > 9))
-                throw ParseError(lineNo, "finger must be 0 to 9, got '" + std::string(w[4]) + "'");
+                throw ParseError(lineNo, "finger must be 0 to 9, got " + Quote(w[4]));
             if (cmd == "press") s.AddPress(frame, x, y, finger);
             else if (cmd == "move") s.AddMove(frame, x, y, finger);
             else s.AddRelease(frame, x, y, finger);
@@ -169,7 +187,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
             if (w.size() != 3 || !ParseFloat(w[2], steps)) throw ParseError(lineNo, "expected: FRAME wheel STEPS");
             s.AddWheel(frame, steps);
         } else {
-            throw ParseError(lineNo, "unknown command '" + std::string(w[1]) + "'");
+            throw ParseError(lineNo, "unknown command " + Quote(w[1]));
         }
         if (end >= text.size()) break;
     }
@@ -177,6 +195,9 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path) {
+    // a folder opens as an empty stream on some systems: say what it is instead
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot read input script " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read input script " + path);
     std::stringstream ss;
@@ -192,6 +213,7 @@ void ScriptedInput::Play(ScriptedInput script) {
     Input::Install();
     auto& slot = playingSlot();
     slot = std::make_unique<Playing>();
+    script.entries();  // sorted before the first frame reads it
     slot->script = std::move(script);
     slot->startedAt = Time::frameCount;
     // events whose frame has already run can no longer land where they were meant to

@@ -9,6 +9,7 @@
 //   FRAME move X Y [FINGER]
 //   FRAME release X Y [FINGER]
 //   FRAME wheel STEPS
+// FRAME is a whole number from 1 to kMaxFrame. Errors quote at most a short prefix of a word.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,9 @@ public:
         int frame;
         InputEvent event;
     };
+    // The last frame a line may name: 46 hours at 60 fps, far below where a frame
+    // number plus a swipe's few frames could overflow.
+    static constexpr int kMaxFrame = 10'000'000;
 
     // Throws ParseError naming the line of the first bad command.
     static ScriptedInput Parse(std::string_view text);
@@ -46,8 +50,8 @@ public:
     void Add(int frame, const InputEvent& e);
 
     // Entries sorted by frame (stable: same-frame events keep their order).
-    const std::vector<Entry>& entries() const { return entries_; }
-    int lastFrame() const { return entries_.empty() ? 0 : entries_.back().frame; }
+    const std::vector<Entry>& entries() const;
+    int lastFrame() const { return entries().empty() ? 0 : entries().back().frame; }
 
     // Makes `script` the one playing script (replacing any other).
     static void Play(ScriptedInput script);
@@ -59,7 +63,9 @@ public:
     static void PushDue(int frame);
 
 private:
-    std::vector<Entry> entries_;
+    // appended as added and sorted once when read, so any order of lines loads in n log n
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 } // namespace engine

@@ -104,7 +104,7 @@ void WaitSeconds::await_suspend(std::coroutine_handle<RoutinePromise> h) const n
     SetWait(h, WaitKind::Seconds, Time::time + seconds);
 }
 void WaitSecondsRealtime::await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {
-    SetWait(h, WaitKind::RealtimeSeconds, Time::unscaledTime + seconds);
+    SetWait(h, WaitKind::RealtimeSeconds, Time::realtimeSinceStartup + seconds);
 }
 void NextFrame::await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {
     SetWait(h, WaitKind::NextFrame, 0);

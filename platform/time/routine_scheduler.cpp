@@ -104,7 +104,7 @@ bool RoutineScheduler::Due(const RoutinePromise& p) const {
     case WaitKind::NextFrame: return Time::frameCount > p.waitFrame;
     case WaitKind::Seconds: return Time::frameCount > p.waitFrame && Time::time + kTimeSlack >= p.waitUntil;
     case WaitKind::RealtimeSeconds:
-        return Time::frameCount > p.waitFrame && Time::unscaledTime + kTimeSlack >= p.waitUntil;
+        return Time::frameCount > p.waitFrame && Time::realtimeSinceStartup + kTimeSlack >= p.waitUntil;
     case WaitKind::Until: return Time::frameCount > p.waitFrame && p.until && p.until();
     default: return false;
     }

@@ -12,7 +12,7 @@ void Time::BeginFrame(float dt) {
     smoothDeltaTime = frameCount == 1 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
     time += deltaTime;
     unscaledTime += dt;
-    realtimeSinceStartup += dt;
+    if (!realtimeFromHost) realtimeSinceStartup += dt;
 }
 
 void Time::Reset() {
@@ -20,6 +20,7 @@ void Time::Reset() {
     timeScale = 1.f;
     time = unscaledTime = realtimeSinceStartup = 0.0;
     frameCount = 0;
+    realtimeFromHost = false;
 }
 
 } // namespace engine

@@ -14,7 +14,10 @@ public:
     // scaled seconds since start
     static inline double time = 0.0;
     static inline double unscaledTime = 0.0;
+    // real seconds in a window (set by the loop from the host's clock); headless,
+    // the sum of the fixed steps like every other clock, so runs repeat
     static inline double realtimeSinceStartup = 0.0;
+    static inline bool realtimeFromHost = false;
     static inline int frameCount = 0;
     // longest frame the game will see; slower frames are cut to it
     static inline float maximumDeltaTime = 1.f / 3.f;

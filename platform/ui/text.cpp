@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/font_library.h"
+#include "platform/ui/glyph_atlas.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine::ui {
@@ -77,10 +78,57 @@ Vec2 Text::preferredSize() {
     return {static_cast<float>(m.width), static_cast<float>(m.height)};
 }
 
+bool Text::EmitFromAtlas(const RectTransform& rt, float scale, float alpha, std::vector<Quad2D>& out) {
+    if (!glyphAtlas || resizeTextForBestFit || !GlyphAtlas::Covers(text)) return false;
+    const Rect& r = rt.laidOutRect;
+    int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    GlyphAtlas& atlas = GlyphAtlas::For(StyleFor(*this, px, scale, 0));
+    texture_.reset();  // a later switch back to rasterised text renders afresh
+    cached_.scale = 0;
+    Color c{tint.r, tint.g, tint.b, color.a * tint.a * alpha};
+    if (text.empty() || c.a <= 0) return true;
+    const float w = atlas.Width(text) / scale, h = atlas.lineHeight() / scale;
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+    float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    // whole pixels keep the glyphs sharp when nothing rotates or scales the label
+    Vec2 snap{0, 0};
+    if (rt.toWindow[1][0] == 0 && rt.toWindow[0][1] == 0) {
+        Vec4 p = rt.toWindow * Vec4(x, y + h, 0, 1);
+        snap = {std::round(p.x) - p.x, std::round(p.y) - p.y};
+    }
+    auto quad = [&](const GlyphAtlas::Glyph& g, float gx, float gy) {
+        if (g.width <= 0) return;
+        const float gw = g.width / scale, gh = g.height / scale;
+        const Vec2 local[4] = {{gx, gy}, {gx + gw, gy}, {gx + gw, gy - gh}, {gx, gy - gh}};
+        const Vec2 uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+        Quad2D q;
+        for (int i = 0; i < 4; ++i) {
+            Vec4 p = rt.toWindow * Vec4(local[i], 0, 1);
+            q.pos[i] = Vec2(p.x, p.y) + snap;
+            q.uv[i] = uv[i];
+        }
+        q.color = c;
+        q.texture = atlas.texture();
+        out.push_back(q);
+    };
+    const float o = atlas.outline() / scale;
+    for (int layer = atlas.outline() > 0 ? 0 : 1; layer < 2; ++layer) {
+        float pen = x;
+        for (char ch : text) {
+            const GlyphAtlas::Glyph& g = layer == 0 ? atlas.outlined(ch) : atlas.fill(ch);
+            quad(g, layer == 0 ? pen : pen + o, layer == 0 ? y + h : y + h - o);
+            pen += g.advance / scale;
+        }
+    }
+    return true;
+}
+
 void Text::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out) {
     const Rect& r = rt.laidOutRect;
     float scale = UiSystem::currentScale();
     if (scale <= 0) return;
+    if (EmitFromAtlas(rt, scale, alpha, out)) return;
     if (!Matches(scale, r.width, r.height)) {
         ++g_misses;
         int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));

@@ -29,6 +29,9 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // a number that changes often (score, coins): drawn a quad per glyph from a
+    // glyph atlas instead of being rasterised again, while its characters allow
+    bool glyphAtlas = false;
 
     // Convenience for game code (SetText("12") or SetText(12)).
     void SetText(std::string t) { text = std::move(t); }
@@ -56,6 +59,7 @@ private:
         float r = -1, g = -1, b = -1, outlineR = -1, outlineG = -1, outlineB = -1, outlineA = -1;
     };
     bool Matches(float scale, float width, float height) const;
+    bool EmitFromAtlas(const RectTransform& rt, float scale, float alpha, std::vector<Quad2D>& out);
     void Remember(float scale, float width, float height, int pixelSize);
     Key cached_;
     std::shared_ptr<Texture> texture_;

@@ -213,6 +213,13 @@ TEST_F(ProfileTest, BuildingLevelsAndTownScore) {
     EXPECT_THROW(p.GetScoreFactor(), FormatError);
     p.SetBuildLevelStr("1;2;");
     EXPECT_THROW(p.GetBuildLevelById(1), FormatError);
+    // the factor is kept between calls but follows every way the levels change
+    p.SetBuildLevelStr("2;2");
+    EXPECT_EQ(p.GetScoreFactor(), 5);
+    p.SetBuildLevelStr("2;3");
+    EXPECT_EQ(p.GetScoreFactor(), 6);
+    p.refresh();  // back to what the file holds
+    EXPECT_EQ(p.GetScoreFactor(), 14);
 }
 
 TEST_F(ProfileTest, StoryDayListsAndTasks) {

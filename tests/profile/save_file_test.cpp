@@ -1,3 +1,7 @@
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "foundation/errors.h"
@@ -97,7 +101,7 @@ TEST_F(ProfileTest, MissingSaveWithABackupIsNotAFirstLaunch) {
 }
 
 // The backup is the player's progress: when it cannot be written back as the save, the game
-// still starts from it (and the next save reports to its caller).
+// still starts from it (and later saves keep trying).
 TEST_F(ProfileTest, BackupThatCannotBeWrittenBackStillStarts) {
     auto j = Json::parse(TemplateText());
     j["Coin"] = 777;
@@ -108,8 +112,66 @@ TEST_F(ProfileTest, BackupThatCannotBeWrittenBackStillStarts) {
     ASSERT_NO_THROW(p = std::make_unique<NewPlayerData>());
     EXPECT_EQ(p->GetCoinNum(), 777);
     EXPECT_TRUE(log.Contains("cannot restore the save from the backup"));
-    EXPECT_THROW(p->SaveData(), IOError);
+    EXPECT_TRUE(p->saveFailing());
+    EXPECT_NO_THROW(p->SaveData());
+    EXPECT_TRUE(p->saveFailing());
     EXPECT_EQ(Json::parse(testing::ReadFileBytes(Path("NewPlayerData.bak")))["Coin"], 777);  // untouched
+}
+
+// A save that cannot be written never throws at the code that asked for it: it is told once
+// per run of failures, the file keeps the last good save, and the next save tries again.
+TEST_F(ProfileTest, FailedSavesAreToldOnceAndRetriedAtTheNextSave) {
+    struct Cause {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> apply, lift;
+        const char* says;
+    };
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const Cause causes[] = {
+        {"something in the way", [](auto& d) { std::filesystem::create_directories(d / "NewPlayerData.tmp"); },
+         [](auto& d) { std::filesystem::remove(d / "NewPlayerData.tmp"); }, "Is a directory"},
+        {"full",
+         [&](auto&) {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small = saved;
+             small.rlim_cur = 64;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&](auto&) { setrlimit(RLIMIT_FSIZE, &saved); }, "File too large"},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<std::string> told;
+        NewPlayerData::saveFailed = [&](const std::string& why) { told.push_back(why); };
+        NewPlayerData p;
+        p.SetCoinNum(10);
+        p.SaveData();
+        ASSERT_FALSE(p.saveFailing());
+        c.apply(data_.path());
+        for (int coins : {11, 12, 13}) {
+            p.SetCoinNum(coins);
+            EXPECT_NO_THROW(p.SaveData());
+        }
+        c.lift(data_.path());
+        EXPECT_TRUE(p.saveFailing());
+        ASSERT_EQ(told.size(), 1u) << "once, not at every save";
+        EXPECT_NE(told[0].find(c.says), std::string::npos) << told[0];
+        EXPECT_EQ(SavedJson()["Coin"], 10) << "the last good save stays";
+        EXPECT_FALSE(std::filesystem::exists(Path("NewPlayerData.bak.tmp"))) << "no staging name left behind";
+        p.SaveData();
+        EXPECT_FALSE(p.saveFailing());
+        EXPECT_EQ(SavedJson()["Coin"], 13);
+        EXPECT_EQ(Others(), (std::vector<std::string>{"NewPlayerData.bak"}));
+        // a new failure after a good save is told again
+        c.apply(data_.path());
+        p.SaveData();
+        c.lift(data_.path());
+        EXPECT_EQ(told.size(), 2u);
+        NewPlayerData::saveFailed = nullptr;
+    }
 }
 
 TEST_F(ProfileTest, SaveWithByteOrderMarkStillReads) {
@@ -135,7 +197,9 @@ TEST_F(ProfileTest, UnwritableDataFolderStillStartsButSavesReportTheFailure) {
     NewPlayerData p;
     EXPECT_EQ(p.GetCoinNum(), 500);
     EXPECT_TRUE(log.Contains("cannot write the first save"));
-    EXPECT_THROW(p.SaveData(), IOError);
+    EXPECT_NO_THROW(p.SaveData());
+    EXPECT_TRUE(p.saveFailing());
+    EXPECT_NE(p.saveError().find("cannot create"), std::string::npos) << p.saveError();
 }
 
 TEST_F(ProfileTest, FileToolReadsWhatItWrites) {

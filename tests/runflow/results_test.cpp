@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/image.h"
@@ -7,6 +9,7 @@
 #include "runflow/game_pause_ui.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/game_success_ui.h"
+#include "runflow/save_notice.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "tests/runflow/run_flow_fixture.h"
 
@@ -135,11 +138,87 @@ TEST_F(ResultsTest, WhatIsSavedWhen) {
     EXPECT_EQ(s["RunLevel"].get<int>(), 1) << "the run level is saved when the results open";
     EXPECT_EQ(s["Score"].get<int>(), profile().GetScore());
     EXPECT_GT(profile().GetScore(), 0);
-    EXPECT_EQ(s["Coin"].get<int>(), 100) << "the run's coins live in the run until the panel is left";
+    EXPECT_EQ(s["Coin"].get<int>(), 140) << "the run's coins are saved with the run count, before any button";
     EXPECT_TRUE(Shown(results().gaofenImg ? &results().gaofenImg->gameObject() : nullptr)) << "a first score is a new best";
     Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
     EXPECT_EQ(Saved()["Coin"].get<int>(), 140);
     EXPECT_EQ(interstitials, (std::vector<int>{4, 7}));
+}
+
+// Every way of leaving the results (or of the game ending there) keeps the run's coins,
+// once, or twice for a paid doubling.
+TEST_F(ResultsTest, NoWayOfLeavingLosesOrRepeatsTheRunsCoins) {
+    const struct {
+        const char* how;
+        bool doubled;
+        int coinsAfter;
+    } cases[] = {{"back", false, 137}, {"restart", false, 137}, {"box", false, 137},     {"build", false, 137},
+                 {"quit", false, 137}, {"focus", false, 137},   {"killed", false, 137},  {"back", true, 174},
+                 {"restart", true, 174}, {"quit", true, 174},   {"killed", true, 174}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.doubled ? " doubled" : ""));
+        TearDown();
+        SetUp();
+        coins = 100;
+        RunAndGiveUp(37);
+        if (c.doubled) Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+        const std::string how = c.how;
+        if (how == "back") Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+        else if (how == "restart") Press(ButtonAt(results().gameObject(), "Card/Buttons/Restart"));
+        else if (how == "box") Press(ButtonAt(results().gameObject(), "Card/TreasureBox"));
+        else if (how == "build") Press(ButtonAt(results().gameObject(), "Card/Buttons/Build"));
+        else if (how == "quit") app().Quit(0);
+        else if (how == "focus") app().SetPaused(true);
+        // "killed": nothing more runs; the file is all that is left
+        EXPECT_EQ(Saved()["Coin"].get<int>(), c.coinsAfter);
+        EXPECT_EQ(Saved()["RunLevel"].get<int>(), 1);
+        EXPECT_EQ(profile().GetCoinNum(), c.coinsAfter);
+        if (how == "restart") {
+            // the replay's own end credits only its own coins
+            run().m_GetCoin = 5;
+            run().reviveNum = 0;
+            GameReviveUI::resurgenceNum = 0;
+            ASSERT_TRUE(UntilRunning());
+            DieAndWaitForOffer();
+            Seconds(9.f);
+            ASSERT_TRUE(results().isShowing());
+            EXPECT_EQ(Saved()["Coin"].get<int>(), c.coinsAfter + static_cast<int>(run().m_GetCoin));
+            EXPECT_EQ(Saved()["RunLevel"].get<int>(), 2);
+        }
+    }
+}
+
+// A save that cannot be written must not keep the player on the results: the game goes on,
+// says so once, and the next save point tries again.
+TEST_F(ResultsTest, AFailedSaveLeavesTheResultsAndIsToldOnce) {
+    coins = 100;
+    RunAndGiveUp(20);
+    ASSERT_NE(SaveNotice::Instance, nullptr);
+    EXPECT_FALSE(SaveNotice::Instance->isShowing());
+    // something in the way of the file being written: every save fails from here
+    const std::filesystem::path blocker = dataDir() + "NewPlayerData.tmp";
+    std::filesystem::create_directories(blocker);
+    Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+    EXPECT_TRUE(profile().saveFailing());
+    ASSERT_TRUE(SaveNotice::Instance->isShowing());
+    const std::string told = SaveNotice::Instance->text();
+    EXPECT_NE(told.find("Is a directory"), std::string::npos) << told;
+    Seconds(SaveNotice::kShowSeconds + 0.5f);
+    EXPECT_FALSE(SaveNotice::Instance->isShowing());
+    Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+    EXPECT_FALSE(results().isShowing()) << "the results were left";
+    EXPECT_TRUE(Shown(ui().townRoot));
+    EXPECT_FALSE(SaveNotice::Instance->isShowing()) << "told once, not at every failed save";
+    EXPECT_EQ(profile().GetCoinNum(), 140);
+    EXPECT_EQ(Saved()["Coin"].get<int>(), 120) << "the file keeps the last save that worked";
+    // room again: the next save point writes everything
+    std::filesystem::remove(blocker);
+    StartRunFromTown();
+    ASSERT_TRUE(UntilRunning());
+    app().SetPaused(true);
+    EXPECT_FALSE(profile().saveFailing());
+    EXPECT_EQ(Saved()["Coin"].get<int>(), 140);
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "NewPlayerData.bak.tmp"));
 }
 
 TEST_F(ResultsTest, DuringTheTutorialOnlyTheBoxExitShows) {
@@ -178,11 +257,13 @@ TEST_F(ResultsTest, BuildingHintCountsThisRunsCoinsAndNeverShowsForACompleteTown
     }
 }
 
-TEST_F(ResultsTest, EveryEntryPlaysTheOpeningAndBackToTownReinitialisesTheHero) {
+TEST_F(ResultsTest, TheTownStartButtonResetsRevivesAndBackToTownReinitialisesTheHero) {
     LoadUIScene();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
+        GameReviveUI::resurgenceNum = 1;
         StartRunFromTown();
+        EXPECT_EQ(GameReviveUI::resurgenceNum, 3);
         EXPECT_TRUE(Shown(ui().runRoot));
         Frames(1);
         EXPECT_LT(hero().transform().localPosition().z, -40.f) << "each entry plays the opening move";
@@ -194,6 +275,7 @@ TEST_F(ResultsTest, EveryEntryPlaysTheOpeningAndBackToTownReinitialisesTheHero) 
         EXPECT_TRUE(Shown(ui().townRoot));
         EXPECT_EQ(hero().transform().localPosition().z, -55.f);
     }
+    EXPECT_EQ(std::count(umeng.begin(), umeng.end(), 1), 2);
     EXPECT_EQ(std::count(umeng.begin(), umeng.end(), 65), 2);
 }
 

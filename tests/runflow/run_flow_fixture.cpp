@@ -52,10 +52,7 @@ void RunFlowTest::LoadUIScene() {
     Frames(1);
 }
 
-void RunFlowTest::StartRunFromTown() {
-    GameReviveUI::resurgenceNum = 3;
-    TavrinSceneManager::Instance->GotoRunScene();
-}
+void RunFlowTest::StartRunFromTown() { Press(ButtonAt(*ui().townRoot, "Downs/Button_Go")); }
 
 bool RunFlowTest::UntilRunning(float maxSeconds) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {

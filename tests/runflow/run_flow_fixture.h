@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/new_player_data.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "runflow/run_flow_links.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -42,7 +42,7 @@ protected:
     GameData& run() { return *GameData::Instance(); }
     PlayerController& hero() { return *PlayerController::Instance; }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
-    // What the town's start button does (the town itself is not built in these tests).
+    // The town's start-run button.
     void StartRunFromTown();
     // Runs until the hero is running (the opening move done); false after `maxSeconds`.
     bool UntilRunning(float maxSeconds = 6.f);

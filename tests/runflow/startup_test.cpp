@@ -18,7 +18,7 @@
 #include "presentation/splash_ctrl.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runner/run_links.h"
 #include "runner/run_profile.h"
@@ -43,6 +43,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         StartupSceneOptions::introClip = "intro";
+        LoadingUI::lockstepWhenHeadless = true;
         QualitySettings::operatingSystemOverride.clear();
         engine::AdvertisingSdk::Set(nullptr);
         engine::AndroidSide::Set(nullptr);
@@ -142,7 +143,8 @@ TEST_F(StartupTest, LoadingBarCountsOnePercentPerFrameAndActivatesAtHundred) {
 }
 
 TEST_F(StartupTest, TheBarWaitsWhereTheLoadStands) {
-    // a load held after its first of two steps stands at 30 %
+    // a load held after its first of two steps stands at 30 % (the bar paced as in a window)
+    LoadingUI::lockstepWhenHeadless = false;
     std::atomic<bool> release{false};
     SceneLoadOperation::SetPreload("Gate", {[] {}, [&release] {
                                                 while (!release) std::this_thread::yield();

@@ -7,13 +7,12 @@
 #include "platform/time/time.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/run_flow_links.h"
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 #include "runner/run_links.h"
 #include "runner/run_profile.h"
 #include "services/ad_helper.h"
 #include "services/adv_mgr.h"
 #include "town/town_links.h"
-#include "town/town_wiring.h"
 #include "track/track_links.h"
 
 namespace tavrin::testing {
@@ -34,7 +33,6 @@ void TownTest::SetUp() {
     engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
     AdHelper::onUmengEvent = [this](int i) { umeng.push_back(i); };
     AdHelper::onInterstitialAd = [this](int c) { interstitials.push_back(c); };
-    InstallTownLinks();
 }
 
 void TownTest::TearDown() {

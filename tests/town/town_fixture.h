@@ -10,7 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/new_player_data.h"
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 #include "tests/support/engine_fixture.h"
 #include "town/anim_object_show.h"
 #include "town/slg_controller.h"

@@ -12,6 +12,7 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
+#include "services/game_sounds.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -22,6 +23,8 @@ class AudioTest : public tavrin::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // the game's items are the toolkit's test data
+        tavrin::GameSounds::Install();
         audio().Init(AudioToolkit::BackendKind::Null);
     }
     void TearDown() override {

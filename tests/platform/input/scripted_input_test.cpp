@@ -85,6 +85,16 @@ TEST_F(ScriptedInputTest, BadLinesNameTheirLine) {
         {"5\n", 1, "missing command"},
         {"1 wheel\n", 1, "wheel"},
         {"1 press 1 2\r\n2 press nan 3\r\n", 2, "numbers"},
+        // frames stop at a stated end, far from where a swipe's later frames could overflow
+        {"2147483647 key A\n", 1, "from 1 to 10000000"},
+        {"2147483647 swipe up\n", 1, "frame"},
+        {"10000001 press 1 2\n", 1, "frame"},
+        {"99999999999999999999 press 1 2\n", 1, "frame"},
+        {"-3 press 1 2\n", 1, "frame"},
+        {"+3 press 1 2\n", 1, "frame"},
+        {"3.5 press 1 2\n", 1, "frame"},
+        {"1 press 1e39 2\n", 1, "numbers"},
+        {"1 press 1 2 -1\n", 1, "finger"},
     };
     for (const auto& c : cases) {
         try {
@@ -95,6 +105,41 @@ TEST_F(ScriptedInputTest, BadLinesNameTheirLine) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST_F(ScriptedInputTest, ErrorsQuoteAShortPrefixOfAHugeWord) {
+    const std::string huge(10 << 20, 'Q');
+    const std::string lines[] = {"1 key " + huge, "1 " + huge, huge + " press 1 2", "1 swipe " + huge,
+                                 "1 press " + huge + " 2", "1 release 1 2 " + huge,
+                                 // cut between whole UTF-8 letters
+                                 "1 key " + std::string(31, 'a') + std::string(200, '\xC3') + "\xA9"};
+    for (const auto& line : lines) {
+        try {
+            ScriptedInput::Parse(line);
+            ADD_FAILURE() << "accepted: " << line.substr(0, 40);
+        } catch (const ScriptedInput::ParseError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 300);
+            EXPECT_NE(what.find("...'"), std::string::npos) << what;
+            EXPECT_NE(what.find(" bytes)"), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(ScriptedInputTest, TheLastFrameAndAnyOrderOfLines) {
+    auto s = ScriptedInput::Parse("10000000 key A\n");
+    EXPECT_EQ(s.lastFrame(), 10000001) << "the key comes up the frame after";
+    // lines in falling order come out rising, each frame's events in the order written
+    std::string text;
+    for (int f = 3000; f >= 1; --f) text += std::to_string(f) + " press 1 " + std::to_string(f) + "\n" +
+                                            std::to_string(f) + " release 2 " + std::to_string(f) + "\n";
+    auto d = ScriptedInput::Parse(text);
+    ASSERT_EQ(d.entries().size(), 6000u);
+    for (size_t i = 0; i < d.entries().size(); ++i) {
+        const auto& e = d.entries()[i];
+        EXPECT_EQ(e.frame, static_cast<int>(i / 2) + 1);
+        ASSERT_EQ(e.event.type, i % 2 ? InputEvent::Type::PointerUp : InputEvent::Type::PointerDown) << i;
     }
 }
 

@@ -37,8 +37,8 @@ protected:
 
 TEST_F(EventTest, TopMostRaycastTargetWinsAndInactiveNeverDoes) {
     GameObject& canvas = CreateCanvas();
-    Image& below = CreateImage("below", &canvas.transform(), "UI/Panel", {{400, 400}, {0, 0}});
-    Image& above = CreateImage("above", &canvas.transform(), "UI/Panel", {{200, 200}, {100, 0}});
+    Image& below = CreateImage("below", &canvas.transform(), "UI/White", {{400, 400}, {0, 0}});
+    Image& above = CreateImage("above", &canvas.transform(), "UI/White", {{200, 200}, {100, 0}});
     Image& label = CreateImage("label", &above.transform(), "", {{50, 50}});
     label.raycastTarget = false;
     Vec2 overlap = PointerAt(*above.rectTransform(), {-40, 0});
@@ -75,8 +75,8 @@ TEST_F(EventTest, TopMostRaycastTargetWinsAndInactiveNeverDoes) {
 
 TEST_F(EventTest, ClickGoesToTheTopButtonOnlyAndNeedsAReleaseOverIt) {
     GameObject& canvas = CreateCanvas();
-    Button& lower = CreateButton("lower", &canvas.transform(), "UI/ButtonGreen", {{300, 300}});
-    Button& upper = CreateButton("upper", &canvas.transform(), "UI/ButtonBlue", {{200, 200}}, "GO");
+    Button& lower = CreateButton("lower", &canvas.transform(), "UI/White", {{300, 300}});
+    Button& upper = CreateButton("upper", &canvas.transform(), "UI/White", {{200, 200}}, "GO");
     int lowerClicks = 0, upperClicks = 0;
     lower.onClick.AddListener([&] { ++lowerClicks; });
     upper.onClick.AddListener([&] { ++upperClicks; });
@@ -125,7 +125,7 @@ TEST_F(EventTest, ClickGoesToTheTopButtonOnlyAndNeedsAReleaseOverIt) {
 
 TEST_F(EventTest, ListenersMayRemoveThemselvesAndOthersWhileTheClickRuns) {
     GameObject& canvas = CreateCanvas();
-    Button& b = CreateButton("confirm", &canvas.transform(), "UI/Button", {{200, 100}});
+    Button& b = CreateButton("confirm", &canvas.transform(), "UI/White", {{200, 100}});
     std::vector<std::string> calls;
     auto captured = std::make_shared<int>(7);
     std::weak_ptr<int> watch = captured;
@@ -250,7 +250,7 @@ namespace {
 TEST_F(EventTest, KeySwipesNeverClickTheInterface) {
     GameObject& canvas = CreateCanvas();
     // a button over the whole screen: wherever a key swipe presses, it is on it
-    Button& b = CreateButton("all", &canvas.transform(), "UI/Button", {{2000, 3000}});
+    Button& b = CreateButton("all", &canvas.transform(), "UI/White", {{2000, 3000}});
     int clicks = 0;
     b.onClick.AddListener([&] { ++clicks; });
     for (int32_t k : {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}) {
@@ -273,7 +273,7 @@ TEST_F(EventTest, FingersThatStartOnAWidgetAreNotTownGesturesAfterAGestureReset)
     // a new session drops every gesture subscriber, the interface's question included
     Gestures::Reset();
     GameObject& canvas = CreateCanvas("Second");
-    Image& panel = CreateImage("panel", &canvas.transform(), "UI/Panel", {{300, 300}});
+    Image& panel = CreateImage("panel", &canvas.transform(), "UI/White", {{300, 300}});
     Vec2 on = PointerAt(*panel.rectTransform());
     auto press = [this](Vec2 p) {
         InputEvents::Push({InputEvent::Type::PointerDown, p.x, static_cast<float>(Screen::height) - p.y});

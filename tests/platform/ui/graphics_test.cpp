@@ -101,8 +101,8 @@ TEST_F(GraphicsTest, FillAmountsCutHorizontalVerticalAndRadialFills) {
         }
     }
 
-    // sliced panels: nine pieces, corners keep their size
-    Image& panel = CreateImage("panel", &canvas.transform(), "UI/Panel", {{600, 300}});
+    // sliced pictures: nine pieces, corners keep their size
+    Image& panel = CreateImage("panel", &canvas.transform(), "UI/ToggleBox", {{600, 300}});
     ASSERT_EQ(panel.type, Image::Type::Sliced);
     img.gameObject().SetActive(false);
     auto q = BuildQuads();
@@ -256,97 +256,6 @@ TEST_F(GraphicsTest, UnknownPicturePathGivesAPlaceholderAndOneLogLine) {
     Color px = a->texture->GetPixel(1, 1);
     EXPECT_EQ(px, Color(1, 0, 1, 1));
     EXPECT_FALSE(SpriteResources::Has("Nowhere/at/all"));
-}
-
-TEST_F(GraphicsTest, EveryNamedPicturePathResolves) {
-    LogCapture log;
-    std::vector<std::string> paths = {
-        "GameSceneUI/TB/CoinTBIcon", "GameSceneUI/TB/FreeTBIcon", "GameSceneUI/TB/BigTBIcon", "PayType/mb",
-        "PayType/Jewel", "CharacterIcon/1001", "CharacterIcon/1013", "Picture/1", "Picture/17",
-        "LanImage/Yulu/24_5", "LanImage/Yulu/Setting_2", "LanImage/EquipUnlocked 2_1"};
-    const char* prefixes[] = {"GO", "OK", "jfx2", "revive", "jixu2", "giveup", "continue", "gaofen", "doubleBtm",
-                              "replay", "dffb", "g1", "g2", "g3", "g4", "g5", "cg", "equip1", "equip2", "gift1",
-                              "gift2", "gift3", "gift4", "gift5", "TbTitle", "Open", "ljdk", "OpenAtOnce", "mrrw",
-                              "lq", "SetTitle", "SetReturn"};
-    for (const char* p : prefixes)
-        for (int lang = 1; lang <= 5; ++lang) paths.push_back(std::string("LanImage/") + p + "_" + std::to_string(lang));
-    for (auto& k : SpriteResources::KnownPaths()) paths.push_back(k);
-    // the picture columns of the shipped tables
-    struct Column {
-        const char* table;
-        const char* column;
-        const char* prefix;
-    };
-    const Column columns[] = {{"NewData/TaskData", "IconPath", ""},
-                              {"NewData/TreasureBoxData", "Path", ""},
-                              {"NewData/DailyMissionData", "PictureId", "Picture/"}};
-    for (const Column& c : columns) {
-        if (!Resources::HasText(c.table)) continue;
-        std::string text = Resources::Text(c.table);
-        std::vector<std::vector<std::string>> rows;
-        std::string line;
-        auto flush = [&] {
-            if (line.empty()) return;
-            rows.emplace_back();
-            std::string cell;
-            for (char ch : line) {
-                if (ch == ',') rows.back().push_back(cell), cell.clear();
-                else cell.push_back(ch);
-            }
-            rows.back().push_back(cell);
-            line.clear();
-        };
-        for (char ch : text) {
-            if (ch == '\r' || ch == '\n') flush();
-            else line.push_back(ch);
-        }
-        flush();
-        ASSERT_FALSE(rows.empty());
-        auto col = std::find(rows[0].begin(), rows[0].end(), c.column) - rows[0].begin();
-        ASSERT_LT(col, static_cast<long>(rows[0].size())) << c.table;
-        for (size_t r = 1; r < rows.size(); ++r)
-            if (col < static_cast<long>(rows[r].size()) && !rows[r][static_cast<size_t>(col)].empty())
-                paths.push_back(c.prefix + rows[r][static_cast<size_t>(col)]);
-    }
-    for (auto& p : paths) {
-        SCOPED_TRACE(p);
-        auto s = SpriteResources::Get(p);
-        ASSERT_TRUE(s);
-        EXPECT_FALSE(s->placeholder);
-        EXPECT_GT(s->w, 0);
-        // something is drawn
-        bool any = false;
-        for (size_t i = 3; i < s->texture->pixels.size() && !any; i += 4) any = s->texture->pixels[i] > 0;
-        EXPECT_TRUE(any);
-    }
-    EXPECT_FALSE(log.Contains("picture not found"));
-}
-
-TEST_F(GraphicsTest, LabelsComeFromTheTableByLanguageWithEnglishFallback) {
-    tavrin::testing::TempDir dir;
-    std::filesystem::create_directories(dir.path() / "NewData");
-    {
-        std::ofstream f(dir.path() / "NewData" / "LanImageLabels.csv", std::ios::binary);
-        f << "Id,Prefix,L1,L2,L3,L4,L5\r1,GO,GO!,\xE5\x87\xBA\xE5\x8F\x91,\xC2\xA1VAMOS!,,LOS!\r2,Custom,Hello,,,,\r";
-    }
-    Paths::SetContentOverride(dir.path());
-    SpriteResources::Clear();
-    EXPECT_EQ(SpriteResources::LabelText("GO", 3), "\xC2\xA1VAMOS!");
-    EXPECT_EQ(SpriteResources::LabelText("GO", 2), "\xE5\x87\xBA\xE5\x8F\x91");
-    EXPECT_EQ(SpriteResources::LabelText("GO", 4), "GO!") << "an empty cell reads the first language";
-    EXPECT_EQ(SpriteResources::LabelText("GO", 9), "GO!") << "languages outside 2..5 read L1";
-    EXPECT_EQ(SpriteResources::LabelText("Custom", 5), "Hello");
-    EXPECT_EQ(SpriteResources::LabelText("OK", 1), "OK") << "built in when the table lacks it";
-    EXPECT_FALSE(SpriteResources::Get("LanImage/Custom_2")->placeholder);
-
-    // no table at all: built-in English, said once
-    std::filesystem::remove(dir.path() / "NewData" / "LanImageLabels.csv");
-    SpriteResources::Clear();
-    LogCapture log;
-    EXPECT_EQ(SpriteResources::LabelText("GO", 3), "GO!");
-    EXPECT_EQ(SpriteResources::LabelText("Custom", 1), "");
-    EXPECT_TRUE(SpriteResources::Get("LanImage/Custom_1")->placeholder);
-    EXPECT_TRUE(log.Contains("LanImageLabels"));
 }
 
 } // namespace

@@ -168,7 +168,7 @@ namespace {
 
 TEST_F(LayoutTest, EveryFrameDrawsTheInterfaceOnceIntoTheQuadList) {
     GameObject& canvasGo = CreateCanvas();
-    CreateImage("a", &canvasGo.transform(), "UI/Panel", {{300, 300}});
+    CreateImage("a", &canvasGo.transform(), "UI/ToggleBox", {{300, 300}});
     CreateText("t", &canvasGo.transform(), "7", 40, {{100, 60}});
     std::vector<size_t> seen;
     int hook = app().AddHook(FramePhase::Render, [&] { seen.push_back(Draw2D::list().size()); }, 500);

@@ -1,7 +1,7 @@
 #pragma once
-// Assembly of the main scene "UIScene": the town interface root (its content is built
-// by the town through RunFlowLinks.buildTownRoot), the run world root with the track
-// and the run's panels, and the scene's managers.
+// Assembly of the main scene "UIScene": the town interface root (the town builds its
+// content), the run world root with the track and the run's panels, and the scene's
+// managers.
 #include "runner/run_world.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 //   tavrin::RegisterGameScenes();
 //   app.LoadScene(tavrin::FirstSceneName());        // "Splash"
 //   app.LoadScene("UIScene");                        // straight in (tests, tools)
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "runflow/game_scenes.h"
+#include "presentation/game_scenes.h"
 
 #include "foundation/character_data.h"
 #include "foundation/daily_mission_data.h"
@@ -9,12 +9,14 @@
 #include "foundation/treasure_box_data.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_library.h"
+#include "presentation/game_pictures.h"
 #include "platform/services/house_advert_sdk.h"
 #include "platform/services/sandbox_store.h"
 #include "platform/services/scripted_services.h"
 #include "presentation/scene_load_operation.h"
 #include "presentation/startup_scenes.h"
 #include "profile/profile_boot.h"
+#include "services/game_sounds.h"
 #include "track/customs_group_data.h"
 #include "track/game_item_data.h"
 #include "track/road_build_name_data.h"
@@ -46,6 +48,8 @@ void ChooseServices(bool desktopWhenHeadless) {
 } // namespace
 
 void RegisterGameScenes(const GameSceneOptions& options) {
+    GameSounds::Install();
+    GamePictures::Install();
     // the main scene's content, loaded on the loader thread while the bar runs
     SceneLoadOperation::SetPreload("UIScene", {
         [] { LanguageData::Instance().JustInit(); },

@@ -1,4 +1,4 @@
-#include "runflow/ui_scene.h"
+#include "presentation/ui_scene.h"
 
 #include "foundation/pay_data.h"
 #include "platform/anim/animation_clip.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
 #include "profile/new_player_data.h"
@@ -37,7 +38,11 @@
 #include "runflow/run_flow_links.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
+#include "runflow/save_notice.h"
+#include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/town_scene.h"
+#include "town/town_wiring.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
 #include "services/ad_helper.h"
@@ -226,6 +231,8 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    // counted up every frame of a run: drawn glyph by glyph, never rasterised again
+    for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;
@@ -592,10 +599,12 @@ void InstallRunFlowLinks() {
 }
 
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
+    GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
     InstallRunFlowLinks();
+    InstallTownLinks();
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
             auto& pay = PayData::Instance();
@@ -617,8 +626,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     // town interface root
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
-    if (auto& buildTown = RunFlowLinks::Get().buildTownRoot) buildTown(town, s);
-    else engine::LogLine(engine::LogLevel::Warning) << "UIScene: no town installed (RunFlowLinks.buildTownRoot); the town root stays empty";
+    s.score = BuildTownRoot(town, *s.sceneManager);
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");
@@ -660,13 +668,15 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ctl.m_GameMainUI = s.hud;
     ctl.m_GameUIReviveUI = s.revive;
     ctl.m_GameSuccessUI = s.success;
-    ctl.m_LoadingUI = s.loading;
+    ctl.m_LoadingUIInit = [loading = s.loading] { loading->Init(); };
     ctl.m_TransUI = s.trans;
     ctl.m_PauseUI = s.pause;
     ctl.m_GuideUI = s.guide;
     ctl.m_gameBuyDbUI = s.buyDb;
     s.sceneManager->UIScenObj = &town;
     s.sceneManager->RunSceneObj = &runRoot;
+
+    BuildSaveNotice();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);

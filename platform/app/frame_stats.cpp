@@ -1,0 +1,116 @@
+#include "platform/app/frame_stats.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "platform/core/heap_count.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct State {
+    bool on = false;
+    std::vector<float> workUs;
+    std::vector<int> allocs;  // per frame; -1 for frames that are not steady
+    Clock::time_point begin, first, last;
+    long allocsAtBegin = 0;
+    int sinceSwitch = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void FrameStats::Enable(int reserveFrames) {
+    auto& s = S();
+    s.on = true;
+    s.workUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+    s.allocs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+}
+
+bool FrameStats::enabled() { return S().on; }
+
+void FrameStats::BeginFrame() {
+    auto& s = S();
+    if (!s.on) return;
+    s.begin = Clock::now();
+    if (s.workUs.empty()) s.first = s.begin;
+    s.allocsAtBegin = HeapCount::ThisThread();
+}
+
+void FrameStats::EndFrame() {
+    auto& s = S();
+    if (!s.on) return;
+    // read both before recording: the record itself must not count
+    long allocs = HeapCount::ThisThread() - s.allocsAtBegin;
+    auto end = Clock::now();
+    s.last = s.begin;
+    bool steady = s.sinceSwitch >= warmupFrames;
+    ++s.sinceSwitch;
+    s.workUs.push_back(std::chrono::duration<float, std::micro>(end - s.begin).count());
+    s.allocs.push_back(steady ? static_cast<int>(allocs) : -1);
+}
+
+void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
+
+FrameStats::Summary FrameStats::Summarise() {
+    auto& s = S();
+    Summary r;
+    r.frames = static_cast<long>(s.workUs.size());
+    rusage ru{};
+    if (getrusage(RUSAGE_SELF, &ru) == 0) r.peakRssKb = ru.ru_maxrss;  // kilobytes on Linux
+    if (s.workUs.empty()) return r;
+    std::vector<float> sorted = s.workUs;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (float v : sorted) sum += v;
+    auto at = [&](double q) {
+        size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size()))) - 1;
+        return static_cast<double>(sorted[std::min(i, sorted.size() - 1)]);
+    };
+    r.workMean = sum / static_cast<double>(sorted.size());
+    r.workP50 = at(0.50);
+    r.workP99 = at(0.99);
+    r.workMax = sorted.back();
+    long allocSum = 0;
+    for (int a : s.allocs) {
+        if (a < 0) continue;
+        ++r.steadyFrames;
+        allocSum += a;
+        r.allocsMax = std::max<long>(r.allocsMax, a);
+    }
+    if (r.steadyFrames > 0) r.allocsMean = static_cast<double>(allocSum) / static_cast<double>(r.steadyFrames);
+    double span = std::chrono::duration<double>(s.last - s.first).count();
+    if (r.frames > 1 && span > 0) r.fps = static_cast<double>(r.frames - 1) / span;
+    return r;
+}
+
+std::string FrameStats::Json() {
+    Summary r = Summarise();
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\":%ld,\"work_us_mean\":%.2f,\"work_us_p50\":%.2f,\"work_us_p99\":%.2f,"
+                  "\"work_us_max\":%.2f,\"allocs_per_frame_mean\":%.4f,\"allocs_per_frame_max\":%ld,"
+                  "\"peak_rss_kb\":%ld,\"fps\":%.2f}",
+                  r.frames, r.workMean, r.workP50, r.workP99, r.workMax, r.allocsMean, r.allocsMax, r.peakRssKb, r.fps);
+    return buf;
+}
+
+void FrameStats::Reset() {
+    auto& s = S();
+    s.on = false;
+    s.workUs.clear();
+    s.allocs.clear();
+    s.sinceSwitch = 0;
+}
+
+} // namespace engine

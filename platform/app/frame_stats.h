@@ -1,0 +1,41 @@
+#pragma once
+// The game's own frame figures for --stats: the time of each frame's work
+// (without the limiter's sleep and the swap), heap allocations per frame,
+// peak memory and the frame rate the loop kept.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStats {
+public:
+    // Recording starts when enabled; `reserveFrames` keeps the record from
+    // growing (and allocating) inside the frames it measures.
+    static void Enable(int reserveFrames = 100000);
+    static bool enabled();
+    // Frames this many frames after a scene switch count as steady.
+    static inline int warmupFrames = 300;
+
+    // The application calls these around each frame's work.
+    static void BeginFrame();
+    static void EndFrame();
+    // A scene switch: the next warmupFrames frames are not steady.
+    static void SceneSwitched();
+
+    struct Summary {
+        long frames = 0;
+        double workMean = 0, workP50 = 0, workP99 = 0, workMax = 0;  // microseconds
+        double allocsMean = 0;
+        long allocsMax = 0;
+        long steadyFrames = 0;
+        long peakRssKb = 0;
+        double fps = 0;  // frames per second of wall time the loop kept
+    };
+    static Summary Summarise();
+    // One JSON object with the keys frames, work_us_mean, work_us_p50, work_us_p99,
+    // work_us_max, allocs_per_frame_mean, allocs_per_frame_max, peak_rss_kb, fps.
+    static std::string Json();
+    static void Reset();
+};
+
+} // namespace engine

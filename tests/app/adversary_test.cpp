@@ -1,0 +1,275 @@
+// The program against an adversary: bad command lines, two games on one folder, saves
+// that cannot be written, and kills at any moment of a run and its results.
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/engine_fixture.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the game through the shell (so a case may set limits first); output and errors together.
+Result Shell(const std::string& cmd) {
+    Result r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Exe() { return std::string("'") + TAVRIN_EXE + "'"; }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+size_t Lines(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
+
+// The game as a child process we can kill.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) {
+    std::vector<char*> argv;
+    std::string exe = TAVRIN_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+TEST(AdversaryTest, EveryBadOptionValueIsOneLineAndExitCodeTwo) {
+    const std::string huge(100000, 'x');  // near the system's limit for one argument
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--frames", "--frames needs"},
+        {"--frames abc", "bad value for --frames: 'abc'"},
+        {"--frames 0", "bad value for --frames: '0' (a whole number from 1 to 10000000)"},
+        {"--frames -5", "bad value for --frames: '-5'"},
+        {"--frames 12abc", "bad value for --frames: '12abc'"},
+        {"--frames ' 12'", "bad value for --frames"},
+        {"--frames 1e3", "bad value for --frames"},
+        {"--frames 99999999999999999999", "bad value for --frames"},
+        {"--frames ''", "bad value for --frames: ''"},
+        {"--dt nan", "bad value for --dt: 'nan' (seconds from 0.001 to 1)"},
+        {"--dt inf", "bad value for --dt"},
+        {"--dt 1e-30", "bad value for --dt: '1e-30'"},
+        {"--dt 0", "bad value for --dt"},
+        {"--dt -0.016", "bad value for --dt"},
+        {"--dt 2", "bad value for --dt"},
+        {"--dt 0.016s", "bad value for --dt"},
+        {"--dt 0x10", "bad value for --dt"},
+        {"--seed -1", "bad value for --seed: '-1'"},
+        {"--seed +1", "bad value for --seed"},
+        {"--seed 18446744073709551616", "bad value for --seed"},
+        {"--seed 7x", "bad value for --seed"},
+        {"--at-frame 0", "bad value for --at-frame"},
+        {"--at-frame 2147483648", "bad value for --at-frame"},
+        {"--data-dir ''", "bad value for --data-dir"},
+        {"--input ''", "bad value for --input"},
+        {"--trace ''", "bad value for --trace"},
+        {"--frames " + huge, "bad value for --frames: 'xxxxxxxx"},
+        {"--" + huge, "unknown option '--xxxxxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 60));
+        Result r = Shell(Exe() + " --headless " + c.args);
+        EXPECT_EQ(r.code, 2) << r.out.substr(0, 300);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 300);
+        EXPECT_EQ(Lines(r.out), 1u) << r.out.substr(0, 300);
+        EXPECT_LT(r.out.size(), 200u) << "a short prefix of the value, not all of it";
+    }
+    // the ends of the ranges are fine
+    tavrin::testing::TempDir data;
+    Result ok = Shell(Exe() + " --headless --frames 1 --dt 1 --seed 18446744073709551615 --data-dir " + Q(data.path()));
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    ok = Shell(Exe() + " --headless --frames 2 --dt 0.001 --seed 0 --data-dir " + Q(data.path()));
+    EXPECT_EQ(ok.code, 0) << ok.out;
+}
+
+TEST(AdversaryTest, AnInputThatIsNoFileIsRefused) {
+    tavrin::testing::TempDir dir;
+    fs::create_directories(dir.path() / "folder");
+    for (const fs::path& p : {dir.path() / "folder", dir.path() / "missing"}) {
+        Result r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --input " + Q(p));
+        EXPECT_NE(r.code, 0) << p;
+        EXPECT_NE(r.out.find(p.string()), std::string::npos) << r.out;
+        EXPECT_EQ(Lines(r.out), 1u) << r.out;
+    }
+}
+
+// A second game on the same data folder says so and leaves at once, touching nothing.
+TEST(AdversaryTest, ASecondGameOnOneDataFolderRefusesBeforeTouchingAnything) {
+    tavrin::testing::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    pid_t first = Spawn({"--headless", "--frames", "10000000", "--data-dir", data.string()}, dir.path() / "first.log");
+    ASSERT_GT(first, 0);
+    // wait until the first one holds the folder and has written its save
+    bool held = false;
+    for (int i = 0; i < 6000 && !held; ++i) {
+        int fd = ::open((data / "tavrin.lock").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && fs::exists(data / "NewPlayerData");
+            if (!held) ::flock(fd, LOCK_UN);
+            ::close(fd);
+        }
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(held) << ReadFile(dir.path() / "first.log");
+    const std::string save = ReadFile(data / "NewPlayerData");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+
+    for (const char* extra : {"", "--start-run --seed 3"}) {
+        Result second = Shell(Exe() + " --headless --frames 30 " + extra + " --data-dir " + Q(data));
+        EXPECT_EQ(second.code, 1) << second.out;
+        EXPECT_NE(second.out.find("another game is using the data folder " + data.string()), std::string::npos)
+            << second.out;
+        EXPECT_EQ(Lines(second.out), 1u) << second.out;
+    }
+    EXPECT_EQ(ReadFile(data / "NewPlayerData"), save);
+    std::vector<std::string> after;
+    for (auto& e : fs::directory_iterator(data)) after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, names);
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    // the lock went with the process
+    Result again = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(data));
+    EXPECT_EQ(again.code, 0) << again.out;
+}
+
+// A folder where nothing can be saved: the game plays, tells the player once, keeps trying
+// at each save point, and does not call the ending a success.
+TEST(AdversaryTest, AnUnsavableFolderPlaysOnTellsOnceAndExitsNonZero) {
+    const struct {
+        const char* name;
+        const char* prepare;  // shell before the game: makes every save fail
+        const char* says;
+    } cases[] = {
+        {"full", "ulimit -f 1; trap '' XFSZ;", "File too large"},
+        {"in the way", "mkdir -p \"$D/NewPlayerData.tmp\";", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrin::testing::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data);
+        // a run that ends (no revive taken) and sits on the results until the last frame
+        Result r = Shell(std::string("D=") + Q(data) + "; " + c.prepare + " " + Exe() +
+                         " --headless --start-run --seed 10 --frames 1800 --data-dir \"$D\" --trace -");
+        EXPECT_EQ(r.code, 3) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+        EXPECT_NE(r.out.find("tavrin: progress could not be saved: "), std::string::npos);
+        EXPECT_NE(r.out.find(c.says), std::string::npos);
+        size_t notices = 0;
+        for (size_t at = r.out.find("\"event\":\"saveFailedNotice\""); at != std::string::npos;
+             at = r.out.find("\"event\":\"saveFailedNotice\"", at + 1))
+            ++notices;
+        EXPECT_EQ(notices, 1u) << "told once";
+        EXPECT_NE(r.out.find("\"event\":\"runCoins\""), std::string::npos) << "the run ended and went on to its results";
+        EXPECT_NE(r.out.find("{\"frame\":1800,"), std::string::npos) << "the game went on to the last frame";
+    }
+}
+
+// Killed at any moment of a run, its end or its results: a finished run's coins are in the
+// save exactly when its run count is, once. Rounds left alone finish a run and quit.
+TEST(AdversaryTest, KillLoopLosesNoCoinsAndCreditsNoneTwice) {
+    int rounds = 24;
+    if (const char* env = std::getenv("TAVRIN_KILLS")) rounds = std::max(1, std::atoi(env));
+    tavrin::testing::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    std::mt19937 rng(1224);
+    int kills = 0, finishedRuns = 0, lost = 0, doubled = 0;
+    Result first = Shell(Exe() + " --headless --frames 1 --data-dir " + Q(data));
+    ASSERT_EQ(first.code, 0) << first.out;
+    Json before = Json::parse(ReadFile(data / "NewPlayerData"));
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path trace = dir.path() / "trace.jsonl";
+        fs::remove(trace);
+        const std::string seed = std::to_string(10 + round % 5);
+        pid_t pid = Spawn({"--headless", "--start-run", "--seed", seed, "--frames", "1800", "--data-dir", data.string(),
+                           "--trace", trace.string()},
+                          dir.path() / "game.log");
+        ASSERT_GT(pid, 0);
+        const bool strike = round % 4 != 3;
+        if (strike) {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 700000));
+            if (kill(pid, SIGKILL) == 0) ++kills;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!strike) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() / "game.log");
+        }
+        Json after = Json::parse(ReadFile(data / "NewPlayerData"), nullptr, false);
+        ASSERT_TRUE(after.is_object()) << "the save reads after every kill";
+        // the coins credited by runs of this round, in order, as the trace saw them before each save
+        std::vector<int> credited;
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"event\":\"runCoins\"") != std::string::npos)
+                credited.push_back(static_cast<int>(Json::parse(line)["value"].get<double>()));
+        const int runs = after["RunLevel"].get<int>() - before["RunLevel"].get<int>();
+        ASSERT_GE(runs, 0);
+        ASSERT_LE(static_cast<size_t>(runs), credited.size()) << "a run counted in the save was traced first";
+        int expected = 0;
+        for (int i = 0; i < runs; ++i) expected += credited[static_cast<size_t>(i)];
+        const int got = after["Coin"].get<int>() - before["Coin"].get<int>();
+        if (got < expected) lost += expected - got;
+        if (got > expected) doubled += got - expected;
+        EXPECT_EQ(got, expected) << "runs " << runs;
+        finishedRuns += runs;
+        if (!strike) {
+            EXPECT_EQ(runs, 1) << "a round left alone ends its run";
+        }
+        before = after;
+    }
+    EXPECT_GE(finishedRuns, rounds / 4);
+    std::cout << "kill loop: " << rounds << " rounds, " << kills << " kills, " << finishedRuns << " finished runs, "
+              << lost << " coins lost, " << doubled << " coins credited twice\n";
+}
+
+} // namespace
