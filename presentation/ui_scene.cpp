@@ -179,7 +179,7 @@ GameMainUI& BuildHud(Transform& canvas) {
     // the day's mission time, under the badge
     auto& dailyTime = HudLabel("DailyTime", &root.transform(), "", 28, {600, 44}, {0, -186}, TextAnchor::MiddleCenter, kTop);
     // pause, top right
-    auto& pause = Btn("Pause", &root.transform(), "UI/ButtonBlue", {100, 100}, {-24, -24}, {}, 36, kTopRight);
+    auto& pause = Btn("PauseBtnClicked", &root.transform(), "UI/ButtonBlue", {100, 100}, {-24, -24}, {}, 36, kTopRight);
     Img("Icon", &pause.transform(), "Icon/Pause", {60, 60}, {0, 0}).raycastTarget = false;
 
     // treasure-box strip, under the coins; pops up when it changes
@@ -281,10 +281,10 @@ GamePauseUI& BuildPause(Transform& canvas) {
     GameObject* missionObj = nullptr;
     MissionBlock block = BuildMissionBlock(card, {0, 150}, true, missionObj);
     auto& remain = Label("RemainTime", &missionObj->transform(), "", 26, {300, 40}, {160, -80});
-    auto& cont = Btn("Continue", &card, "UI/ButtonGreen", {420, 120}, {0, -110});
+    auto& cont = Btn("BackBtnClicked", &card, "UI/ButtonGreen", {420, 120}, {0, -110});
     auto& contImg = Img("ContinueImg", &cont.transform(), "LanImage/continue_1", {360, 90}, {0, 0});
     contImg.raycastTarget = false;
-    auto& quit = Btn("GiveUp", &card, "UI/ButtonRed", {420, 120}, {0, -280});
+    auto& quit = Btn("QuitBtnClicked", &card, "UI/ButtonRed", {420, 120}, {0, -280});
     auto& quitImg = Img("GiveUpImg", &quit.transform(), "LanImage/giveup_1", {360, 90}, {0, 0});
     quitImg.raycastTarget = false;
     auto& anim = AddAnimator(card.gameObject(), PopController("GamePauseUI", "GamePauseUI_1", "GamePauseUI_3"));
@@ -322,12 +322,12 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     Img("DaibiIcon", &card, "Icon/Daibi", {48, 48}, {100, -120});
     auto& db = Label("DbNum", &card, "0", 34, {120, 50}, {190, -120}, kInk, TextAnchor::MiddleLeft);
     // paid revive (centred when the other two are hidden)
-    auto& btn2 = Btn("CoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
+    auto& btn2 = Btn("ClickCoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
     Img("Daibi", &btn2.transform(), "Icon/Daibi", {64, 64}, {-60, 0}).raycastTarget = false;
     auto& price = Label("Price", &btn2.transform(), "10", 52, {140, 90}, {40, 0});
-    auto& free = Btn("FreeRevive", &card, "UI/ButtonYellow", {260, 110}, {-160, -270});
+    auto& free = Btn("ClickFreeReviveBtn", &card, "UI/ButtonYellow", {260, 110}, {-160, -270});
     auto& freeT = Label("FreeT", &free.transform(), "", 26, {240, 90}, {0, 0});
-    auto& ad = Btn("AdRevive", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
+    auto& ad = Btn("ClickAdReviveBtn", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
     auto& addT = Label("AddT", &ad.transform(), "", 26, {240, 90}, {0, 0});
 
     auto& r = root.AddComponent<GameReviveUI>();
@@ -375,7 +375,7 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     auto& coins = Label("CoinNum", &card, "+0", 48, {240, 70}, {20, 215}, kInk, TextAnchor::MiddleLeft);
     Label("FactorLabel", &card, "x", 34, {40, 60}, {170, 215});
     auto& factorT = Label("ScoreFactor", &card, "1", 40, {100, 60}, {230, 215}, kInk, TextAnchor::MiddleLeft);
-    auto& dbl = Btn("DoubleCoin", &card, "UI/ButtonYellow", {420, 110}, {0, 100});
+    auto& dbl = Btn("ClickDoubleCoinBtn", &card, "UI/ButtonYellow", {420, 110}, {0, 100});
     auto& dblImg = Img("DoubleImg", &dbl.transform(), "LanImage/doubleBtm_1", {240, 70}, {-60, 0});
     dblImg.raycastTarget = false;
     Img("Daibi", &dbl.transform(), "Icon/Daibi", {52, 52}, {110, 0}).raycastTarget = false;
@@ -386,15 +386,15 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     auto& completed = Label("MissionCompleted", &card, "", 32, {560, 120}, {0, -80});
     completed.gameObject().SetActive(false);
     // exits: the treasure box, and after the tutorial town / replay / build
-    auto& box = Btn("TreasureBox", &card, "UI/ButtonPurple", {200, 150}, {0, -330});
+    auto& box = Btn("ClickTreasureBoxBtn", &card, "UI/ButtonPurple", {200, 150}, {0, -330});
     Img("Box", &box.transform(), "Picture/TB_Big", {110, 110}, {0, 0}).raycastTarget = false;
     box.gameObject().SetActive(false);
     auto& buttons = ui::CreateObject("Buttons", &card, {{640, 150}, {0, -490}});
-    auto& back = Btn("Back", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
-    auto& replay = Btn("Restart", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
+    auto& back = Btn("ClickBackBtn", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
+    auto& replay = Btn("ClickRestartBtn", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
     auto& replayImg = Img("RestartImg", &replay.transform(), "LanImage/replay_1", {200, 70}, {0, 0});
     replayImg.raycastTarget = false;
-    auto& build = Btn("Build", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
+    auto& build = Btn("ClickBuildBtn", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
     auto& hint = Img("BuildHint", &build.transform(), "UI/Circle", {44, 44}, {75, 50}, Color::FromHex(0xe53935));
     Label("Mark", &hint.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
     hint.gameObject().SetActive(false);
@@ -476,9 +476,9 @@ GameBuyDBUI& BuildBuyDb(Transform& canvas) {
     auto& pack = Img("Pack", &card, "UI/PanelWhite", {400, 170}, {0, -30});
     Img("PackIcon", &pack.transform(), "Icon/Daibi", {100, 100}, {-110, 0});
     auto& buyNum = Label("BuyNum", &pack.transform(), "0", 56, {220, 90}, {70, 0});
-    auto& buy = Btn("Buy", &card, "UI/ButtonGreen", {320, 120}, {0, -220});
+    auto& buy = Btn("ClickBuyBtn", &card, "UI/ButtonGreen", {320, 120}, {0, -220});
     auto& price = Label("Price", &buy.transform(), "0.99", 44, {280, 90}, {0, 0});
-    auto& close = Btn("Close", &card, "UI/ButtonRed", {84, 84}, {-20, -20}, {}, 36, kTopRight);
+    auto& close = Btn("ClickCloseBtn", &card, "UI/ButtonRed", {84, 84}, {-20, -20}, {}, 36, kTopRight);
     Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0}).raycastTarget = false;
 
     auto& b = root.AddComponent<GameBuyDBUI>();
@@ -500,7 +500,7 @@ GameMissionUI& BuildMissionPanel(Transform& canvas) {
     Label("Title", &card, "Daily mission", 40, {560, 70}, {0, 210});
     GameObject* node = nullptr;
     MissionBlock block = BuildMissionBlock(card, {0, 30}, true, node);
-    auto& close = Btn("Close", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
+    auto& close = Btn("CloseBtnClicked", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
     auto& m = root.AddComponent<GameMissionUI>();
     m.mission = block;
     close.onClick.AddListener([&m] { m.CloseBtnClicked(); });

@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/input/finger.h"
 #include "platform/input/gestures.h"
+#include "platform/input/scripted_input.h"
+#include "platform/app/screen.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
@@ -159,6 +161,8 @@ void SLGController::OnEnable() {
     tapSub_ = engine::Gestures::onFingerTap.Add([this](const engine::Finger& f) { FingerTap(f); });
     holdSub_ = engine::Gestures::onFingerHold.Add([this](const engine::Finger& f) { FingerSet(f); });
     StartRoutine("AutoOpen", AutoOpen());
+    tapFinder_ = engine::ScriptedInput::AddTapTargetFinder(
+        [this](std::string_view name, std::vector<Vec2>& out) { FindMapTargets(name, out); });
     if (goImage) goImage->sprite = engine::SpriteResources::Get(LanImage("GO"));
     RefreshWindowButtons();
 }
@@ -167,6 +171,8 @@ void SLGController::OnDisable() {
     engine::Gestures::onFingerTap.Remove(tapSub_);
     engine::Gestures::onFingerHold.Remove(holdSub_);
     tapSub_ = holdSub_ = 0;
+    engine::ScriptedInput::RemoveTapTargetFinder(tapFinder_);
+    tapFinder_ = 0;
     if (NewPlayerData::HasInstance()) {
         auto& p = NewPlayerData::Instance();
         p.CoinChangeEvent.Remove(coinSub_);
@@ -222,6 +228,30 @@ engine::Routine SLGController::AutoOpen() {
 }
 
 // ---------------------------------------------------------------- map taps
+
+void SLGController::FindMapTargets(std::string_view name, std::vector<Vec2>& out) const {
+    if (!MainCamere) return;
+    float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    static std::vector<engine::Collider2D*> hits;
+    for (auto* show : shows) {
+        if (!show || !show->parentPivot || show->parentPivot->name() != name) continue;
+        engine::GameObject& root = *show->parentPivot;
+        if (!root.activeInHierarchy()) continue;
+        auto* building = root.GetComponent<BaseSLGBuilding>();
+        if (!building) continue;
+        Vec3 at = root.transform().position();
+        if (auto* c = root.GetComponent<engine::Collider2D>()) at += Vec3{c->offset, 0};
+        Vec3 screen = MainCamere->WorldToScreenPoint(at);
+        if (screen.x < 0 || screen.y < 0 || screen.x >= w || screen.y >= h) continue;
+        Vec2 p{screen.x, screen.y};
+        // under a window the tap would go to the window
+        if (engine::Gestures::overInterface && engine::Gestures::overInterface(p)) continue;
+        engine::Physics2D::OverlapPointAll(Vec2{at.x, at.y}, hits);
+        bool reaches = false;
+        for (auto* c : hits) reaches |= c && c->CompareTag("SLGBuilding") && GetClosestBase(&c->transform()) == building;
+        if (reaches) out.push_back(Vec2{screen.x, h - screen.y});
+    }
+}
 
 BaseSLGBuilding* SLGController::GetClosestBase(engine::Transform* target) {
     for (engine::Transform* t = target; t; t = t->parent())

@@ -5,10 +5,12 @@
 // presentation that follows a paid construction step.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/task.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace engine {
 class Camera;
@@ -102,6 +104,10 @@ public:
     // Character unlocks of a town score (25, 37, 49); false for any other score.
     static bool UnlockFor(int townScore, int& character, int& textId);
 
+    // Scripted taps on the map: the window points of the buildings named `name` whose
+    // centre is on the screen, free of windows and reaches the building.
+    void FindMapTargets(std::string_view name, std::vector<engine::Vec2>& out) const;
+
 private:
     engine::Routine AutoOpen();
     void RefreshCounters();
@@ -109,6 +115,7 @@ private:
     void GrantUnlocks();
     bool changeLookMenuIsIn = false;
     bool constructing_ = false;
+    int tapFinder_ = 0;
     int tapSub_ = 0, holdSub_ = 0, coinSub_ = 0, daiSub_ = 0, jewelSub_ = 0;
     std::string tracedUI_;
 };

@@ -98,10 +98,10 @@ TEST_F(PanelsTest, InterstitialsThatNeverLoadLockNothing) {
     for (int round = 0; round < 2; ++round) {
         StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
-        Press(ButtonAt(*ui().runRoot, "RunUI/GamePauseUI/Card/GiveUp"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GamePauseUI/Card/QuitBtnClicked"));
         Seconds(0.6f);
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameSuccessUI/Card/Buttons/Back"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameSuccessUI/Card/Buttons/ClickBackBtn"));
         EXPECT_TRUE(Shown(ui().townRoot));
     }
     EXPECT_EQ(ads->interstitialShows, 0);

@@ -132,9 +132,9 @@ TEST_F(RunFlowScreenTest, Results) {
     StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     Seconds(1.f);
-    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
     run().m_GetCoin = 149;
-    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
     Seconds(0.7f);
     ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
     Picture p = Shot("results.png");
