@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
+#include "town/slg_camera.h"
 #include "town/slg_camera_move.h"
 
 namespace tavrin {
@@ -42,6 +43,8 @@ void SLGCameraZoom::BuildZoomIn() {
 void SLGCameraZoom::BuildZoomOut() {
     if (!Camera) return;
     targetOSize = std::min(Camera->orthographicSize + 0.5f, 8.f);
+    // and never wider than the map allows: the view stays on the map
+    if (auto* pinch = gameObject().GetComponent<SLGCamera>()) targetOSize = std::min(targetOSize, pinch->scrolMaxView);
     startZoomIn = true;
 }
 

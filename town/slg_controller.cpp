@@ -136,6 +136,7 @@ void SLGController::Start() {
     }
     // 3. the counters
     RefreshCounters();
+    RefreshBadges();
     // 4, 5
     if (auto& f = links().settings.init) f();
     PlayUIMusic("slg_bkg", 0.5f);
@@ -153,10 +154,14 @@ void SLGController::OnEnable() {
     RefreshCounters();
     // the counters follow the profile while the town shows (and only then: they are
     // refreshed at every showing)
-    coinSub_ = p.CoinChangeEvent.Add([this](int v) { SetCoinText(v); });
+    coinSub_ = p.CoinChangeEvent.Add([this](int v) {
+        SetCoinText(v);
+        RefreshBadges();
+    });
     daiSub_ = p.DaibiChangeEvent.Add([this](int v) { SetDaiText(v); });
     jewelSub_ = p.JewelChangeEvent.Add([this](int v) {
         if (gemJewelText) gemJewelText->text = std::to_string(v);
+        RefreshBadges();
     });
     tapSub_ = engine::Gestures::onFingerTap.Add([this](const engine::Finger& f) { FingerTap(f); });
     holdSub_ = engine::Gestures::onFingerHold.Add([this](const engine::Finger& f) { FingerSet(f); });
@@ -165,6 +170,26 @@ void SLGController::OnEnable() {
         [this](std::string_view name, std::vector<Vec2>& out) { FindMapTargets(name, out); });
     if (goImage) goImage->sprite = engine::SpriteResources::Get(LanImage("GO"));
     RefreshWindowButtons();
+    if (started()) RefreshBadges();
+}
+
+void SLGController::RefreshBadges() {
+    auto& p = NewPlayerData::Instance();
+    auto& td = TaskData::Instance();
+    int group = TaskController::GroupFromLevels();
+    bool complete = p.GetScoreFactor() > 48;
+    for (size_t i = 0; i < std::max(lockBadges.size(), hintBadges.size()); ++i) {
+        int b = static_cast<int>(i) + 1;
+        int level = TownLevel(b);
+        bool waiting = b > group + 3;
+        bool payable = false;
+        if (!waiting && !complete && b > group && level < 4) {
+            int step = 4 * (b - 1) + 1 + level;
+            payable = p.GetCoinNum() >= td.GetCoinNum(step) && p.GetJewelNum() >= td.GetJewelNum(step);
+        }
+        if (i < lockBadges.size()) SetShown(lockBadges[i], waiting);
+        if (i < hintBadges.size()) SetShown(hintBadges[i], payable && !constructing_);
+    }
 }
 
 void SLGController::OnDisable() {
@@ -465,6 +490,7 @@ void SLGController::NoTimeConstructButtonOnClick(int coin) {
 
 void SLGController::playEffectAndChangeLook(const Task& task) {
     constructing_ = true;
+    RefreshBadges();
     SetShown(Cats, false);
     SetShown(ChooseRoleTavrinSuitChange, false);
     StartRoutine(ChangeLook(task.buildingId, task.taskId, 2.5f));
@@ -551,6 +577,7 @@ engine::Routine SLGController::EndBuild(int endConversation, float animTime) {
     if (auto* sc = SLGSceneCameraController::instance) sc->EndMoveToTarget(false, 0.5f);
     if (auto* tc = TaskController::Instance) tc->RefreshThreeSlots();
     constructing_ = false;
+    RefreshBadges();
 }
 
 engine::Routine SLGController::BulidUp() {

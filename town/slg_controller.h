@@ -57,6 +57,8 @@ public:
     engine::ui::Text *gemJewelText = nullptr, *gemCoinText = nullptr, *gemDaibiText = nullptr;
     // the town score badge, which pulses with the score animation
     engine::GameObject* scoreBadge = nullptr;
+    // per building (id order): the padlock of a group still waiting, the hint of a payable step
+    std::vector<engine::GameObject*> lockBadges, hintBadges;
     // spaces the bottom row once buttons are shown or hidden
     std::function<void()> layoutDowns;
 
@@ -99,6 +101,8 @@ public:
 
     // From a paid step until camera control comes back: no second step, no run.
     bool constructing() const { return constructing_; }
+    // Padlocks on the groups still waiting, hints on the steps the player can pay now.
+    void RefreshBadges();
     // Shows each window's button only when that window exists.
     void RefreshWindowButtons();
     // Character unlocks of a town score (25, 37, 49); false for any other score.

@@ -59,6 +59,9 @@ void SLGWarningController::OpenWarningPanel(WarningType type, const std::string&
     case WarningType::Words:
         SetShown(wordsWarningPanel, true);
         if (wordsWarningText) wordsWarningText->text = text;
+        // the notice's own wiring: it goes by itself (a newer notice restarts the wait)
+        CancelInvoke("TempCallBack");
+        Invoke("TempCallBack", kWordsSeconds, [this] { CloseWords(); });
         break;
     case WarningType::obtain:
         SetShown(ObtainWarningPanel, true);

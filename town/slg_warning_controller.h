@@ -41,6 +41,8 @@ public:
     engine::ui::Text* NumDai = nullptr;
     engine::GameObject* CoinTishi = nullptr;
     int monyeLessType = 0;
+    // how long a Words notice stays
+    static constexpr float kWordsSeconds = 2.f;
     engine::ui::Image* okImage1 = nullptr;
     engine::ui::Text *goAndGetT = nullptr, *lackCoinT = nullptr, *lackJewelT = nullptr;
 

@@ -20,7 +20,7 @@ struct TownMapObjects {
     engine::GameObject* mapRoot = nullptr;
     std::array<TownBuildingObjects, 12> buildings{};
     engine::GameObject* levelupEffect = nullptr;
-    engine::Animator* jifen = nullptr;
+    engine::GameObject* jifen = nullptr;
     engine::GameObject* cats = nullptr;
 };
 TownMapObjects BuildTownMap(engine::Scene& scene, engine::Transform* parent);

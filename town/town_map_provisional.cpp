@@ -13,7 +13,7 @@ const TownMapLayout& TownMapLayout::Get() {
         TownMapLayout m;
         for (int i = 0; i < 12; ++i) {
             float x = -6.f + 4.f * static_cast<float>(i % 4), y = -8.f + 5.f * static_cast<float>(i / 4);
-            m.plots[static_cast<size_t>(i)] = {i + 1, {x, y}, {x, y - 1.2f}, i / 3};
+            m.plots[static_cast<size_t>(i)] = {i + 1, {x, y}, {3, 3}, {x, y - 1.2f}, {{0, -1.2f}}, i / 3 + 1};
         }
         return m;
     }();
@@ -49,7 +49,8 @@ TownMapObjects BuildTownMap(engine::Scene& scene, engine::Transform* parent) {
     }
     o.levelupEffect = &scene.CreateObject("LevelUpEffect", &root.transform());
     auto& j = scene.CreateObject("jifen", &root.transform());
-    o.jifen = &j.AddComponent<engine::Animator>();
+    j.AddComponent<engine::Animator>();
+    o.jifen = &j;
     o.cats = &scene.CreateObject("Cats", &root.transform());
     return o;
 }

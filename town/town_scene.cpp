@@ -316,6 +316,8 @@ void LinkBuildings(const TownMapObjects& map, SLGController& ctl) {
         if (!b.root) {
             engine::LogLine(engine::LogLevel::Error) << "town map: building " << id << " is missing";
             ctl.shows.push_back(nullptr);
+            ctl.lockBadges.push_back(nullptr);
+            ctl.hintBadges.push_back(nullptr);
             continue;
         }
         auto& show = b.root->AddComponent<AnimObjectShow>();
@@ -337,10 +339,7 @@ void LinkBuildings(const TownMapObjects& map, SLGController& ctl) {
         show.ExecuteIndex(0);
         auto& building = b.root->AddComponent<BaseSLGBuilding>();
         building.id = id;
-        if (b.navPoint) {
-            Vec3 d = b.navPoint->position() - b.root->transform().position();
-            building.SetPointOffsets({Vec2{d.x, d.y}, Vec2{d.x - 0.6f, d.y}, Vec2{d.x + 0.6f, d.y}});
-        }
+        building.SetPointOffsets(layout.plots[i].standOffsets);
         // the click: a quick squash and bounce, restarted each time the building is shown again
         auto& anim = b.root->AddComponent<engine::Animator>();
         auto c = std::make_shared<engine::AnimatorController>("BuildingClick");
@@ -350,8 +349,9 @@ void LinkBuildings(const TownMapObjects& map, SLGController& ctl) {
         anim.controller = c;
         anim.set_enabled(false);
         building.anim = &anim;
-        (void)layout;
-        ctl.shows.push_back(&show);
+            ctl.shows.push_back(&show);
+        ctl.lockBadges.push_back(b.lockBadge);
+        ctl.hintBadges.push_back(b.hintBadge);
     }
 }
 
@@ -366,15 +366,15 @@ Score* BuildTownRoot(GameObject& root, TavrinSceneManager& sceneManager) {
     camGo.transform().set_position(Vec3{layout.startCamera.x, layout.startCamera.y, -10});
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = 5;
+    cam.orthographicSize = layout.startOrthoSize;
     cam.backgroundColor = Color::FromHex(0x7cc46a);
     cam.nearClipPlane = 0.1f;
     cam.farClipPlane = 100;
     camGo.AddComponent<engine::AudioListener>();
     auto& leftBottom = scene.CreateObject("leftButtomPivot", &root.transform());
-    leftBottom.transform().set_position(Vec3{layout.boundsMin.x, layout.boundsMin.y, 0});
+    leftBottom.transform().set_position(Vec3{layout.min.x, layout.min.y, 0});
     auto& rightTop = scene.CreateObject("rightTopPivot", &root.transform());
-    rightTop.transform().set_position(Vec3{layout.boundsMax.x, layout.boundsMax.y, 0});
+    rightTop.transform().set_position(Vec3{layout.max.x, layout.max.y, 0});
     auto& move = camGo.AddComponent<SLGCameraMove>();
     move.Camera = &cam;
     move.leftButtomPivot = &leftBottom.transform();
@@ -397,8 +397,7 @@ Score* BuildTownRoot(GameObject& root, TavrinSceneManager& sceneManager) {
     ctl.levelupEffect = map.levelupEffect;
     SetShown(map.levelupEffect, false);
     ctl.Cats = map.cats;
-    ctl.jifen = map.jifen ? &map.jifen->gameObject() : nullptr;
-    if (ctl.jifen) ctl.jifen->set_name("jifen");
+    ctl.jifen = map.jifen;
     LinkBuildings(map, ctl);
 
     // ---- interface ----

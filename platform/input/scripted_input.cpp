@@ -184,7 +184,12 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
         // "\r\n" counts as one line end
         pos = end + 1;
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++pos;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // a comment starts at a '#' that begins a word ("tap Go#2" names the second Go)
+        for (size_t h = line.find('#'); h != std::string_view::npos; h = line.find('#', h + 1))
+            if (h == 0 || std::isspace(static_cast<unsigned char>(line[h - 1]))) {
+                line = line.substr(0, h);
+                break;
+            }
         auto w = SplitWords(line);
         if (w.empty()) {
             if (end >= text.size()) break;

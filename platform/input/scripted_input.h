@@ -2,7 +2,7 @@
 // Recorded input for headless runs and tests: raw events by frame, pushed into
 // InputEvents at the start of that frame (Time::frameCount), before Input reads them.
 //
-// Text format, one command a line (blank lines and '#' comments ignored):
+// Text format, one command a line (blank lines and comments, from a '#' that begins a word, ignored):
 //   FRAME swipe left|right|up|down      a quick finger swipe from the screen centre
 //   FRAME key NAME                      key down at FRAME, up the next frame (SDL names: Left, A, Escape, Left Shift...)
 //   FRAME press X Y [FINGER]            pointer down (window pixels, y down)
