@@ -118,8 +118,12 @@ void SLGController::Start() {
     } catch (const std::exception&) {
     }
     size_t apply = stored ? std::min(stored->size(), shows.size()) : 0;
-    for (size_t i = 0; i < apply; ++i)
-        if (shows[i]) shows[i]->ExecuteIndex((*stored)[i]);
+    for (size_t i = 0; i < apply; ++i) {
+        if (!shows[i]) continue;
+        shows[i]->ExecuteIndex((*stored)[i]);
+        // the scene's own look is level 0; the others are changes the trace tells
+        if (levels[i] != 0) TownTrace::Look(static_cast<int>(i) + 1, levels[i]);
+    }
     if (!clean) {
         // the rest of the town reads the levels too: keep them to twelve levels of 0..4
         LogLine(LogLevel::Warning) << "town: the saved building levels " << problem << "; the town uses "
