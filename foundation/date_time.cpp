@@ -1,10 +1,12 @@
 #include "foundation/date_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "foundation/errors.h"
 #include "foundation/text_parse.h"
+#include "platform/time/time.h"
 
 namespace tavrin {
 
@@ -45,6 +47,14 @@ std::optional<DateTime>& NowOverride() {
     static std::optional<DateTime> o;
     return o;
 }
+struct StartedClock {
+    std::optional<DateTime> start;
+    double anchor = 0;  // the frame clock when it started
+};
+StartedClock& Started() {
+    static StartedClock c;
+    return c;
+}
 } // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
@@ -75,6 +85,10 @@ DateTime DateTime::Date() const { return FromTicks(ticks_ - ticks_ % kTicksPerDa
 
 DateTime DateTime::Now() {
     if (NowOverride()) return *NowOverride();
+    if (auto& c = Started(); c.start) {
+        double run = std::max(0.0, engine::Time::realtimeSinceStartup - c.anchor);
+        return *c.start + TimeSpan(static_cast<int64_t>(run * kTicksPerSecond));
+    }
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
@@ -85,6 +99,10 @@ DateTime DateTime::Now() {
 }
 
 void DateTime::SetNowOverride(std::optional<DateTime> now) { NowOverride() = now; }
+void DateTime::StartClockAt(std::optional<DateTime> start) {
+    Started().start = start;
+    Started().anchor = engine::Time::realtimeSinceStartup;
+}
 
 std::string DateTime::ToString() const {
     int y, m, d;
@@ -94,26 +112,78 @@ std::string DateTime::ToString() const {
     return buf;
 }
 
-DateTime DateTime::Parse(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, n = 0;
-    std::string_view t = TrimView(text);
-    std::string tt(t);
-    bool ok = false;
-    if (std::sscanf(tt.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%n", &y, &mo, &d, &h, &mi, &s, &ms, &n) == 7 &&
-        n == static_cast<int>(tt.size()))
-        ok = true;
-    else if (ms = 0, std::sscanf(tt.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &n) == 6 &&
-             n == static_cast<int>(tt.size()))
-        ok = true;
-    else if (h = mi = s = 0, std::sscanf(tt.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) == 3 &&
-             n == static_cast<int>(tt.size()))
-        ok = true;
-    if (!ok) throw FormatError("not a date and time: \"" + text + "\"");
+std::optional<DateTime> DateTime::TryParse(const std::string& text) {
+    std::string t(TrimView(text));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    size_t i = 0;
+    // numbers and the separators between them, read left to right
+    auto number = [&](int& out, int maxDigits) {
+        size_t b = i;
+        out = 0;
+        while (i < t.size() && i - b < static_cast<size_t>(maxDigits) && t[i] >= '0' && t[i] <= '9')
+            out = out * 10 + (t[i++] - '0');
+        return i > b;
+    };
+    auto lit = [&](char c) {
+        if (i < t.size() && t[i] == c) { ++i; return true; }
+        return false;
+    };
+    auto spaces = [&] { size_t b = i; while (i < t.size() && t[i] == ' ') ++i; return i > b; };
+    int a = 0, b = 0, c = 0;
+    if (!number(a, 4)) return std::nullopt;
+    char sep = i < t.size() ? t[i] : '\0';
+    if (sep != '-' && sep != '/' && sep != '.') return std::nullopt;
+    ++i;
+    if (!number(b, 2) || !lit(sep) || !number(c, 4)) return std::nullopt;
+    const bool yearFirst = a > 31 || (sep == '-');
+    if (yearFirst) {
+        y = a, mo = b, d = c;
+    } else if (sep == '.') {
+        d = a, mo = b, y = c;  // day.month.year
+    } else if (a > 12 && b <= 12) {
+        d = a, mo = b, y = c;  // day/month/year when the first cannot be a month
+    } else {
+        mo = a, d = b, y = c;  // month/day/year
+    }
+    if (i < t.size()) {
+        if (!(lit('T') || spaces())) return std::nullopt;
+        if (!number(h, 2) || !lit(':') || !number(mi, 2)) return std::nullopt;
+        if (lit(':') && !number(s, 2)) return std::nullopt;
+        if (lit('.')) {
+            int frac = 0;
+            size_t fb = i;
+            if (!number(frac, 7)) return std::nullopt;
+            size_t digits = i - fb;
+            while (digits > 3) { frac /= 10; --digits; }
+            while (digits < 3) { frac *= 10; ++digits; }
+            ms = frac;
+        }
+        spaces();
+        if (i < t.size()) {
+            std::string rest = t.substr(i);
+            for (auto& ch : rest) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+            if (rest == "PM" || rest == "P.M.") {
+                if (h < 1 || h > 12) return std::nullopt;
+                if (h != 12) h += 12;
+            } else if (rest == "AM" || rest == "A.M.") {
+                if (h < 1 || h > 12) return std::nullopt;
+                if (h == 12) h = 0;
+            } else {
+                return std::nullopt;
+            }
+            i = t.size();
+        }
+    }
     try {
         return FromCivil(y, mo, d, h, mi, s, ms);
     } catch (const ArgumentError&) {
-        throw FormatError("not a date and time: \"" + text + "\"");
+        return std::nullopt;
     }
+}
+
+DateTime DateTime::Parse(const std::string& text) {
+    if (auto d = TryParse(text)) return *d;
+    throw FormatError("not a date and time: \"" + text + "\"");
 }
 
 } // namespace tavrin

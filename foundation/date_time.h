@@ -19,6 +19,10 @@ public:
     // The device's local clock; tests may pin it.
     static DateTime Now();
     static void SetNowOverride(std::optional<DateTime> now);
+    // A local clock that starts at `start` and runs with the game's frame clock (`--now`),
+    // so a scripted run crosses 20:00 or midnight the same way every time. Nothing: the
+    // device clock again.
+    static void StartClockAt(std::optional<DateTime> start);
 
     int64_t Ticks() const { return ticks_; }
     int Year() const;
@@ -31,10 +35,14 @@ public:
     int Millisecond() const;
     DateTime Date() const;  // midnight of the same day
 
-    // "yyyy-MM-dd HH:mm:ss" (the game's one date-time text form); Parse accepts it with
-    // an optional ".fff" and also a bare "yyyy-MM-dd". FormatError otherwise.
+    // "yyyy-MM-dd HH:mm:ss" (the game's one date-time text form, the same on every
+    // machine). Parse reads it with an optional ".fff" or a "T", a bare "yyyy-MM-dd", and
+    // the culture-dependent texts older saves hold: "2019/3/7 20:05:09", "3/7/2019 8:05:09 PM",
+    // "03/07/2019 20:05:09" (month first unless the first number cannot be a month),
+    // "07.03.2019 20:05:09". FormatError otherwise.
     std::string ToString() const;
     static DateTime Parse(const std::string& text);
+    static std::optional<DateTime> TryParse(const std::string& text);
 
     DateTime operator+(TimeSpan s) const { return FromTicks(ticks_ + s.count()); }
     DateTime operator-(TimeSpan s) const { return FromTicks(ticks_ - s.count()); }

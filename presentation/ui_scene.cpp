@@ -329,6 +329,9 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     auto& freeT = Label("FreeT", &free.transform(), "", 26, {240, 90}, {0, 0});
     auto& ad = Btn("ClickAdReviveBtn", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
     auto& addT = Label("AddT", &ad.transform(), "", 26, {240, 90}, {0, 0});
+    // declining at once rather than sitting out the clock
+    auto& noThanks = Btn("ClickNoThanksBtn", &card, "UI/PanelWhite", {300, 76}, {0, -395});
+    auto& noThanksT = Label("NoThanksT", &noThanks.transform(), "", 30, {280, 64}, {0, 0}, Color::FromHex(0x8a7560));
 
     auto& r = root.AddComponent<GameReviveUI>();
     r.countTimeText = &count;
@@ -343,10 +346,13 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     r.freeT = &freeT;
     r.AddT = &addT;
     r.titileImg = &title;
+    r.card = &card.gameObject();
+    r.noThanksT = &noThanksT;
     r.animator = &AddAnimator(card.gameObject(), PopController("GameReviveUI", "GameReviveUI_1", "GameReviveUI_3"));
     btn2.onClick.AddListener([&r] { r.ClickCoinRevive(); });
     free.onClick.AddListener([&r] { r.ClickFreeReviveBtn(); });
     ad.onClick.AddListener([&r] { r.ClickAdReviveBtn(); });
+    noThanks.onClick.AddListener([&r] { r.ClickNoThanksBtn(); });
     root.SetActive(false);
     return r;
 }
@@ -644,6 +650,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
 
     auto& runCanvas = ui::CreateCanvas("RunUI", 10);
     runCanvas.transform().SetParent(&runRoot.transform(), false);
+    // the run's interface spans the whole window: dims cover it, the HUD sits in its corners
+    runCanvas.GetComponent<ui::Canvas>()->maxAspect = 0;
     Transform& c = runCanvas.transform();
     s.hud = &BuildHud(c);
     s.mission = &BuildMissionPanel(c);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/character_data.h"
 #include "foundation/convert_tool.h"
 #include "foundation/errors.h"
 #include "foundation/profile_link.h"
@@ -142,6 +143,33 @@ std::string Stamp() {
     return buf;
 }
 
+// How deep arrays and objects nest in a JSON text (outside strings). The profile is one flat
+// object; a save nested thousands deep would overflow the stack of every later save.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool IsKnownCharacter(int cid) {
+    const auto& table = CharacterData::Instance();
+    const int row = cid - 1000;
+    return row >= 1 && row <= table.GetDataRow() && table.GetCharacterId(row) == cid;
+}
+
 // The interface language of a locale name, when it is one of the game's five.
 int LanguageFromLocale(const char* lang) {
     if (!lang) return 1;
@@ -196,6 +224,11 @@ bool NewPlayerData::LoadSaveText(const std::string& fileName, const char* what, 
             return false;
         }
     }
+    if (NestingDepth(*text) > kMaxSaveNesting) {
+        engine::LogLine(engine::LogLevel::Warning) << "profile: the " << what << " " << fileName << " nests deeper than "
+                                                   << kMaxSaveNesting << " levels";
+        return false;
+    }
     Json parsed = Json::parse(*text, nullptr, false);
     if (!parsed.is_object()) {
         engine::LogLine(engine::LogLevel::Warning) << "profile: the " << what << " " << fileName << " is not a JSON object";
@@ -239,8 +272,94 @@ bool NewPlayerData::LoadSaveText(const std::string& fileName, const char* what, 
             drop(it.key(), "is not readable");
         }
     }
+    ClampToRules(parsed, fileName);
     out = std::move(parsed);
     return true;
+}
+
+void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
+    std::string changed;  // one log line for the whole save
+    auto note = [&](const std::string& key, const std::string& from, const std::string& to) {
+        if (!changed.empty()) changed += ", ";
+        changed += key + " " + (from.size() > 24 ? from.substr(0, 24) + "..." : from) + " -> " + to;
+    };
+    auto clampInt = [&](const std::string& key, int lo, int hi) {
+        auto it = save.find(key);
+        int v = 0;
+        if (it == save.end() || !TryInt(*it, v) || (v >= lo && v <= hi)) return;
+        const int to = std::clamp(v, lo, hi);
+        note(key, std::to_string(v), std::to_string(to));
+        *it = to;
+    };
+    // counts never go below nothing
+    for (const std::string* key : {&kCoin, &kJewel, &kDaiBi, &kMiaoBi, &kSetMiaoBi, &kBulId, &kBoxTimeNum, &kCommonTB,
+                                   &kMatBrole, &kMatDouble, &kMatMag, &kMatPlane, &kRunLevel, &kScore, &kVideoRewardNum,
+                                   &kLianji, &kBuffDoubleCoin, &kBuffBig, &kDoubleCoinNum, &kDoubleScoreNum, &kGuideState})
+        clampInt(*key, 0, INT32_MAX);
+    clampInt(kLianjiReward, 0, 4);
+    clampInt(kLanguage, 1, 5);
+    clampInt(kMusic, 0, 10);
+    clampInt(kSound, 0, 10);
+
+    // one level from 0 to 4 per building of the town, as many as the template has
+    auto fixList = [&](const std::string& key, int hi) {
+        auto it = save.find(key);
+        auto t = miniOriginalFileJsonData.find(key);
+        if (it == save.end() || t == miniOriginalFileJsonData.end()) return;
+        auto want = ConvertTool::StringToAnyTypeList<int>(ValueText(*t), ';');
+        if (!want) return;
+        const std::string before = ValueText(*it);
+        auto list = ConvertTool::StringToAnyTypeList<int>(before, ';').value_or(std::vector<int>{});
+        list.resize(want->size(), 0);
+        for (int& v : list) v = std::clamp(v, 0, hi);
+        std::string after = ConvertTool::AnyTypeListToString(list, ";");
+        if (after == before) return;
+        note(key, before, after);
+        *it = after;
+    };
+    fixList(kBuildLevel, 4);
+    fixList(kDailyNums, INT32_MAX);
+
+    // the hero is a character the player owns and the game knows
+    auto owned = save.find(kHadCharacters);
+    if (owned != save.end()) {
+        std::vector<Character> list = ParseOwned(ValueText(*owned));
+        std::vector<Character> kept;
+        bool tableKnown = true;
+        for (auto& ch : list) {
+            bool known = true;
+            try {
+                known = !tableKnown || IsKnownCharacter(ch.characterId);
+            } catch (const std::exception& e) {
+                // without the table the ids cannot be checked; keep them
+                tableKnown = false;
+                engine::LogLine(engine::LogLevel::Warning) << "profile: cannot check characters: " << e.what();
+            }
+            if (!known) continue;
+            for (int k = 0; k < 4; ++k) ch.upgrateTimes[k] = std::max(0.f, ch.upgrateTimes[k]);
+            kept.push_back(ch);
+        }
+        if (kept.empty()) {
+            note(kHadCharacters, ValueText(*owned), "the starting character");
+            save.erase(kHadCharacters);
+            save.erase(kChosen);
+        } else if (std::string after = EncodeOwned(kept); after != ValueText(*owned)) {
+            note(kHadCharacters, ValueText(*owned), after);
+            *owned = after;
+        }
+        if (!kept.empty()) {
+            int chosen = 0;
+            auto it = save.find(kChosen);
+            bool ok = it != save.end() && TryInt(*it, chosen) &&
+                      std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
+            if (!ok && it != save.end()) {
+                note(kChosen, ValueText(*it), std::to_string(kept.front().characterId));
+                *it = kept.front().characterId;
+            }
+        }
+    }
+    if (!changed.empty())
+        engine::LogLine(engine::LogLevel::Warning) << "profile: " << fileName << ": out of range, kept in range: " << changed;
 }
 
 void NewPlayerData::KeepAside(const std::string& fileName, const char* why) {
@@ -592,9 +711,9 @@ void NewPlayerData::SetFirstDay(int day) { SetInt(kFirstDay, day); }
 int NewPlayerData::GetLanguage() { return GetInt(kLanguage); }
 void NewPlayerData::SetLanguage(int data) { SetInt(kLanguage, data); }
 int NewPlayerData::GetMusic() { return GetInt(kMusic); }
-void NewPlayerData::SetMusic(int num) { SetInt(kMusic, num); }
+void NewPlayerData::SetMusic(int num) { SetAndRaise(kMusic, num, MusicChangeEvent); }
 int NewPlayerData::GetSound() { return GetInt(kSound); }
-void NewPlayerData::SetSound(int num) { SetInt(kSound, num); }
+void NewPlayerData::SetSound(int num) { SetAndRaise(kSound, num, SoundChangeEvent); }
 bool NewPlayerData::GetIfUseHightQuality() { return GetText(kUseHighQuality) == "1"; }
 void NewPlayerData::SetIfUseHighQuality(bool ifUse) { SetText(kUseHighQuality, ifUse ? "1" : "0"); }
 bool NewPlayerData::GetYuLu() { return GetText(kYULu) == "1"; }

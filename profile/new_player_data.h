@@ -21,6 +21,8 @@ class NewPlayerData {
 public:
     using Json = nlohmann::json;
     using IntList = std::optional<std::vector<int>>;  // nothing for an empty text
+    // A save nested deeper than this is unreadable (the profile itself is one level).
+    static constexpr int kMaxSaveNesting = 8;
 
     // The profile of the process, loaded on first access.
     static NewPlayerData& Instance();
@@ -37,6 +39,8 @@ public:
     PlayerDataChangeHandler<int> CoinChangeEvent, JewelChangeEvent, BulidChangeEvent, RMBChangeEvent,
         DaibiChangeEvent, MiaoBiChangeEvent, BoxNumChangeEvent, StarChangeEvent, Mat_BroleChangeEvent,
         Mat_DoubleChangeEvent, Mat_PlaneChangeEvent, Mat_MagChangeEvent, CommonTreasureBoxChangeEvent;
+    // The volume steps (0..10); process-wide, so a listener outlives a reloaded profile.
+    static inline PlayerDataChangeHandler<int> MusicChangeEvent, SoundChangeEvent;
     static void ClearEvent(PlayerDataChangeHandler<int>& handler) { handler.Clear(); }
     void ClearAllEvent() {}
 
@@ -217,6 +221,9 @@ private:
     // For the list operations that cannot work on an empty text.
     std::vector<int> RequiredIntList(const std::string& key);
     bool LoadSaveText(const std::string& fileName, const char* what, Json& out);
+    // Brings a loaded save within the profile's own rules (counts from 0, building levels
+    // 0 to 4 and one per building, an owned and known hero); logs once what it changed.
+    void ClampToRules(Json& save, const std::string& fileName);
     void KeepAside(const std::string& fileName, const char* why);
     void WriteSave(const std::string& text);
     void NoteSaveFailure(const std::string& why);

@@ -8,6 +8,7 @@
 #include "foundation/time_tool.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
@@ -90,6 +91,10 @@ void GameMainUI::Update() {
         else
             dailyTime->text.clear();
     }
+    // desktop keys press the pause button (only while it is there to press)
+    if (pauseObj && pauseObj->activeInHierarchy() &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::P)))
+        PauseBtnClicked();
     auto* gd = GameData::Instance();
     if (!gd || gd->pauseRun) return;
     float dt = engine::Time::deltaTime;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/time/time.h"
@@ -35,6 +36,7 @@ void GameReviveUI::OnEnable() {
     if (Tips2) Tips2->text = lang.GetLanguageById(26);
     if (freeT) freeT->text = lang.GetLanguageById(48);
     if (AddT) AddT->text = lang.GetLanguageById(49);
+    if (noThanksT) noThanksT->text = lang.GetLanguageById(kNoThanksText);
     if (titileImg) titileImg->sprite = engine::SpriteResources::Get(LanImage("revive"));
     if (coinNumTex && resurgenceNum >= 1 && resurgenceNum <= 3)
         coinNumTex->text = std::to_string(RevivePrice(resurgenceNum));
@@ -44,13 +46,15 @@ void GameReviveUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool GameReviveUI::isShowing() const { return gameObject().activeInHierarchy(); }
+bool GameReviveUI::isShowing() const { return gameObject().activeInHierarchy() && !closing_; }
 
 void GameReviveUI::Show() {
     if (resurgenceNum <= 0) {
         GameOverShow();
         return;
     }
+    closing_ = false;
+    if (card) card->SetActive(true);
     gameObject().SetActive(true);
     m_pastTime = 0;
     m_TotalTime = 8;
@@ -85,8 +89,20 @@ void GameReviveUI::Update() {
 void GameReviveUI::GameOverShow() {
     InCount = false;
     ShowInterstitialCondition(6);
-    Hide();
+    if (card && gameObject().activeSelf()) {
+        // the card goes; the dim waits for the results, so the run is never seen undimmed between
+        card->SetActive(false);
+        closing_ = true;
+    } else {
+        Hide();
+    }
     GameData::Instance()->GameSuccessAddData(0.5f);
+}
+
+void GameReviveUI::ClickNoThanksBtn() {
+    if (!isShowing() || !InCount) return;
+    PlayUISound("se_105");
+    GameOverShow();
 }
 
 void GameReviveUI::ClickCoinRevive() {
@@ -153,6 +169,9 @@ void GameReviveUI::ResumeTime() {
     if (dbNum) dbNum->text = std::to_string(NewPlayerData::Instance().GetDaiBiNum());
 }
 
-void GameReviveUI::Hide() { gameObject().SetActive(false); }
+void GameReviveUI::Hide() {
+    closing_ = false;
+    gameObject().SetActive(false);
+}
 
 } // namespace tavrin

@@ -34,6 +34,10 @@ public:
     engine::ui::Text *Tips1 = nullptr, *Tips2 = nullptr, *freeT = nullptr, *AddT = nullptr;
     engine::ui::Image* titileImg = nullptr;
     engine::Animator* animator = nullptr;
+    // the offer's card and its "no thanks" caption (the dim behind the card stays up
+    // from the offer's end until the results cover it)
+    engine::GameObject* card = nullptr;
+    engine::ui::Text* noThanksT = nullptr;
 
     void Init() { Instance = this; }
     void OnEnable() override;
@@ -48,12 +52,15 @@ public:
     void ClickCoinRevive();
     void ClickFreeReviveBtn();
     void ClickAdReviveBtn();
+    // Ends the offer at once, as its clock running out does.
+    void ClickNoThanksBtn();
     void WatchAdCallBack(const std::string& res);
     void PlayerRevive();
     void PauseTime() { pauseTime = true; }
     void ResumeTime();
     void Hide();
 
+    // the offer is open (not its dim left over while the results come)
     bool isShowing() const;
     bool inCount() const { return InCount; }
     bool timeHeld() const { return pauseTime; }
@@ -61,6 +68,7 @@ public:
 private:
     bool InCount = false;
     bool pauseTime = false;
+    bool closing_ = false;
 };
 
 } // namespace tavrin

@@ -58,6 +58,8 @@ bool GameSuccessUI::isShowing() const { return gameObject().activeInHierarchy();
 void GameSuccessUI::Show(bool gao) {
     doubled_ = false;
     gameObject().SetActive(true);
+    // the ended offer's dim has held the scene until now
+    if (auto* r = GameReviveUI::Instance; r && r->gameObject().activeSelf() && !r->isShowing()) r->Hide();
     if (gaofenImg) gaofenImg->gameObject().SetActive(gao);
     SetShown(doubleCoinObj, true);
     auto& gd = *GameData::Instance();

@@ -69,6 +69,22 @@ void CameraFollower::ChangeMainCameraVertex(int type) {
 }
 
 void CameraFollower::ShowBackground(int roadSubject) {
+    const ThemeLook& look = roadSubject == 2 ? yulinLook : xibuLook;
+    const ThemeLook& other = roadSubject == 2 ? xibuLook : yulinLook;
+    for (engine::Camera* cam : {startCamera, mainCamera}) {
+        if (!cam) continue;
+        cam->backgroundColor = look.horizon;
+        cam->skyColor = look.sky;
+        cam->groundColor = look.ground;
+        cam->hillColor = look.hills;
+        cam->hillHeight = look.hillHeight;
+        cam->fogStart = look.fogStart;
+        cam->fogEnd = look.fogEnd;
+        cam->ambientSky = look.ambientSky;
+        cam->ambientGround = look.ambientGround;
+    }
+    if (other.light && other.light != look.light) other.light->SetActive(false);
+    if (look.light) look.light->SetActive(true);
     if (!bkgMP) return;
     auto& m = roadSubject == 2 ? yulinBkgM : xibuBkgM;
     if (!m) return;

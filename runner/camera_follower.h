@@ -8,12 +8,22 @@
 
 namespace engine {
 class Camera;
+class Light;
 class GameObject;
 class Transform;
 struct Material;
 } // namespace engine
 
 namespace tavrin {
+
+// The sky, fog and light of a road theme, given to both run cameras.
+struct ThemeLook {
+    engine::Color horizon, sky, ground, hills;
+    float hillHeight = 0.05f;
+    float fogStart = 60.f, fogEnd = 330.f;
+    engine::Color ambientSky, ambientGround;
+    engine::GameObject* light = nullptr;  // the theme's light, on only in its theme
+};
 
 class CameraFollower : public engine::Behaviour {
 public:
@@ -36,7 +46,8 @@ public:
     engine::Vec3 lowRotation{16, 0, 0};
     std::shared_ptr<engine::Material> xibuBkgM;
     std::shared_ptr<engine::Material> yulinBkgM;
-    engine::GameObject* bkgMP = nullptr;
+    engine::GameObject* bkgMP = nullptr;  // the ground to the horizon
+    ThemeLook xibuLook, yulinLook;
 
     void Awake() override { Instance = this; }
     ~CameraFollower() override;

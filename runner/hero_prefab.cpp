@@ -1,6 +1,7 @@
-// The hero template and its cat model.
+// The hero template and its cat figure.
 #include "runner/hero_prefab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,8 +11,13 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
+#include "platform/render/procedural_textures.h"
 #include "platform/time/time.h"
+#include "runner/hero_look.h"
 #include "runner/player_action_root.h"
 #include "runner/player_animation_controller.h"
 #include "runner/player_collider_handle.h"
@@ -22,6 +28,8 @@ namespace tavrin {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
 using engine::PrimitiveType;
 using engine::Transform;
 using engine::Vec3;
@@ -29,10 +37,24 @@ using engine::Vec3;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// the body pivot sits this high over the feet
+constexpr float kHip = 0.45f;
+
+// Smooth meshes for the figure: rounder than the shared low-poly primitives.
+std::shared_ptr<Mesh> FigureMesh(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Sphere: return Mesh::Sphere(20, 14);
+    case PrimitiveType::Capsule: return Mesh::Capsule(16, 10);
+    case PrimitiveType::Cylinder: return Mesh::Cylinder(18);
+    case PrimitiveType::Cone: return Mesh::Cone(16);
+    default: return engine::PrimitiveMesh(type);
+    }
+}
 
 GameObject& Part(PrimitiveType type, const char* name, Transform* parent, Color color, Vec3 pos, Vec3 scale,
                  Vec3 euler = Vec3(0)) {
-    auto& go = engine::CreatePrimitive(type, name, parent, color);
+    auto& go = GameObject::Create(name, parent);
+    go.AddComponent<engine::MeshRenderer>(FigureMesh(type), Material::Create(color));
     go.transform().set_localPosition(pos);
     go.transform().set_localScale(scale);
     go.transform().set_localEulerAngles(euler);
@@ -45,83 +67,160 @@ GameObject& Node(const char* name, Transform* parent, Vec3 pos = Vec3(0)) {
     return go;
 }
 
-const Color kFur = Color::FromHex(0xF2A541);
-const Color kFurDark = Color::FromHex(0xC97B2A);
-const Color kCream = Color::FromHex(0xFFF1DC);
-const Color kInk = Color::FromHex(0x2B2B33);
-const Color kPink = Color::FromHex(0xF28CA0);
+const Color kFur = Color::FromHex(0xF5A742);
+const Color kFurDark = Color::FromHex(0xD67A26);
+const Color kCream = Color::FromHex(0xFFF3E0);
+const Color kInk = Color::FromHex(0x2A2630);
+const Color kPink = Color::FromHex(0xF58FA8);
+const Color kCollar = Color::FromHex(0xE23B4E);
+const Color kGold = Color::FromHex(0xFFCC33);
 
 void BuildCat(HeroRig& rig, Transform& model) {
-    auto& body = Node("Body", &model, Vec3(0, 0, 0));
+    auto& body = Node("Body", &model, Vec3(0, kHip, 0));
     rig.body = &body.transform();
     Transform* b = rig.body;
-    Part(PrimitiveType::Capsule, "Torso", b, kFur, Vec3(0, 0.55f, 0), Vec3(0.5f, 0.38f, 0.5f), Vec3(90, 0, 0));
-    Part(PrimitiveType::Sphere, "Belly", b, kCream, Vec3(0, 0.47f, 0.05f), Vec3(0.38f, 0.3f, 0.55f));
-    auto& head = Node("Head", b, Vec3(0, 0.9f, 0.42f));
+    Part(PrimitiveType::Sphere, "Torso", b, kFur, Vec3(0, 0, -0.02f), Vec3(0.48f, 0.44f, 0.64f));
+    Part(PrimitiveType::Sphere, "Belly", b, kCream, Vec3(0, -0.07f, 0.08f), Vec3(0.36f, 0.3f, 0.46f));
+    // tabby bands across the back, seen from the chase camera
+    const float bands[3] = {-0.2f, -0.04f, 0.12f};
+    const char* bandNames[3] = {"Stripe1", "Stripe2", "Stripe3"};
+    for (int i = 0; i < 3; ++i)
+        Part(PrimitiveType::Sphere, bandNames[i], b, kFurDark, Vec3(0, 0.17f, bands[i]), Vec3(0.34f, 0.12f, 0.08f),
+             Vec3(-bands[i] * 90.f, 0, 0));
+    Part(PrimitiveType::Cylinder, "Collar", b, kCollar, Vec3(0, 0.17f, 0.22f), Vec3(0.34f, 0.035f, 0.3f), Vec3(-35, 0, 0));
+    Part(PrimitiveType::Sphere, "Bell", b, kGold, Vec3(0, 0.08f, 0.37f), Vec3(0.09f));
+
+    auto& head = Node("Head", b, Vec3(0, 0.44f, 0.2f));
     rig.head = &head.transform();
     Transform* h = rig.head;
-    Part(PrimitiveType::Sphere, "Skull", h, kFur, Vec3(0), Vec3(0.5f, 0.45f, 0.45f));
-    Part(PrimitiveType::Sphere, "Muzzle", h, kCream, Vec3(0, -0.07f, 0.18f), Vec3(0.26f, 0.18f, 0.16f));
-    Part(PrimitiveType::Sphere, "Nose", h, kPink, Vec3(0, -0.02f, 0.26f), Vec3(0.06f, 0.05f, 0.05f));
-    Part(PrimitiveType::Sphere, "EyeL", h, kInk, Vec3(-0.11f, 0.05f, 0.2f), Vec3(0.07f, 0.09f, 0.05f));
-    Part(PrimitiveType::Sphere, "EyeR", h, kInk, Vec3(0.11f, 0.05f, 0.2f), Vec3(0.07f, 0.09f, 0.05f));
-    Part(PrimitiveType::Cone, "EarL", h, kFurDark, Vec3(-0.14f, 0.24f, -0.02f), Vec3(0.16f, 0.2f, 0.1f), Vec3(0, 0, 15));
-    Part(PrimitiveType::Cone, "EarR", h, kFurDark, Vec3(0.14f, 0.24f, -0.02f), Vec3(0.16f, 0.2f, 0.1f), Vec3(0, 0, -15));
-    auto& tail = Node("Tail", b, Vec3(0, 0.65f, -0.38f));
+    Part(PrimitiveType::Sphere, "Skull", h, kFur, Vec3(0), Vec3(0.62f, 0.54f, 0.54f));
+    Part(PrimitiveType::Sphere, "Muzzle", h, kCream, Vec3(0, -0.1f, 0.19f), Vec3(0.32f, 0.2f, 0.2f));
+    Part(PrimitiveType::Sphere, "Nose", h, kPink, Vec3(0, -0.04f, 0.29f), Vec3(0.075f, 0.05f, 0.05f));
+    // forehead marks, also on the back of the head
+    Part(PrimitiveType::Sphere, "Mark1", h, kFurDark, Vec3(0, 0.2f, 0.1f), Vec3(0.07f, 0.1f, 0.16f), Vec3(-30, 0, 0));
+    Part(PrimitiveType::Sphere, "Mark2", h, kFurDark, Vec3(-0.1f, 0.19f, -0.06f), Vec3(0.06f, 0.1f, 0.2f), Vec3(20, 0, 12));
+    Part(PrimitiveType::Sphere, "Mark3", h, kFurDark, Vec3(0.1f, 0.19f, -0.06f), Vec3(0.06f, 0.1f, 0.2f), Vec3(20, 0, -12));
+    const char* eyeNames[2] = {"EyeL", "EyeR"};
+    const char* earNames[2] = {"EarL", "EarR"};
+    for (int i = 0; i < 2; ++i) {
+        float s = i == 0 ? -1.f : 1.f;
+        auto& eye = Node(eyeNames[i], h, Vec3(s * 0.13f, 0.04f, 0.21f));
+        eye.transform().set_localEulerAngles(Vec3(0, s * 18.f, 0));
+        rig.eyes[i] = &eye.transform();
+        Part(PrimitiveType::Sphere, "Pupil", &eye.transform(), kInk, Vec3(0), Vec3(0.12f, 0.15f, 0.07f));
+        Part(PrimitiveType::Sphere, "Glint", &eye.transform(), Color::White(), Vec3(s * -0.02f, 0.035f, 0.03f),
+             Vec3(0.045f, 0.05f, 0.02f));
+        auto& ear = Node(earNames[i], h, Vec3(s * 0.17f, 0.21f, -0.03f));
+        ear.transform().set_localEulerAngles(Vec3(-8, 0, -s * 22.f));
+        rig.ears[i] = &ear.transform();
+        Part(PrimitiveType::Cone, "Outer", &ear.transform(), kFur, Vec3(0, 0.1f, 0), Vec3(0.2f, 0.22f, 0.1f));
+        Part(PrimitiveType::Cone, "Inner", &ear.transform(), kPink, Vec3(0, 0.08f, 0.03f), Vec3(0.12f, 0.15f, 0.05f));
+        auto& whiskers = Node(i == 0 ? "WhiskersL" : "WhiskersR", h, Vec3(s * 0.16f, -0.08f, 0.25f));
+        for (int k = 0; k < 2; ++k)
+            Part(PrimitiveType::Cube, "Whisker", &whiskers.transform(), Color::FromHex(0xFFFFFF),
+                 Vec3(s * 0.06f, 0.02f * static_cast<float>(k) - 0.01f, 0), Vec3(0.14f, 0.008f, 0.008f),
+                 Vec3(0, 0, s * (k == 0 ? 8.f : -8.f)));
+    }
+
+    // a chain of segments, each following its parent a little late
+    auto& tail = Node("Tail", b, Vec3(0, 0.04f, -0.34f));
     rig.tail = &tail.transform();
-    Part(PrimitiveType::Cylinder, "TailFur", rig.tail, kFurDark, Vec3(0, 0.22f, 0), Vec3(0.08f, 0.22f, 0.08f));
-    Part(PrimitiveType::Sphere, "TailTip", rig.tail, kCream, Vec3(0, 0.45f, 0), Vec3(0.1f));
-    const Vec3 hips[4] = {{-0.14f, 0.42f, 0.22f}, {0.14f, 0.42f, 0.22f}, {-0.14f, 0.42f, -0.22f}, {0.14f, 0.42f, -0.22f}};
-    const char* names[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
+    Transform* parent = rig.tail;
+    const char* segNames[4] = {"Tail1", "Tail2", "Tail3", "Tail4"};
     for (int i = 0; i < 4; ++i) {
-        auto& leg = Node(names[i], b, hips[i]);
+        auto& seg = Node(segNames[i], parent, i == 0 ? Vec3(0) : Vec3(0, 0.15f, 0));
+        rig.tailSegments[i] = &seg.transform();
+        float r = 0.1f - 0.01f * static_cast<float>(i);
+        Part(PrimitiveType::Capsule, "Fur", &seg.transform(), i % 2 ? kFurDark : kFur, Vec3(0, 0.08f, 0),
+             Vec3(r, 0.06f + r * 0.3f, r));
+        parent = &seg.transform();
+    }
+    Part(PrimitiveType::Sphere, "Tip", rig.tailSegments[3], kCream, Vec3(0, 0.17f, 0), Vec3(0.11f));
+
+    const Vec3 hips[4] = {{-0.15f, -0.12f, 0.2f}, {0.15f, -0.12f, 0.2f}, {-0.16f, -0.1f, -0.2f}, {0.16f, -0.1f, -0.2f}};
+    const char* legNames[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
+    for (int i = 0; i < 4; ++i) {
+        auto& leg = Node(legNames[i], b, hips[i]);
         rig.legs[i] = &leg.transform();
-        Part(PrimitiveType::Cylinder, "Fur", rig.legs[i], kFur, Vec3(0, -0.2f, 0), Vec3(0.12f, 0.2f, 0.12f));
-        Part(PrimitiveType::Sphere, "Paw", rig.legs[i], kCream, Vec3(0, -0.4f, 0.02f), Vec3(0.14f, 0.08f, 0.16f));
+        bool back = i >= 2;
+        Part(PrimitiveType::Capsule, "Fur", rig.legs[i], kFur, Vec3(0, -0.13f, 0),
+             back ? Vec3(0.16f, 0.12f, 0.17f) : Vec3(0.13f, 0.12f, 0.13f));
+        Part(PrimitiveType::Sphere, "Paw", rig.legs[i], kCream, Vec3(0, back ? -0.31f : -0.3f, 0.03f),
+             Vec3(0.15f, 0.09f, 0.19f));
     }
 }
 
 void BuildAttachments(HeroRig& rig, Transform& model) {
-    // aeroplane under the cat
+    // a little biplane under the cat
     auto& plane = Node("feiji", &model, Vec3(0, 0.2f, 0));
     rig.feiji = &plane.transform();
-    const Color red = Color::FromHex(0xD9412B), white = Color::FromHex(0xF4F4F4);
-    Part(PrimitiveType::Capsule, "Fuselage", rig.feiji, red, Vec3(0, 0, 0.1f), Vec3(0.4f, 0.8f, 0.4f), Vec3(90, 0, 0));
-    Part(PrimitiveType::Cube, "Wing", rig.feiji, white, Vec3(0, 0, 0.2f), Vec3(2.4f, 0.06f, 0.45f));
-    Part(PrimitiveType::Cube, "TailWing", rig.feiji, white, Vec3(0, 0.1f, -0.65f), Vec3(0.8f, 0.05f, 0.25f));
-    Part(PrimitiveType::Cube, "Fin", rig.feiji, red, Vec3(0, 0.3f, -0.65f), Vec3(0.05f, 0.4f, 0.25f));
-    Part(PrimitiveType::Cylinder, "Propeller", rig.feiji, kInk, Vec3(0, 0, 0.95f), Vec3(0.7f, 0.02f, 0.06f), Vec3(90, 0, 0));
+    const Color red = Color::FromHex(0xE04A33), white = Color::FromHex(0xF7F4EE), blue = Color::FromHex(0x3C7FD1);
+    Transform* p = rig.feiji;
+    Part(PrimitiveType::Capsule, "Fuselage", p, red, Vec3(0, 0, 0.05f), Vec3(0.5f, 0.75f, 0.5f), Vec3(90, 0, 0));
+    Part(PrimitiveType::Sphere, "Cowl", p, white, Vec3(0, 0, 0.78f), Vec3(0.42f, 0.42f, 0.3f));
+    Part(PrimitiveType::RoundedBox, "WingLow", p, white, Vec3(0, -0.15f, 0.3f), Vec3(2.6f, 0.07f, 0.5f));
+    Part(PrimitiveType::RoundedBox, "WingTop", p, white, Vec3(0, 0.75f, 0.35f), Vec3(2.3f, 0.07f, 0.45f));
+    for (float x : {-0.85f, 0.85f})
+        Part(PrimitiveType::Cylinder, "Strut", p, blue, Vec3(x, 0.3f, 0.35f), Vec3(0.05f, 0.45f, 0.05f));
+    Part(PrimitiveType::RoundedBox, "TailWing", p, white, Vec3(0, 0.08f, -0.75f), Vec3(0.95f, 0.05f, 0.3f));
+    Part(PrimitiveType::RoundedBox, "Fin", p, blue, Vec3(0, 0.3f, -0.78f), Vec3(0.06f, 0.45f, 0.3f));
+    auto& prop = Node("Propeller", p, Vec3(0, 0, 0.95f));
+    Part(PrimitiveType::RoundedBox, "Blade", &prop.transform(), kInk, Vec3(0), Vec3(0.9f, 0.09f, 0.03f));
+    Part(PrimitiveType::Sphere, "Hub", &prop.transform(), kGold, Vec3(0), Vec3(0.14f));
+    for (float x : {-0.3f, 0.3f})
+        Part(PrimitiveType::Cylinder, "Wheel", p, kInk, Vec3(x, -0.42f, 0.35f), Vec3(0.2f, 0.04f, 0.2f), Vec3(0, 0, 90));
     plane.SetActive(false);
     // parachute above
     auto& chute = Node("jiangluosan", &model, Vec3(0, 2.0f, 0));
     rig.jiangluosan = &chute.transform();
-    Part(PrimitiveType::Sphere, "Canopy", rig.jiangluosan, Color::FromHex(0x3FA7D6), Vec3(0, 0.2f, 0), Vec3(1.8f, 0.6f, 1.8f));
+    Part(PrimitiveType::Sphere, "Canopy", rig.jiangluosan, Color::FromHex(0x3FA7D6), Vec3(0, 0.2f, 0), Vec3(1.8f, 0.7f, 1.8f));
+    Part(PrimitiveType::Sphere, "Band", rig.jiangluosan, white, Vec3(0, 0.12f, 0), Vec3(1.84f, 0.4f, 1.84f));
     for (int i = 0; i < 4; ++i) {
         float x = i % 2 ? 0.6f : -0.6f, z = i < 2 ? 0.6f : -0.6f;
         Part(PrimitiveType::Cylinder, "Line", rig.jiangluosan, white, Vec3(x * 0.6f, -0.5f, z * 0.6f),
              Vec3(0.02f, 0.6f, 0.02f), Vec3(z * -25.f, 0, x * 25.f));
     }
     chute.SetActive(false);
-    // magnet held over the head
-    auto& magnet = Node("manget", &model, Vec3(0, 1.45f, 0.4f));
+    // horseshoe magnet held over the head
+    auto& magnet = Node("manget", &model, Vec3(0, 1.55f, 0.3f));
     rig.manget = &magnet.transform();
-    Part(PrimitiveType::Cube, "Bar", rig.manget, red, Vec3(0, 0.15f, 0), Vec3(0.4f, 0.1f, 0.1f));
-    Part(PrimitiveType::Cube, "PoleL", rig.manget, red, Vec3(-0.15f, 0, 0), Vec3(0.1f, 0.3f, 0.1f));
-    Part(PrimitiveType::Cube, "PoleR", rig.manget, red, Vec3(0.15f, 0, 0), Vec3(0.1f, 0.3f, 0.1f));
-    Part(PrimitiveType::Cube, "TipL", rig.manget, white, Vec3(-0.15f, -0.17f, 0), Vec3(0.1f, 0.06f, 0.1f));
-    Part(PrimitiveType::Cube, "TipR", rig.manget, white, Vec3(0.15f, -0.17f, 0), Vec3(0.1f, 0.06f, 0.1f));
+    Part(PrimitiveType::Cylinder, "Bar", rig.manget, red, Vec3(0, 0.15f, 0), Vec3(0.42f, 0.07f, 0.13f), Vec3(0, 0, 90));
+    Part(PrimitiveType::Cylinder, "PoleL", rig.manget, red, Vec3(-0.15f, 0, 0), Vec3(0.13f, 0.14f, 0.13f));
+    Part(PrimitiveType::Cylinder, "PoleR", rig.manget, red, Vec3(0.15f, 0, 0), Vec3(0.13f, 0.14f, 0.13f));
+    Part(PrimitiveType::Cylinder, "TipL", rig.manget, Color::FromHex(0xD8DDE3), Vec3(-0.15f, -0.17f, 0), Vec3(0.135f, 0.04f, 0.135f));
+    Part(PrimitiveType::Cylinder, "TipR", rig.manget, Color::FromHex(0xD8DDE3), Vec3(0.15f, -0.17f, 0), Vec3(0.135f, 0.04f, 0.135f));
     magnet.SetActive(false);
 }
 
-GameObject& Effect(const char* name, Transform* parent, PrimitiveType type, Color color, Vec3 pos, Vec3 scale,
-                   bool shown = false) {
-    auto& go = Node(name, parent, Vec3(0));
-    Part(type, "Look", &go.transform(), color, pos, scale);
-    go.SetActive(shown);
+std::shared_ptr<Material> EffectMaterial(Color c, std::shared_ptr<engine::Texture> tex, bool curved = true) {
+    auto m = Material::Create(c, false);
+    m->texture = std::move(tex);
+    m->transparent = true;
+    m->curved = curved;
+    return m;
+}
+
+// A flat textured quad lying on the ground (x/z plane).
+GameObject& Decal(const char* name, Transform* parent, std::shared_ptr<Material> m, Vec3 pos, float size) {
+    auto& go = GameObject::Create(name, parent);
+    go.AddComponent<engine::MeshRenderer>(Mesh::Plane(1), std::move(m));
+    go.transform().set_localPosition(pos);
+    go.transform().set_localScale(Vec3(size / 10.f, 1, size / 10.f));
     return go;
 }
 
+engine::ParticleSystem& Particles(GameObject& go, std::shared_ptr<engine::Texture> tex, Color from, Color to) {
+    auto& ps = go.AddComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.texture = std::move(tex);
+    ps.startColor = from;
+    ps.endColor = to;
+    return ps;
+}
+
 void SetLeg(HeroRig& rig, int i, float pitch) { rig.legs[i]->set_localEulerAngles(Vec3(pitch, 0, 0)); }
+
+float EaseOut(float t) { return 1.f - (1.f - t) * (1.f - t); }
 
 } // namespace
 
@@ -130,95 +229,184 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
     auto dot = state.rfind('.');
     std::string_view s = dot == std::string_view::npos ? state : state.substr(dot + 1);
     float t01 = std::clamp(t, 0.f, 1.f);
-    Vec3 pos(0), rot(0), scale(1);
-    float legs[4] = {0, 0, 0, 0};
-    float head = 0, tail = -30;
+    HeroRig::Pose want;
+    Vec3& pos = want.pos;
+    Vec3& rot = want.rot;
+    Vec3& scale = want.scale;
+    float* legs = want.legs;
+    float spin = 0;  // forward roll, not blended (it winds round)
+    float tailWave = 1;
     auto gallop = [&](float period, float swing) {
         float ph = std::sin(clock / period * 2 * kPi);
         legs[0] = legs[3] = ph * swing;
         legs[1] = legs[2] = -ph * swing;
-        pos.y = 0.05f * std::fabs(ph);
-        tail = -30 + 12 * ph;
+        pos.y = 0.06f * std::fabs(ph);
+        rot.x = 4.f * std::sin(clock / period * 4 * kPi);
+        want.head = -3.f * std::sin(clock / period * 4 * kPi);
+        want.tail = -35 + 8 * ph;
+        want.ears = 4.f * ph;
     };
     if (s == "run") {
-        gallop(0.5f, 38);
+        gallop(0.42f, 42);
     } else if (s == "BroleRshift") {
-        gallop(0.4f, 48);
-        rot.x = 12;  // leaning into the charge
-        scale = Vec3(1.15f);
+        gallop(0.34f, 50);
+        rot.x += 10;  // leaning into the charge
+        want.head = -10;
+        scale = Vec3(1.12f);
     } else if (s == "happyRun") {
         gallop(0.5f, 30);
-        pos.y += 0.35f * std::sin(t01 * kPi);
-        head = -20;
+        pos.y += 0.45f * std::sin(t01 * kPi);
+        want.head = -22;
+        want.tail = 10;
+        want.ears = 10;
     } else if (s == "jump_up" || s == "jump_down" || s == "JumpL" || s == "JumpR") {
-        // the jump pose picked by the brole blend: tuck, spread or a forward flip
+        // take-off stretch, tucked at the top, legs reaching down to land
         bool up = s == "jump_up";
-        if (broleBlend >= 0.7f && broleBlend < 0.9f && up) {
-            rot.x = 360.f * t01;
-            legs[0] = legs[1] = -70;
-            legs[2] = legs[3] = 70;
-        } else if (broleBlend >= 0.45f && broleBlend < 0.7f) {
-            legs[0] = legs[1] = -60;
-            legs[2] = legs[3] = 50;
-            rot.x = up ? -10 : 8;
+        if (up) {
+            float stretch = 1.f - t01;
+            scale = Vec3(1.f - 0.1f * stretch, 1.f + 0.18f * stretch, 1.f + 0.08f * stretch);
+            legs[0] = legs[1] = -70.f * stretch - 55.f * t01;
+            legs[2] = legs[3] = 75.f * stretch + 60.f * t01;
+            rot.x = -14.f * stretch + 4.f * t01;
+            want.tail = 30;
+            want.ears = -12;
         } else {
-            legs[0] = legs[1] = -35;
-            legs[2] = legs[3] = 35;
-            rot.x = up ? -15 : 10;
+            scale = Vec3(0.97f, 1.06f, 0.97f);
+            legs[0] = legs[1] = -20;
+            legs[2] = legs[3] = 25;
+            rot.x = 10;
+            want.tail = 45;
+            want.ears = -18;
         }
-        if (s == "JumpL") rot.z = 20.f * std::sin(t01 * kPi);
-        if (s == "JumpR") rot.z = -20.f * std::sin(t01 * kPi);
-        tail = 20;
+        // the brole blend picks a flourish: a twirl, a spread or the plain tuck
+        if (up && broleBlend >= 0.7f && broleBlend < 0.9f) {
+            rot.y = 360.f * EaseOut(t01);
+        } else if (broleBlend >= 0.45f && broleBlend < 0.7f) {
+            legs[0] = legs[1] = legs[0] - 20;
+            legs[2] = legs[3] = legs[2] + 20;
+            want.head = -12;
+        }
+        if (s == "JumpL") rot.z = 22.f * std::sin(t01 * kPi);
+        if (s == "JumpR") rot.z = -22.f * std::sin(t01 * kPi);
     } else if (s == "highdown_land") {
-        pos.y = -0.12f * std::sin(t01 * kPi);
-        legs[0] = legs[1] = 15;
-        legs[2] = legs[3] = -15;
+        // landing squash, springing back
+        float k = std::sin((1.f - t01) * kPi * 0.5f);
+        scale = Vec3(1.f + 0.22f * k, 1.f - 0.28f * k, 1.f + 0.15f * k);
+        pos.y = -0.12f * k;
+        legs[0] = legs[1] = 18;
+        legs[2] = legs[3] = -18;
+        want.tail = -10;
+        want.ears = 12;
     } else if (s == "Lchangeline" || s == "Rchangeline") {
-        gallop(0.5f, 25);
+        gallop(0.42f, 30);
         float side = s == "Lchangeline" ? 1.f : -1.f;
-        rot.z = side * 15.f * std::sin(t01 * kPi);
-        rot.y = -side * 12.f * std::sin(t01 * kPi);
+        float k = std::sin(t01 * kPi);
+        rot.z = side * 20.f * k;
+        rot.y = -side * 16.f * k;
+        want.headRoll = -side * 10.f * k;
     } else if (s == "roll" || s == "roll2") {
-        // curled into a ball that tumbles forward
-        pos.y = 0.25f;
-        rot.x = 360.f * std::min(1.f, t01 * 1.6f);
-        scale = Vec3(0.9f, 0.65f, 0.9f);
-        legs[0] = legs[1] = -90;
-        legs[2] = legs[3] = 90;
-        head = 30;
-        tail = 60;
+        // curled into a ball that rolls forward along the road, then uncurls
+        float curl = std::min(1.f, t01 * 5.f) * std::min(1.f, (1.f - t01) * 4.f);
+        pos.y = -0.12f * curl;
+        spin = 360.f * EaseOut(std::min(1.f, t01 * 1.25f));
+        scale = Vec3(1.f - 0.12f * curl, 1.f - 0.22f * curl, 1.f - 0.25f * curl);
+        legs[0] = legs[1] = -110.f * curl;
+        legs[2] = legs[3] = 110.f * curl;
+        want.head = 55.f * curl;
+        want.tail = 110.f * curl - 35.f * (1 - curl);
+        want.ears = -25.f * curl;
+        tailWave = 0.2f;
     } else if (s == "takeOff" || s == "flying" || s == "landDown") {
-        legs[0] = legs[1] = -20;
-        legs[2] = legs[3] = 20;
+        legs[0] = legs[1] = -35;
+        legs[2] = legs[3] = -60;
         pos.y = 0.45f;
-        if (s == "takeOff") rot.x = -20.f * (1 - t01);
+        want.tail = -70;
+        want.ears = -20;  // ears back in the wind
+        if (s == "takeOff") rot.x = -18.f * (1 - t01);
         if (s == "flying") pos.y += 0.08f * std::sin(clock * 3.f);
         if (s == "landDown") {
-            legs[0] = legs[1] = legs[2] = legs[3] = 0;
+            legs[0] = legs[1] = -10;
+            legs[2] = legs[3] = 10;
             pos.y = 0.1f * std::sin(clock * 2.f);
-            tail = -60;
+            want.tail = -80;
+            want.ears = 15;
+            want.head = -15;  // looking up at the canopy
         }
     } else if (s.starts_with("die")) {
         // knocked onto its side
         float k = std::min(1.f, t01 * 3.f);
         rot.z = 90.f * k;
-        pos.y = 0.15f * k;
+        pos.y = -0.15f * k;
         legs[0] = legs[1] = -30;
         legs[2] = legs[3] = 30;
-        head = 20;
-        tail = 0;
+        want.head = 20;
+        want.tail = 0;
+        want.ears = -20;
     } else {  // idle: sitting, tail swishing
-        legs[2] = legs[3] = -70;
-        rot.x = -25;
-        pos.y = -0.05f;
-        tail = -60 + 10 * std::sin(clock * 2.f);
+        legs[2] = legs[3] = -80;
+        legs[0] = legs[1] = 10;
+        rot.x = -22;
+        pos.y = -0.08f;
+        want.head = 18;
+        want.tail = -70 + 10 * std::sin(clock * 2.f);
     }
-    rig.body->set_localPosition(pos);
-    rig.body->set_localEulerAngles(rot);
-    rig.body->set_localScale(scale);
-    for (int i = 0; i < 4; ++i) SetLeg(rig, i, legs[i]);
-    if (rig.head) rig.head->set_localEulerAngles(Vec3(head, 0, 0));
-    if (rig.tail) rig.tail->set_localEulerAngles(Vec3(tail, 0, 0));
+
+    // blend towards the state's pose; a pose from nowhere is taken at once
+    float dt = std::clamp(clock - rig.lastClock, 0.f, 0.1f);
+    rig.lastClock = clock;
+    float k = rig.posed ? 1.f - std::exp(-dt * 22.f) : 1.f;
+    auto& cur = rig.pose;
+    auto mix = [k](float& a, float b) { a += (b - a) * k; };
+    for (int i = 0; i < 3; ++i) {
+        mix(cur.pos[i], want.pos[i]);
+        mix(cur.scale[i], want.scale[i]);
+    }
+    // the twirl and the fall turn far: follow them directly
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(want.rot[i] - cur.rot[i]) > 120.f) cur.rot[i] = want.rot[i];
+        else mix(cur.rot[i], want.rot[i]);
+    }
+    for (int i = 0; i < 4; ++i) mix(cur.legs[i], want.legs[i]);
+    mix(cur.head, want.head);
+    mix(cur.headRoll, want.headRoll);
+    mix(cur.tail, want.tail);
+    mix(cur.ears, want.ears);
+    rig.posed = true;
+
+    rig.body->set_localPosition(Vec3(0, kHip, 0) + cur.pos);
+    rig.body->set_localEulerAngles(Vec3(cur.rot.x + spin, cur.rot.y, cur.rot.z));
+    rig.body->set_localScale(cur.scale);
+    for (int i = 0; i < 4; ++i) SetLeg(rig, i, cur.legs[i]);
+    if (rig.head) rig.head->set_localEulerAngles(Vec3(cur.head, 0, cur.headRoll));
+    for (int i = 0; i < 2; ++i)
+        if (rig.ears[i]) rig.ears[i]->set_localEulerAngles(Vec3(-8.f + cur.ears, 0, (i == 0 ? 22.f : -22.f)));
+    // blinks now and then
+    if (rig.eyes[0]) {
+        float b = std::fmod(clock, 3.7f) < 0.12f ? 0.15f : 1.f;
+        for (auto* e : rig.eyes) e->set_localScale(Vec3(1, b, 1));
+    }
+
+    // tail: each segment springs after its target, pushed by the body's own motion
+    if (rig.tail) {
+        Vec3 mp = rig.model ? rig.model->position() : Vec3(0);
+        Vec3 vel = dt > 0 ? (mp - rig.lastModelPos) / dt : Vec3(0);
+        rig.lastModelPos = mp;
+        if (glm::length(vel) > 60.f) vel = Vec3(0);  // teleported (a reset)
+        float base[4] = {cur.tail, 18.f, 16.f, 12.f};
+        for (int i = 0; i < 4; ++i) {
+            float lag = 0.6f + 0.25f * static_cast<float>(i);
+            Vec3 target(base[i] * (i == 0 ? 1.f : 0.5f + 0.5f * tailWave) - vel.y * 2.2f * lag,
+                        0, -vel.x * 3.f * lag + tailWave * 9.f * std::sin(clock * 4.f - 0.9f * static_cast<float>(i)));
+            if (dt > 0) {
+                float stiff = 140.f / lag, damp = 12.f / std::sqrt(lag);
+                Vec3 acc = (target - rig.tailAngle[i]) * stiff - rig.tailSpeed[i] * damp;
+                rig.tailSpeed[i] += acc * dt;
+                rig.tailAngle[i] += rig.tailSpeed[i] * dt;
+                rig.tailAngle[i] = glm::clamp(rig.tailAngle[i], Vec3(-150), Vec3(150));
+            }
+            if (rig.tailSegments[i]) rig.tailSegments[i]->set_localEulerAngles(rig.tailAngle[i]);
+        }
+    }
 }
 
 GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
@@ -292,18 +480,145 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
     auto& pc = hero.AddComponent<PlayerController>();
     pc.animationController = &anim;
     pc.magnetCheckCollider = &magnet;
-    pc.runDustEffect = &Effect("RunDust", &hero.transform(), PrimitiveType::Sphere, Color(0.85f, 0.8f, 0.7f),
-                               Vec3(0, 0.1f, -0.5f), Vec3(0.35f, 0.15f, 0.35f));
-    pc.doubleEffect = &Effect("DoubleEffect", &hero.transform(), PrimitiveType::Cylinder, Color(1.f, 0.85f, 0.2f),
-                              Vec3(0, 0.05f, 0), Vec3(1.3f, 0.02f, 1.3f));
-    pc.dizzTrans = &Effect("DizzEffect", &hero.transform(), PrimitiveType::Sphere, Color(1.f, 0.95f, 0.3f),
-                           Vec3(0, 1.35f, 0.4f), Vec3(0.4f, 0.08f, 0.4f));
-    pc.flyEffectTrans = &Effect("FlyEffect", &hero.transform(), PrimitiveType::Cylinder, Color(1, 1, 1, 0.6f),
-                                Vec3(0, 0.4f, -1.2f), Vec3(0.08f, 0.8f, 0.08f));
-    pc.mangetEffect = &Effect("MagnetEffect", &hero.transform(), PrimitiveType::Sphere, Color(0.6f, 0.3f, 1.f, 0.3f),
-                              Vec3(0, 0.6f, 0), Vec3(1.6f));
-    pc.getCoin = &Effect("GetCoinEffect", &hero.transform(), PrimitiveType::Sphere, Color(1.f, 0.9f, 0.2f),
-                         Vec3(0, 1.f, 0.3f), Vec3(0.3f));
+    auto& look = hero.AddComponent<HeroLook>();
+    look.controller = &pc;
+    look.rig = rig.get();
+    // the rig lives as long as the animator's pose callback that owns it
+    auto dot = engine::ProceduralTextures::SoftDot();
+    auto ring = engine::ProceduralTextures::SoftRing();
+
+    // soft blob shadow, kept on the ground below the hero
+    auto shadowMat = EffectMaterial(Color(0.12f, 0.08f, 0.1f, 0.5f), dot);
+    auto& shadow = Decal("Shadow", &hero.transform(), shadowMat, Vec3(0, 0.03f, 0), 1.3f);
+    look.shadow = &shadow.transform();
+    look.shadowMaterial = shadowMat.get();
+
+    // run dust: the controller shows this while running; puffs come from the next object
+    pc.runDustEffect = &Node("RunDust", &hero.transform(), Vec3(0, 0.1f, -0.3f));
+    pc.runDustEffect->SetActive(false);
+    auto& dustGo = Node("DustPuffs", &hero.transform(), Vec3(0, 0.12f, -0.25f));
+    auto& dust = Particles(dustGo, dot, Color(0.95f, 0.88f, 0.74f, 0.55f), Color(0.95f, 0.9f, 0.8f, 0.f));
+    dust.shapeBox = Vec3(0.5f, 0.05f, 0.2f);
+    dust.startLifetime = 0.55f;
+    dust.startSpeed = 1.2f;
+    dust.direction = Vec3(0, 0.6f, -1.f);
+    dust.spreadAngle = 35;
+    dust.startSize = 0.28f;
+    dust.endSize = 0.85f;
+    dust.emissionRate = 0;
+    dust.maxParticles = 40;
+    dust.randomSeed = 11;
+    dust.Play();
+    look.dust = &dust;
+
+    // coin pick-up: a burst of sparkles over the hero
+    auto& coinGo = Node("GetCoinEffect", &hero.transform(), Vec3(0, 1.0f, 0.3f));
+    auto& sparkle = Particles(coinGo, engine::ProceduralTextures::Sparkle(), Color(1.f, 0.93f, 0.45f, 1.f),
+                              Color(1.f, 0.8f, 0.2f, 0.f));
+    sparkle.shapeBox = Vec3(0.3f);
+    sparkle.startLifetime = 0.4f;
+    sparkle.startSpeed = 2.6f;
+    sparkle.spreadAngle = 80;
+    sparkle.gravity = Vec3(0, -3.f, 0);
+    sparkle.startSize = 0.3f;
+    sparkle.endSize = 0.08f;
+    sparkle.burst = 6;
+    sparkle.duration = 0.01f;
+    sparkle.emissionRate = 0;
+    sparkle.maxParticles = 36;
+    sparkle.randomSeed = 5;
+    pc.getCoin = &coinGo;
+    coinGo.SetActive(false);
+
+    // double coins / double score: a glowing halo at the feet and a star badge overhead
+    auto& dbl = Node("DoubleEffect", &hero.transform());
+    look.badgeHalo = &Decal("Halo", &dbl.transform(), EffectMaterial(Color(1.f, 0.82f, 0.25f, 0.85f), ring),
+                            Vec3(0, 0.05f, 0), 1.9f).transform();
+    auto& badge = Node("Badge", &dbl.transform(), Vec3(0, 1.75f, 0.1f));
+    look.badgeStar = &badge.transform();
+    Part(PrimitiveType::Cylinder, "Coin", &badge.transform(), kGold, Vec3(0), Vec3(0.34f, 0.03f, 0.34f), Vec3(90, 0, 0));
+    Part(PrimitiveType::Cylinder, "Rim", &badge.transform(), Color::FromHex(0xFF9A1F), Vec3(0), Vec3(0.4f, 0.02f, 0.4f),
+         Vec3(90, 0, 0));
+    Decal("Glow", &badge.transform(), EffectMaterial(Color(1.f, 0.9f, 0.4f, 0.7f), dot), Vec3(0, 0, -0.05f), 0.9f)
+        .transform()
+        .set_localEulerAngles(Vec3(-90, 0, 0));
+    pc.doubleEffect = &dbl;
+    dbl.SetActive(false);
+
+    // dizzy: stars circling over the head
+    auto& dizzy = Node("DizzEffect", &hero.transform(), Vec3(0, 1.45f, 0.25f));
+    auto& stars = Node("Stars", &dizzy.transform());
+    look.dizzyStars = &stars.transform();
+    for (int i = 0; i < 3; ++i) {
+        float a = 2.f * kPi * static_cast<float>(i) / 3.f;
+        Part(PrimitiveType::Sphere, "Star", &stars.transform(), Color(1.f, 0.92f, 0.3f),
+             Vec3(0.32f * std::cos(a), 0, 0.32f * std::sin(a)), Vec3(0.1f));
+    }
+    pc.dizzTrans = &dizzy;
+    dizzy.SetActive(false);
+
+    // flight: contrails from the wing tips
+    auto& fly = Node("FlyEffect", &hero.transform(), Vec3(0, 0.05f, 0.3f));
+    const char* trailNames[2] = {"TrailL", "TrailR"};
+    for (int i = 0; i < 2; ++i) {
+        auto& trail = Node(trailNames[i], &fly.transform(), Vec3(i == 0 ? -1.3f : 1.3f, 0, 0));
+        auto& ps = Particles(trail, dot, Color(1, 1, 1, 0.7f), Color(1, 1, 1, 0));
+        ps.startLifetime = 0.5f;
+        ps.startSpeed = 0.3f;
+        ps.direction = Vec3(0, 0, -1);
+        ps.startSize = 0.22f;
+        ps.endSize = 0.6f;
+        ps.emissionRate = 30;
+        ps.maxParticles = 20;
+        ps.randomSeed = static_cast<uint32_t>(21 + i);
+        ps.Play();
+    }
+    pc.flyEffectTrans = &fly;
+    fly.SetActive(false);
+
+    // magnet: a violet field with rings pulsing outwards
+    auto& mag = Node("MagnetEffect", &hero.transform(), Vec3(0, 0.6f, 0));
+    auto field = Material::Create(Color(0.62f, 0.35f, 1.f, 0.12f), false);
+    field->transparent = true;
+    field->rim = 0.7f;
+    auto& fieldGo = GameObject::Create("Field", &mag.transform());
+    fieldGo.AddComponent<engine::MeshRenderer>(Mesh::Sphere(20, 14), field);
+    fieldGo.transform().set_localScale(Vec3(1.9f));
+    for (int i = 0; i < 2; ++i) {
+        auto& r = Decal(i == 0 ? "Ring1" : "Ring2", &mag.transform(), EffectMaterial(Color(0.75f, 0.5f, 1.f, 0.8f), ring),
+                        Vec3(0, -0.5f, 0), 2.f);
+        look.magnetRings[i] = &r.transform();
+    }
+    pc.mangetEffect = &mag;
+    mag.SetActive(false);
+
+    // shield: a clear bubble with a bright rim
+    auto bubble = Material::Create(Color(0.55f, 0.95f, 0.75f, 0.1f), false);
+    bubble->transparent = true;
+    bubble->rim = 1.f;
+    auto& shield = GameObject::Create("ShieldBubble", &hero.transform());
+    shield.AddComponent<engine::MeshRenderer>(Mesh::Sphere(24, 16), bubble);
+    shield.transform().set_localPosition(Vec3(0, 0.65f, 0.05f));
+    shield.transform().set_localScale(Vec3(1.55f, 1.5f, 1.6f));
+    shield.SetActive(false);
+    look.shieldBubble = &shield;
+
+    // puffs where the aeroplane appears and vanishes
+    auto& puffGo = Node("PlanePuff", &hero.transform(), Vec3(0, 0.5f, 0));
+    auto& puff = Particles(puffGo, dot, Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0));
+    puff.shapeBox = Vec3(2.2f, 0.5f, 1.2f);
+    puff.startLifetime = 0.6f;
+    puff.startSpeed = 1.5f;
+    puff.spreadAngle = 90;
+    puff.startSize = 0.5f;
+    puff.endSize = 1.3f;
+    puff.emissionRate = 0;
+    puff.burst = 14;
+    puff.duration = 0.01f;
+    puff.maxParticles = 30;
+    puff.randomSeed = 7;
+    look.puff = &puff;
+
     // the run decides the keyboard mode both ways, so an earlier developer run does not leak into this one
     engine::Input::developerKeys = options.developerKeys;
     return hero;

@@ -198,6 +198,7 @@ void PlayerAction_Fly::ActionEnter() {
     flyStatus = 0;
     flightTime_ = -1.f;
     auto& pc = controller();
+    pc.tierRoseInFlight = false;
     pc.ResetDoubleJump();
     pc.StopDizze();
     pc.playerState = PlayerState_Fly;
@@ -252,6 +253,9 @@ void PlayerAction_Fly::EndFlight() {
     auto& pc = controller();
     pc.ResetMove_Y();
     pc.runSpeed = PlayerController::RUN_SPEED_DEFAULT;
+    // a tier reached in the air applies on landing, never below the landing speed
+    if (pc.tierRoseInFlight) pc.runSpeed = std::max(pc.runSpeed, pc.GetPlayerTargetSpeed());
+    pc.tierRoseInFlight = false;
     auto& a = *pc.animationController;
     a.ResetFlyFlagBool();  // also Fly
     a.ResetEndFlyBool();

@@ -25,6 +25,7 @@
 namespace tavrin {
 
 using engine::Time;
+using engine::Transform;
 using engine::Vec3;
 using engine::mathf::Lerp;
 
@@ -183,6 +184,8 @@ void PlayerController::PlayerRoll() {
     actionRoot->Roll();
 }
 
+bool PlayerController::inFlight() const { return actionRoot && actionRoot->action_fly.isCurrent(); }
+
 bool PlayerController::isFlying() const {
     return actionRoot && actionRoot->action_fly.isCurrent() && actionRoot->action_fly.flyStatus > 0;
 }
@@ -340,14 +343,24 @@ void PlayerController::Footsteps() {
     ++runIndex;
 }
 
-void PlayerController::DizzyBlink() {
-    if (transform().childCount() == 0) return;
-    auto& first = transform().GetChild(0);
-    bool visible = dizzeInt % 10 > 0;
-    for (auto* child : first.children()) {
-        if (!child->gameObject().activeSelf()) continue;
-        animationController->SetBodyVisible(child->gameObject(), visible);
+namespace {
+// The figure's part named "Body" (anywhere under the model): only the cat blinks,
+// not the aeroplane, the magnet or the effects it carries.
+Transform* FindBody(const Transform& t) {
+    for (auto* c : t.children()) {
+        if (c->gameObject().name() == PlayerController::kBodyPartName) return c;
+        if (auto* b = FindBody(*c)) return b;
     }
+    return nullptr;
+}
+} // namespace
+
+Transform* PlayerController::BodyPart() const { return FindBody(transform()); }
+
+void PlayerController::DizzyBlink() {
+    Transform* body = BodyPart();
+    if (!body) return;
+    animationController->SetBodyVisible(body->gameObject(), dizzeInt % 10 > 0);
     dizzeInt = (dizzeInt + 1) % 10;
 }
 
@@ -479,7 +492,7 @@ void PlayerController::PlayerRevive() {
 }
 
 engine::Routine PlayerController::ReviveRoutine() {
-    co_await engine::WaitSeconds(0.1f);
+    // the first step is at once; only the placing waits its 0.1 s
     PlayerSpeedStartToNormal();
     m_bChangeLane = false;
     SetPlayerRunDirAndSpeed();
@@ -620,9 +633,7 @@ engine::Routine PlayerController::DizzeRoutine() {
 
 void PlayerController::StopDizze() {
     inDizze_ = false;
-    if (transform().childCount() > 0)
-        for (auto* child : transform().GetChild(0).children())
-            animationController->SetBodyVisible(child->gameObject(), true);
+    if (Transform* body = BodyPart()) animationController->SetBodyVisible(body->gameObject(), true);
     Show(dizzTrans, false);
 }
 

@@ -101,6 +101,11 @@ public:
     void PlayerJump(bool bigJump = false);
     void PlayerRoll();
     bool isFlying() const;
+    // the flight action runs, climb and descent included
+    bool inFlight() const;
+    // A tier rise while in flight leaves the flight's speed alone; the landing takes it up.
+    void TierRoseInFlight() { tierRoseInFlight = true; }
+    bool tierRoseInFlight = false;
     void SetJumpMove_Y(float maxHeight);
     void ResetMove_Y();
     void QuickGround(float endValue = 0, float time = 0);
@@ -147,6 +152,9 @@ public:
     PlayerInputController* input() const { return inputController; }
     float beforeChangePos() const { return beforeChangePosX; }
     int footstepIndex() const { return runIndex; }
+    // the part of the figure that blinks while dizzy
+    static constexpr const char* kBodyPartName = "Body";
+    engine::Transform* BodyPart() const;
 
 private:
     void MoveForward();

@@ -4,6 +4,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "runner/camera_follower.h"
 #include "runner/game_data.h"
@@ -13,6 +15,7 @@
 #include "runner/run_profile.h"
 #include "runner/straight_road.h"
 #include "runner/virtual_player.h"
+#include "runner/world_textures.h"
 
 namespace tavrin {
 
@@ -64,9 +67,18 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     auto& data = scene.CreateObject("GameData", &root.transform());
     w.gameData = &data.AddComponent<GameData>();
 
-    auto& sun = scene.CreateObject("Sun", &root.transform());
-    sun.transform().set_localEulerAngles(Vec3(50, -30, 0));
-    sun.AddComponent<engine::Light>();
+    // the theme lights: a warm low desert sun, a softer green-gold forest light
+    auto& light1 = scene.CreateObject("Light1", &root.transform());
+    light1.transform().set_localEulerAngles(Vec3(42, -35, 0));
+    auto& sun1 = light1.AddComponent<engine::Light>();
+    sun1.color = Color::FromHex(0xFFE6C0);
+    sun1.intensity = 0.78f;
+    auto& light2 = scene.CreateObject("Light2", &root.transform());
+    light2.transform().set_localEulerAngles(Vec3(55, 30, 0));
+    auto& sun2 = light2.AddComponent<engine::Light>();
+    sun2.color = Color::FromHex(0xF2F0C8);
+    sun2.intensity = 0.62f;
+    light2.SetActive(false);
 
     if (options.testRoadIfNoTrack && !RunLinks::Get().createRandomRoad) {
         auto& roadObj = scene.CreateObject("Road", &root.transform());
@@ -87,17 +99,27 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     start.depth = 1;
     rig.startCamera = &start;
     rig.kaiChangObj = &Banner(scene, "KaiChang", &rigObj.transform(), Vec3(0, 0, 6));
-    // sky background far ahead of the rig
-    auto& sky = engine::CreatePrimitive(engine::PrimitiveType::Cube, "SkyBackground", &rigObj.transform(),
-                                        Color::FromHex(0xF4C27A));
-    sky.transform().set_localPosition(Vec3(0, 30, 300));
-    sky.transform().set_localScale(Vec3(800, 200, 1));
-    rig.bkgMP = &sky;
+    // ground to the horizon under the road and the scenery, following the rig
+    auto& ground = scene.CreateObject("SkyBackground", &rigObj.transform());
+    ground.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(64), nullptr);
+    ground.transform().set_localPosition(Vec3(0, -0.35f, 120));
+    ground.transform().set_localScale(Vec3(110, 1, 110));
+    rig.bkgMP = &ground;
+    rig.xibuBkgM = engine::Material::Create(Color::FromHex(0xE3BC86));
+    rig.xibuBkgM->texture = WorldTextures::SandRipples();
+    rig.xibuBkgM->worldTiling = 1.f / 9.f;
+    rig.yulinBkgM = engine::Material::Create(Color::FromHex(0x5E9A45));
+    rig.yulinBkgM->texture = WorldTextures::ForestFloor();
+    rig.yulinBkgM->worldTiling = 1.f / 7.f;
+    ground.GetComponent<engine::MeshRenderer>()->material = rig.xibuBkgM;
 
-    rig.xibuBkgM = engine::Material::Create(Color::FromHex(0xF4C27A), false);
-    rig.xibuBkgM->curved = false;
-    rig.yulinBkgM = engine::Material::Create(Color::FromHex(0x7CC68D), false);
-    rig.yulinBkgM->curved = false;
+    // desert: a clear blue sky over warm haze and red mesas; forest: a misty green horizon
+    rig.xibuLook = {Color::FromHex(0xF7DDB2), Color::FromHex(0x4D95DB), Color::FromHex(0xE0BC8C),
+                    Color::FromHex(0xC98A5E), 0.045f, 35.f, 175.f, Color::FromHex(0x8C9CB8), Color::FromHex(0x8E6E52),
+                    &light1};
+    rig.yulinLook = {Color::FromHex(0xCFE3C4), Color::FromHex(0x6FAFD8), Color::FromHex(0x7FA878),
+                     Color::FromHex(0x5F8C5E), 0.06f, 30.f, 160.f, Color::FromHex(0x8FA9B4), Color::FromHex(0x4E6340),
+                     &light2};
     w.camera = &rig;
 
     // the hero walks in from behind the start line during the opening move

@@ -14,6 +14,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The profile's "Music" and "Sound" steps as category volumes (step x 0.1): taken at
+    // creation and on every change, applied when the toolkit is open or as it opens.
+    void ApplySavedVolumes();
+    static float StepVolume(int step);
+
     void PlaySound(const std::string& audioId, float volumn = 1, float delay = 0);
     void StopSound(const std::string& audioId);
     void PauseSound();
@@ -34,6 +39,9 @@ public:
     // Every item the run plays (for checks that the audio configuration has them).
     static const char* const kRunSounds[];
     static const int kRunSoundCount;
+
+private:
+    int musicToken_ = 0, soundToken_ = 0;
 };
 
 } // namespace tavrin

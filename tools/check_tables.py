@@ -21,7 +21,7 @@ LANG = ("1", "2", "3", "4", "5")
 
 # Text ids that interface code asks the language table for.
 TEXT_IDS = sorted({1, 2, 3, 4} | set(range(6, 22)) | {24, 25, 26, 27, 28, 29, 30} | set(range(34, 73)) |
-                  set(range(74, 79)))
+                  set(range(74, 106)))
 # Localised pictures LanImage/<prefix>_<language> that interface code loads.
 PICTURES = (["GO", "OK", "Open", "TbTitle", "ljdk", "OpenAtOnce", "SetTitle", "SetReturn", "Yulu/Setting",
              "cg", "continue", "giveup", "jixu2", "dffb", "doubleBtm", "gaofen", "replay", "equip1", "equip2",
@@ -41,7 +41,8 @@ PROFILE_NUMBER_KEYS = ("Coin", "Jewel", "DaiBi", "MiaoBi", "SetMiaoBi", "BulId",
                        "Buff_DoubleCoinNum", "Buff_BigNum", "DoubleCoinNum", "DoubleScoreNum")
 PROFILE_TEXT_KEYS = ("UnlockChar", "HadCharacters", "BuildLevel", "FinishedTasks", "CurrentDay", "CurrentProgress",
                      "HadNewDayList", "HangonTBList", "LastOpenFreeTBTime", "DailyNums", "DailyMissionInfo",
-                     "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList")
+                     "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList", "LoginDate", "LastGetDate",
+                     "FreeTBTarget")
 
 INT_RE = re.compile(r"^[+-]?[0-9]+$")
 FLOAT_RE = re.compile(r"^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)$")

@@ -119,7 +119,11 @@ void ItemsCreateManager::CheckNextIsRewardGroup() {
         if (pastPartNum % 3 == 0) needRewardGroup = true;
     }
     if (!LastRewardOrTransGroup) needRewardGroup = true;
-    if (auto* pc = PlayerController::Instance; pc && !pc->isFlying()) pc->runSpeed = pc->GetPlayerTargetSpeed();
+    // the climb counts as flight too: a rise then must not drop the flight to running speed
+    if (auto* pc = PlayerController::Instance) {
+        if (pc->inFlight()) pc->TierRoseInFlight();
+        else pc->runSpeed = pc->GetPlayerTargetSpeed();
+    }
 }
 
 int ItemsCreateManager::GeneratePartId() {

@@ -6,9 +6,11 @@
 namespace engine {
 
 enum class KeyCode : int32_t {
+    Escape = 27,  // also the back key
     A = 'a',
     D = 'd',
     F = 'f',
+    P = 'p',
     Q = 'q',
     R = 'r',
     S = 's',

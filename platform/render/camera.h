@@ -33,6 +33,19 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     Color skyColor{0.45f, 0.70f, 0.95f, 1.f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // Skybox with a ground (alpha > 0): the sky follows the view direction, this
+    // colour fills everything below the horizon and hills of `hillHeight` (the
+    // sine of their angle above it) stand along it in `hillColor`.
+    Color groundColor{0, 0, 0, 0};
+    Color hillColor{0, 0, 0, 0};
+    float hillHeight = 0.f;
+    // Distance fog of lit and unlit meshes towards backgroundColor (the horizon
+    // haze), from fogStart to fogEnd world units; fogEnd 0: no fog.
+    float fogStart = 0.f, fogEnd = 0.f;
+    // Hemisphere ambient light of lit meshes: from above and from below; alpha 0
+    // uses RenderSettings::ambientLight from every side.
+    Color ambientSky{0, 0, 0, 0};
+    Color ambientGround{0, 0, 0, 0};
     Vec4 rect{0, 0, 1, 1};             // viewport: x, y, width, height as fractions of the screen (y from the bottom)
     uint32_t cullingMask = 0xffffffffu;  // bit n draws objects of layer n
     bool enabled = true;

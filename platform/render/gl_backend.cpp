@@ -33,22 +33,26 @@ namespace {
 // added to camera-space x/y before projection, so lanes keep their depth.
 const char* kMeshVS = R"GLSL(#version 330 core
 layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
-layout(location = 8) in vec4 i_params;   // x: lit, y: curved
+layout(location = 8) in vec4 i_params;   // x: lit, y: curved, z: world texture scale, w: rim
 uniform mat4 u_view;
 uniform mat4 u_proj;
 uniform vec4 _NearCurve;
 uniform vec4 _FarCurve;
 uniform float _Dist;
+uniform vec2 u_fog;                      // start, 1 / (end - start); 0 0: none
 out vec3 v_world;
+out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
-flat out float v_lit;
+out float v_fog;
+flat out vec4 v_params;
 
 // d = max(z, 0) / _Dist; bend = _NearCurve.xy * d^2 + _FarCurve.xy * d^3 / 1000
 vec2 CurveOffset(float z) {
@@ -62,39 +66,60 @@ void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 world = model * vec4(a_pos, 1.0);
     vec4 view = u_view * world;
+    v_fog = u_fog.y > 0.0 ? clamp((length(view.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) : 0.0;
     if (i_params.y > 0.5) view.xy += CurveOffset(view.z);
     gl_Position = u_proj * view;
+    // inverse transpose of a rotation times a scale: each column over its squared length
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    mat3 nm = mat3(c0 / max(dot(c0, c0), 1e-12), c1 / max(dot(c1, c1), 1e-12), c2 / max(dot(c2, c2), 1e-12));
+    v_normal = nm * a_normal;
     v_world = world.xyz;
     v_uv = vec2(a_uv.x, 1.0 - a_uv.y);   // texture rows are stored top first
     v_color = i_color;
-    v_lit = i_params.x;
+    v_params = i_params;
 }
 )GLSL";
 
-// Flat shading: the face normal comes from the screen-space derivatives of the
-// straight (unbent) world position, turned towards the viewer.
+// Vertex normals (smooth on round meshes, per face on boxes), turned towards
+// the viewer; a sky/ground hemisphere term, the directional lights and a
+// distance fog towards the camera's horizon colour.
 const char* kMeshFS = R"GLSL(#version 330 core
 in vec3 v_world;
+in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-flat in float v_lit;
+in float v_fog;
+flat in vec4 v_params;
 uniform sampler2D u_tex;
 uniform vec4 u_toCamera;      // xyz: camera position, or direction to the camera when w = 1 (orthographic)
-uniform vec3 u_ambient;
+uniform vec3 u_ambSky;
+uniform vec3 u_ambGround;
+uniform vec3 u_fogColor;
 uniform int u_lightCount;
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(u_tex, v_uv) * v_color;
-    if (v_lit > 0.5) {
-        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-        vec3 toCam = u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - v_world;
-        if (dot(n, toCam) < 0.0) n = -n;
-        vec3 light = u_ambient;
-        for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
-        c.rgb *= light;
+    vec2 uv = v_params.z > 0.0 ? v_world.xz * v_params.z : v_uv;
+    vec4 c = texture(u_tex, uv) * v_color;
+    if (v_params.x > 0.5 || v_params.w > 0.0) {
+        vec3 n = normalize(v_normal);
+        vec3 toCam = normalize(u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - v_world);
+        float facing = dot(n, toCam);
+        if (facing < 0.0) { n = -n; facing = -facing; }
+        if (v_params.x > 0.5) {
+            vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5);
+            for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
+            c.rgb *= light;
+        }
+        if (v_params.w > 0.0) {
+            // fresnel rim: clear in the middle, bright at the edge
+            float rim = pow(1.0 - facing, 3.0) * v_params.w;
+            c.rgb += vec3(rim);
+            c.a = clamp(c.a + rim, 0.0, 1.0);
+        }
     }
+    c.rgb = mix(c.rgb, u_fogColor, v_fog);
     fragColor = c;
 }
 )GLSL";
@@ -167,6 +192,37 @@ uniform vec4 u_bottom;
 uniform vec4 u_top;
 out vec4 fragColor;
 void main() { fragColor = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_uv.y)); }
+)GLSL";
+
+// A sky for a camera that knows its ground: the view ray's height above the
+// horizon picks haze, sky or ground, and low hills stand along the horizon.
+const char* kWorldSkyFS = R"GLSL(#version 330 core
+in vec2 v_uv;
+uniform vec4 u_bottom;     // horizon haze
+uniform vec4 u_top;        // sky overhead
+uniform vec4 u_ground;     // below the horizon
+uniform vec4 u_hills;      // rgb: hill colour, a: hill height
+uniform vec3 u_fwd;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec2 u_tan;        // tan(fov/2) * aspect, tan(fov/2)
+out vec4 fragColor;
+void main() {
+    vec2 ndc = v_uv * 2.0 - 1.0;
+    vec3 ray = normalize(u_fwd + u_right * (ndc.x * u_tan.x) + u_up * (ndc.y * u_tan.y));
+    float e = ray.y;
+    float az = atan(ray.x, ray.z);
+    float hill = u_hills.a * (0.55 + 0.25 * sin(az * 7.0 + 1.3) + 0.15 * sin(az * 17.0 + 0.4) + 0.05 * sin(az * 41.0));
+    vec3 c;
+    if (e >= hill) {
+        c = mix(u_bottom.rgb, u_top.rgb, smoothstep(0.0, 0.55, e));
+    } else if (e >= 0.0) {
+        c = mix(u_hills.rgb, u_bottom.rgb, 0.3 + 0.5 * (1.0 - e / max(hill, 1e-4)));  // hazier at the foot
+    } else {
+        c = mix(u_bottom.rgb, u_ground.rgb, smoothstep(0.0, 0.12, -e));
+    }
+    fragColor = vec4(c, 1.0);
+}
 )GLSL";
 
 const char* kEffectPreamble = R"GLSL(#version 330 core
@@ -301,6 +357,7 @@ public:
         quadProg_ = MustLink("quad", kQuadVS, kQuadFS);
         uiProg_ = MustLink("ui", kUiVS, kUiFS);
         skyProg_ = MustLink("sky", kFullVS, kSkyFS);
+        worldSkyProg_ = MustLink("world sky", kFullVS, kWorldSkyFS);
         copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
         CacheMeshUniforms();
 
@@ -337,6 +394,7 @@ public:
         glDeleteProgram(quadProg_);
         glDeleteProgram(uiProg_);
         glDeleteProgram(skyProg_);
+        glDeleteProgram(worldSkyProg_);
         glDeleteProgram(copyProg_);
         GLuint bufs[] = {instVbo_, quadVbo_, uiVbo_, fullVbo_};
         glDeleteBuffers(4, bufs);
@@ -480,7 +538,10 @@ private:
         mu_.dist = L("_Dist");
         mu_.tex = L("u_tex");
         mu_.toCam = L("u_toCamera");
-        mu_.ambient = L("u_ambient");
+        mu_.ambSky = L("u_ambSky");
+        mu_.ambGround = L("u_ambGround");
+        mu_.fog = L("u_fog");
+        mu_.fogColor = L("u_fogColor");
         mu_.lightCount = L("u_lightCount");
         mu_.lightDir = L("u_lightDir");
         mu_.lightColor = L("u_lightColor");
@@ -511,8 +572,13 @@ private:
             GLint f = t->linearFilter ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            if (t->repeat && t->linearFilter) {
+                glGenerateMipmap(GL_TEXTURE_2D);  // tiled far away: no shimmer
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            }
             t->uploadedVersion = t->version;
         }
         return t->glId;
@@ -546,14 +612,15 @@ private:
             glBindVertexArray(m.glVao);
         }
         if (m.uploadedVersion != m.version) {
-            // Shading takes the face normal from screen derivatives, so faces can
-            // share corners: index the triangle list by position and uv.
+            // Corners shared by faces with the same normal are shaded once:
+            // index the triangle list by position, normal and uv.
             std::vector<Vertex> unique;
             std::vector<uint32_t> index;
             std::unordered_map<std::string, uint32_t> seen;
             index.reserve(m.vertices.size());
             for (const Vertex& v : m.vertices) {
                 std::string key(reinterpret_cast<const char*>(&v.position), sizeof(Vec3));
+                key.append(reinterpret_cast<const char*>(&v.normal), sizeof(Vec3));
                 key.append(reinterpret_cast<const char*>(&v.uv), sizeof(Vec2));
                 auto [it, fresh] = seen.try_emplace(std::move(key), static_cast<uint32_t>(unique.size()));
                 if (fresh) unique.push_back(v);
@@ -583,9 +650,25 @@ private:
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
-            glUseProgram(skyProg_);
-            glUniform4fv(glGetUniformLocation(skyProg_, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
-            glUniform4fv(glGetUniformLocation(skyProg_, "u_top"), 1, &ToVec(cam.skyColor)[0]);
+            GLuint prog = skyProg_;
+            if (cam.groundColor.a > 0 && !cam.orthographic) {
+                prog = worldSkyProg_;
+                glUseProgram(prog);
+                const Transform& t = cam.transform();
+                Vec3 f = t.forward(), r = t.right(), u = t.up();
+                float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f);
+                glUniform3f(glGetUniformLocation(prog, "u_fwd"), f.x, f.y, f.z);
+                glUniform3f(glGetUniformLocation(prog, "u_right"), r.x, r.y, r.z);
+                glUniform3f(glGetUniformLocation(prog, "u_up"), u.x, u.y, u.z);
+                glUniform2f(glGetUniformLocation(prog, "u_tan"), ty * cam.aspect(), ty);
+                glUniform4fv(glGetUniformLocation(prog, "u_ground"), 1, &ToVec(cam.groundColor)[0]);
+                Color h = cam.hillColor;
+                glUniform4f(glGetUniformLocation(prog, "u_hills"), h.r, h.g, h.b, h.a > 0 ? cam.hillHeight : 0.f);
+            } else {
+                glUseProgram(prog);
+            }
+            glUniform4fv(glGetUniformLocation(prog, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
+            glUniform4fv(glGetUniformLocation(prog, "u_top"), 1, &ToVec(cam.skyColor)[0]);
             glBindVertexArray(fullVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
             ++st.drawCalls;
@@ -603,7 +686,8 @@ private:
         size_t k = 0;
         auto fill = [&](MeshRenderer* r) {
             const Material& m = *r->material;
-            inst_[k++] = {r->transform().localToWorldMatrix(), ToVec(m.color), Vec4(m.lit ? 1.f : 0.f, m.curved ? 1.f : 0.f, 0, 0)};
+            inst_[k++] = {r->transform().localToWorldMatrix(), ToVec(m.color),
+                          Vec4(m.lit ? 1.f : 0.f, m.curved ? 1.f : 0.f, m.worldTiling, m.rim)};
         };
         for (auto* r : list.opaque) fill(r);
         for (auto* r : list.transparent) fill(r);
@@ -622,7 +706,12 @@ private:
         Vec4 toCam = cam.orthographic ? Vec4(-cam.transform().forward(), 1.f) : Vec4(cam.transform().position(), 0.f);
         glUniform4fv(mu_.toCam, 1, &toCam[0]);
         Color amb = RenderSettings::ambientLight;
-        glUniform3f(mu_.ambient, amb.r, amb.g, amb.b);
+        Color sky = cam.ambientSky.a > 0 ? cam.ambientSky : amb, ground = cam.ambientGround.a > 0 ? cam.ambientGround : amb;
+        glUniform3f(mu_.ambSky, sky.r, sky.g, sky.b);
+        glUniform3f(mu_.ambGround, ground.r, ground.g, ground.b);
+        bool fog = cam.fogEnd > cam.fogStart && !cam.orthographic;
+        glUniform2f(mu_.fog, cam.fogStart, fog ? 1.f / (cam.fogEnd - cam.fogStart) : 0.f);
+        glUniform3f(mu_.fogColor, cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b);
         Vec3 dirs[Light::kMaxLights], cols[Light::kMaxLights];
         int n = 0;
         for (Light* l : Light::all()) {
@@ -710,7 +799,8 @@ private:
             begin(ps->texture.get());
             Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
             for (const Particle& pt : ps->particles()) {
-                Vec3 rx = right * (pt.size * 0.5f), uy = up * (pt.size * ps->sizeAspect * 0.5f);
+                float size = ps->SizeAt(pt);
+                Vec3 rx = right * (size * 0.5f), uy = up * (size * ps->sizeAspect * 0.5f);
                 Vec3 p[4] = {pt.position - rx - uy, pt.position + rx - uy, pt.position + rx + uy, pt.position - rx + uy};
                 push(p, uv, ToVec(ps->ColorAt(pt)));
             }
@@ -845,13 +935,13 @@ private:
     }
 
     struct MeshUniforms {
-        GLint view, proj, near, far, dist, tex, toCam, ambient, lightCount, lightDir, lightColor;
+        GLint view, proj, near, far, dist, tex, toCam, ambSky, ambGround, fog, fogColor, lightCount, lightDir, lightColor;
     } mu_{};
     struct Batch {
         Texture* tex;
         size_t first, count;
     };
-    GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, copyProg_ = 0;
+    GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
     int fboW_ = 0, fboH_ = 0;

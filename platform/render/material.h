@@ -13,6 +13,8 @@ struct Material {
     bool lit = true;                   // directional lights + ambient, else the colour as is
     bool transparent = false;          // alpha blended, drawn after opaque objects, far to near
     bool curved = true;                // bends with the world curve (_NearCurve, _FarCurve, _Dist)
+    float worldTiling = 0.f;           // > 0: the texture repeats over world x/z, this many times a unit
+    float rim = 0.f;                   // > 0: fresnel rim of this strength (bubbles, glass)
 
     static std::shared_ptr<Material> Create(Color c, bool lit = true) {
         auto m = std::make_shared<Material>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -69,7 +70,7 @@ void HemisphereProfile(std::vector<Vec2>& out, float r, float cy, int rings, boo
     }
 }
 
-template <class Key, class Make> std::shared_ptr<Mesh> Cached(const char* kind, Key key, Make make) {
+template <class Key, class Make> std::shared_ptr<Mesh> CachedRaw(const char* kind, Key key, Make make) {
     static std::map<std::pair<std::string, Key>, std::shared_ptr<Mesh>> cache;
     auto& slot = cache[{kind, key}];
     if (!slot) {
@@ -80,7 +81,40 @@ template <class Key, class Make> std::shared_ptr<Mesh> Cached(const char* kind, 
     return slot;
 }
 
+// Round shapes: face normals meeting at a corner within the crease angle are averaged.
+template <class Key, class Make> std::shared_ptr<Mesh> Cached(const char* kind, Key key, Make make, float crease = 0.f) {
+    return CachedRaw(kind, key, [&](Mesh& m) {
+        make(m);
+        if (crease > 0) Mesh::SmoothNormals(m, crease);
+    });
+}
+
 } // namespace
+
+void Mesh::SmoothNormals(Mesh& m, float creaseDegrees) {
+    // corners by position (quantised so seams of a revolved profile meet)
+    auto keyOf = [](Vec3 p) {
+        auto q = [](float v) { return static_cast<long long>(std::lround(v * 100000.f)); };
+        return std::tuple<long long, long long, long long>(q(p.x), q(p.y), q(p.z));
+    };
+    std::map<std::tuple<long long, long long, long long>, std::vector<size_t>> corners;
+    for (size_t i = 0; i < m.vertices.size(); ++i) corners[keyOf(m.vertices[i].position)].push_back(i);
+    const float cosCrease = std::cos(creaseDegrees * kPi / 180.f);
+    std::vector<Vec3> out(m.vertices.size());
+    for (auto& [key, list] : corners) {
+        for (size_t i : list) {
+            Vec3 face = m.vertices[i].normal, sum(0);
+            for (size_t j : list) {
+                Vec3 other = m.vertices[j].normal;
+                if (glm::dot(face, other) >= cosCrease) sum += other;
+            }
+            float len = glm::length(sum);
+            out[i] = len > 1e-6f ? sum / len : face;
+        }
+    }
+    for (size_t i = 0; i < m.vertices.size(); ++i) m.vertices[i].normal = out[i];
+    m.Touch();
+}
 
 Mesh::~Mesh() {
     if ((glVbo || glVao) && releaseHook) releaseHook(glVbo, glEbo, glVao, glContext);
@@ -115,7 +149,7 @@ std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
 std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
     return Cached("Cylinder", segments, [segments](Mesh& m) {
         Revolve(m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, segments);
-    });
+    }, 50.f);
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
@@ -128,7 +162,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
         }
         prof.front().x = prof.back().x = 0;
         Revolve(m, prof, segments);
-    });
+    }, 80.f);
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
@@ -139,11 +173,11 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
         HemisphereProfile(prof, 0.5f, 0.5f, half, false);
         prof.front().x = prof.back().x = 0;
         Revolve(m, prof, segments);
-    });
+    }, 80.f);
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(int segments) {
-    return Cached("Cone", segments, [segments](Mesh& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments); });
+    return Cached("Cone", segments, [segments](Mesh& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments); }, 50.f);
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(int segments) {
@@ -201,7 +235,7 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(float bevel) {
                     Vec3 s(x, y, z);
                     Tri(m, P(s, 0), P(s, 1), P(s, 2), {0, 0}, {1, 0}, {0, 1});
                 }
-    });
+    }, 50.f);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Low-poly meshes made in code. Every face has its own vertices and normal
-// (flat shading); the vertices are a plain triangle list.
+// Meshes made in code, as a plain triangle list. Boxes keep a normal per face;
+// round shapes (cylinder, sphere, capsule, cone, rounded box) have smooth normals.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +42,9 @@ public:
     static std::shared_ptr<Mesh> Cone(int segments = 12);
     static std::shared_ptr<Mesh> Plane(int segments = 10);
     static std::shared_ptr<Mesh> RoundedBox(float bevel = 0.15f);
+    // Averages the normals of faces meeting at a corner whose angle is within
+    // `creaseDegrees`; sharper edges keep their faces' normals.
+    static void SmoothNormals(Mesh& m, float creaseDegrees);
 
     // renderer-side state
     uint32_t version = 1;

@@ -29,6 +29,8 @@ bool ParticleSystem::isActiveAndEnabled() const { return enabled && !destroyed()
 void ParticleSystem::Play() {
     playing_ = true;
     playOnAwake = false;  // an explicit call decides from now on
+    playTime_ = 0;
+    if (burst > 0) Emit(burst);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -87,6 +89,10 @@ void ParticleSystem::Simulate(float dt) {
         particles_[w++] = p;
     }
     particles_.resize(w);
+    if (playing_ && duration > 0) {
+        playTime_ += dt;
+        if (playTime_ >= duration) playing_ = false;
+    }
     if (playing_ && emissionRate > 0) {
         emitCarry_ += emissionRate * dt;
         int n = static_cast<int>(emitCarry_);
@@ -99,6 +105,12 @@ Color ParticleSystem::ColorAt(const Particle& p) const {
     float t = mathf::Clamp01(p.age / p.lifetime);
     return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
             startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+}
+
+float ParticleSystem::SizeAt(const Particle& p) const {
+    if (endSize < 0) return p.size;
+    float t = mathf::Clamp01(p.age / p.lifetime);
+    return p.size + (endSize - startSize) * t;
 }
 
 } // namespace engine

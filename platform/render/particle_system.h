@@ -40,6 +40,9 @@ public:
     Vec3 gravity{0, 0, 0};        // world acceleration
     // look
     float startSize = 0.2f;       // width in world units
+    float endSize = -1.f;         // width at the end of life (puffs grow); negative: startSize
+    int burst = 0;                // particles emitted at once by Play()
+    float duration = 0.f;         // > 0: emission stops this long after Play()
     float sizeAspect = 1.f;       // height / width (rain streaks > 1)
     Color startColor = Color::White();
     Color endColor = Color::White();  // colour at the end of life (fade with alpha 0)
@@ -59,6 +62,7 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     Color ColorAt(const Particle& p) const;
+    float SizeAt(const Particle& p) const;
 
     // Advances by dt seconds (the renderer calls it once a frame).
     void Simulate(float dt);
@@ -71,6 +75,7 @@ private:
     bool playing_ = false;
     bool seeded_ = false;
     float emitCarry_ = 0;
+    float playTime_ = 0;
     std::minstd_rand rng_;
 };
 

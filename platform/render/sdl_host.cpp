@@ -44,9 +44,22 @@ SdlHost::SdlHost(const SdlHostOptions& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    // smooth edges where the driver offers a multisampled window; else a plain one
+    for (int samples : {o.msaaSamples, 0}) {
+        if (samples < 0) continue;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
+        if (window_ && context_) {
+            samples_ = samples;
+            break;
+        }
+        if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+        window_ = nullptr;
+        if (samples == 0) break;
+    }
     if (!window_) fail("cannot create the window");
-    context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(window_));
     if (!context_) fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
     glewExperimental = GL_TRUE;
@@ -57,6 +70,12 @@ SdlHost::SdlHost(const SdlHostOptions& o) {
     while (glGetError() != GL_NO_ERROR) {
     }
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (samples_ > 0) {
+        GLint got = 0;
+        glGetIntegerv(GL_SAMPLES, &got);
+        samples_ = got;
+        if (got > 0) glEnable(GL_MULTISAMPLE);
+    }
     fullscreen_ = o.fullscreen;
     Screen::fullScreen = fullscreen_;
     float ddpi = 0;
@@ -69,7 +88,8 @@ SdlHost::SdlHost(const SdlHostOptions& o) {
         fail(std::string("renderer could not start: ") + e.what());
     }
     g_open = true;
-    LogLine(LogLevel::Info) << "window " << Screen::width << "x" << Screen::height << ", " << glDescription();
+    LogLine(LogLevel::Info) << "window " << Screen::width << "x" << Screen::height << ", " << glDescription() << ", "
+                            << samples_ << " samples";
 }
 
 SdlHost::~SdlHost() {

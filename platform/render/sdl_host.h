@@ -24,6 +24,7 @@ struct SdlHostOptions {
     bool resizable = true;
     bool vsync = true;
     bool fullscreen = false;
+    int msaaSamples = 4;  // multisampled window where the GL driver offers it (0: off)
 };
 
 class SdlHost : public Host {
@@ -38,6 +39,8 @@ public:
     double Now() override;
 
     void SetFullscreen(bool on);
+    // samples per pixel of the window (0: the driver offered no multisampling)
+    int multisampleSamples() const { return samples_; }
     bool fullscreen() const { return fullscreen_; }
     void SetWindowSize(int w, int h);
     // "vendor / renderer / version" of the GL context
@@ -51,6 +54,7 @@ private:
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
+    int samples_ = 0;
     float scaleX_ = 1, scaleY_ = 1;  // window coordinates -> drawable pixels
     std::unordered_map<int64_t, int> fingers_;
     bool mouseLeftDown_ = false;

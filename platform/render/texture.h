@@ -14,12 +14,14 @@ class Texture {
 public:
     Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
     // a copy has its own GPU image
-    Texture(const Texture& o) : width(o.width), height(o.height), pixels(o.pixels), linearFilter(o.linearFilter) {}
+    Texture(const Texture& o)
+        : width(o.width), height(o.height), pixels(o.pixels), linearFilter(o.linearFilter), repeat(o.repeat) {}
     Texture& operator=(const Texture&) = delete;
     ~Texture();
     int width, height;
     std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom
     bool linearFilter = true;
+    bool repeat = false;    // wraps around (tiling ground textures), else clamps at the edges
     // renderer-side state
     uint32_t glId = 0;
     uint32_t uploadedVersion = 0;

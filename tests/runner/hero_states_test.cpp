@@ -217,15 +217,26 @@ TEST_F(HeroStatesTest, DizzyBodyBlinksOneFrameInTenForTwoSeconds) {
     auto* torso = pc().animationController->bodyT->Find("Body/Torso");
     ASSERT_NE(torso, nullptr);
     auto& renderer = *torso->gameObject().GetComponent<engine::MeshRenderer>();
+    // what the cat carries keeps showing: only the body blinks
+    std::vector<engine::MeshRenderer*> carried;
+    for (const char* part : {"manget", "feiji"}) {
+        auto* t = pc().animationController->bodyT->Find(part);
+        ASSERT_NE(t, nullptr) << part;
+        t->gameObject().SetActive(true);
+        t->gameObject().GetComponentsInChildren<engine::MeshRenderer>(carried);
+    }
+    ASSERT_FALSE(carried.empty());
     pc().PlayerDizze();
     EXPECT_TRUE(pc().inDizze());
     EXPECT_TRUE(pc().dizzTrans->activeSelf());
-    int hidden = 0;
+    int hidden = 0, carriedHidden = 0;
     for (int i = 0; i < 60; ++i) {
         Frames(1);
         if (!renderer.enabled) ++hidden;
+        for (auto* r : carried) carriedHidden += !r->enabled;
     }
     EXPECT_EQ(hidden, 6);
+    EXPECT_EQ(carriedHidden, 0) << "the magnet and the aeroplane never blink";
     pc().PlayerDizze();  // a new graze restarts the two seconds
     Frames(100);
     EXPECT_TRUE(pc().inDizze());

@@ -92,6 +92,33 @@ TEST_F(ServicesTest, MusicVolumeZeroSilencesMusicOnlyAndANewTrackReplacesTheOld)
     am.set_MusicVolume(1);
 }
 
+TEST_F(ServicesTest, SavedVolumeStepsReachTheCategoriesAtLaunchAndOnEveryChange) {
+    auto& profile = NewPlayerData::Instance();
+    EXPECT_EQ(profile.GetMusic(), 5) << "a new profile";
+    profile.SetMusic(7);
+    profile.SetSound(3);
+    auto& tk = engine::AudioToolkit::Get();
+    tk.Shutdown();
+    auto& am = engine::GameObject::Create("Audio").AddComponent<AudioManger>();
+    EXPECT_FALSE(tk.initialized()) << "creating the manager opens no audio";
+    am.PlaySound("se_101");  // opens the toolkit, which starts at full volume
+    EXPECT_FLOAT_EQ(tk.GetCategoryVolume("Music"), 0.7f);
+    EXPECT_FLOAT_EQ(tk.GetCategoryVolume("Sound"), 0.3f);
+    for (auto& v : tk.Voices())
+        if (v.item == "se_101") EXPECT_FLOAT_EQ(v.volume, 0.3f) << "what plays follows the step";
+    profile.SetMusic(2);
+    profile.SetSound(10);
+    EXPECT_FLOAT_EQ(am.MusicVolume(), 0.2f) << "a change applies at once";
+    EXPECT_FLOAT_EQ(am.SoundVolume(), 1.f);
+    profile.SetSound(14);
+    EXPECT_FLOAT_EQ(am.SoundVolume(), 1.f) << "a step out of range is held to the slider's ends";
+    tk.Init();  // a reopened toolkit is brought back to the player's volumes
+    am.PlayMusic("slg_bkg", 0.5f);
+    EXPECT_FLOAT_EQ(tk.GetCategoryVolume("Music"), 0.2f);
+    am.set_MusicVolume(1);
+    am.set_SoundVolume(1);
+}
+
 // ---- adverts ----
 
 TEST_F(ServicesTest, FirstInterstitialUsesTheLaunchUnitThenTheOther) {

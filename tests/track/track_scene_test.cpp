@@ -472,3 +472,36 @@ TEST_F(FlightTest, ShortFlightLeavesNoRowsHalfASecondIntoTheFall) {
 }
 
 } // namespace
+
+namespace {
+
+// A tier reached while flying, in the climb or the cruise, leaves the flight at its
+// speed; the landing takes the new tier's speed up (never below the landing speed).
+TEST_F(FlightTest, ATierRiseInFlightWaitsForTheLanding) {
+    struct Case { int tier; float distance; int climbFrames; float landing; const char* what; };
+    const Case cases[] = {
+        {1, 250, 2, 12.f, "rise to tier 2 in the climb: 11 is below the landing speed"},
+        {4, 1450, 2, 14.f, "rise to tier 5 in the climb"},
+        {4, 1450, 150, 14.f, "rise to tier 5 in the cruise"},
+        {5, 1450, 2, 12.f, "no rise: a flight lands at the landing speed"},
+    };
+    profile.powerUpTimes[3] = 3.f;
+    for (const Case& c : cases) {
+        gd().roadDifficulty = c.tier;
+        pc().PlayStartFly();
+        auto& fly = pc().actionRoot->action_fly;
+        Frames(c.climbFrames);
+        ASSERT_TRUE(pc().inFlight()) << c.what;
+        gd().m_RunDistance = c.distance;
+        items().CheckNextIsRewardGroup();
+        for (int f = 0; f < 900 && pc().inFlight(); ++f) {
+            ASSERT_FLOAT_EQ(pc().runSpeed, PlayerController::RUN_SPEED_FLY) << c.what << " (flight status " << fly.flyStatus << ")";
+            Frames(1);
+        }
+        ASSERT_FALSE(pc().inFlight()) << c.what;
+        EXPECT_FLOAT_EQ(pc().runSpeed, c.landing) << c.what;
+        items().RemoveItemsLength(-1000, 100000);
+    }
+}
+
+} // namespace

@@ -189,7 +189,7 @@ TEST_F(RenderSceneTest, ParticlesDoNotConsumeTheGameRandomSequence) {
     }
 }
 
-TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedFlatShapes) {
+TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedShapesFlatOrSmooth) {
     struct Case {
         PrimitiveType type;
         Vec3 min, max;
@@ -218,15 +218,29 @@ TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedFlatShapes) {
         double area = 0;
         for (size_t i = 0; i < mesh->vertices.size(); i += 3) {
             const Vertex* v = &mesh->vertices[i];
-            // one normal per face (flat), unit length, pointing outwards
-            EXPECT_EQ(v[0].normal, v[1].normal);
-            EXPECT_EQ(v[0].normal, v[2].normal);
-            EXPECT_NEAR(glm::length(v[0].normal), 1.f, 1e-4f);
+            // boxes and planes: one normal per face; round shapes: smooth corners;
+            // always unit length and pointing outwards
+            const bool flat = c.type == PrimitiveType::Cube || c.type == PrimitiveType::Plane;
+            if (flat) {
+                EXPECT_EQ(v[0].normal, v[1].normal);
+                EXPECT_EQ(v[0].normal, v[2].normal);
+            }
             Vec3 centroid = (v[0].position + v[1].position + v[2].position) / 3.f;
-            if (c.type == PrimitiveType::Plane) {
-                EXPECT_EQ(v[0].normal, Vec3(0, 1, 0));
-            } else {
-                EXPECT_GT(glm::dot(v[0].normal, centroid), 0.f) << mesh->name;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(glm::length(v[k].normal), 1.f, 1e-4f) << mesh->name;
+                if (c.type == PrimitiveType::Plane) {
+                    EXPECT_EQ(v[k].normal, Vec3(0, 1, 0));
+                } else {
+                    EXPECT_GT(glm::dot(v[k].normal, centroid), 0.f) << mesh->name;
+                }
+                if (c.type == PrimitiveType::Sphere)
+                    EXPECT_GT(glm::dot(v[k].normal, glm::normalize(v[k].position)), 0.995f) << "sphere normals are radial";
+                if (c.type == PrimitiveType::Cylinder) {
+                    // the side is round, the caps keep their edge
+                    bool cap = std::abs(v[0].position.y - v[1].position.y) < 1e-5f && std::abs(v[1].position.y - v[2].position.y) < 1e-5f;
+                    if (cap) EXPECT_NEAR(std::abs(v[k].normal.y), 1.f, 1e-4f);
+                    else EXPECT_NEAR(v[k].normal.y, 0.f, 1e-4f);
+                }
             }
             area += 0.5 * glm::length(glm::cross(v[1].position - v[0].position, v[2].position - v[0].position));
         }

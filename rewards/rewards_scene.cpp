@@ -1,0 +1,414 @@
+#include "rewards/rewards_scene.h"
+
+#include <string>
+
+#include "foundation/language_data.h"
+#include "foundation/treasure_box_data.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_resources.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "rewards/box_script.h"
+#include "rewards/daily_mission_manager.h"
+#include "rewards/daily_mission_ui.h"
+#include "rewards/get_objects_show.h"
+#include "rewards/reward_reveal.h"
+#include "rewards/tb_window_controller.h"
+#include "rewards/time_server.h"
+#include "runflow/run_flow_links.h"
+#include "runner/run_links.h"
+
+namespace tavrin {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+namespace ui = engine::ui;
+using ui::TextAnchor;
+
+namespace {
+
+const Color kInk = Color::FromHex(0x5a3a1e);
+const Color kSoftInk = Color::FromHex(0x8a6a4a);
+const Color kCream = Color::FromHex(0xfff4dc);
+const Color kCard = Color::FromHex(0xf6e3bf);
+const Color kGold = Color::FromHex(0xffd54a);
+const Color kDim{0.05f, 0.04f, 0.1f, 0.72f};
+constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottom{0.5f, 0};
+
+ui::Text& Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 sz, Vec2 pos,
+                Color c = kInk, TextAnchor a = TextAnchor::MiddleCenter, Vec2 anchor = kCenter) {
+    auto& t = ui::CreateText(name, parent, text, size, {sz, pos, anchor}, a, c);
+    t.resizeTextForBestFit = true;
+    t.resizeTextMaxSize = size;
+    t.resizeTextMinSize = size * 3 / 5;
+    return t;
+}
+
+ui::Text& Bold(const char* name, Transform* parent, const std::string& text, int size, Vec2 sz, Vec2 pos,
+               Color c = Color::White(), Vec2 anchor = kCenter) {
+    auto& t = Label(name, parent, text, size, sz, pos, c, TextAnchor::MiddleCenter, anchor);
+    t.fontStyle = ui::FontStyle::Bold;
+    t.outline = 3;
+    return t;
+}
+
+ui::Image& Img(const char* name, Transform* parent, const std::string& sprite, Vec2 sz, Vec2 pos,
+               Color c = Color::White(), Vec2 anchor = kCenter) {
+    auto& i = ui::CreateImage(name, parent, sprite, {sz, pos, anchor}, c);
+    i.raycastTarget = false;
+    return i;
+}
+
+ui::Button& Btn(const char* name, Transform* parent, const std::string& sprite, Vec2 sz, Vec2 pos,
+                Vec2 anchor = kCenter) {
+    return ui::CreateButton(name, parent, sprite, {sz, pos, anchor});
+}
+
+// a button with a localised picture label, or a plain label
+ui::Image& PictureLabel(const char* name, Transform* parent, Vec2 sz) {
+    return Img(name, parent, "", sz, {0, 0});
+}
+
+GameObject& Stretched(const char* name, Transform* parent) { return ui::CreateStretched(name, parent); }
+
+ui::Image& DimLayer(Transform* parent) {
+    auto& dim = ui::CreateImage("Dim", parent, "", {{10, 10}, {0, 0}}, kDim);
+    dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    return dim;  // takes the pointer, so the town under it stays still
+}
+
+// coins / daibi price row: icon and number
+ui::Text& PriceRow(Transform* parent, const char* icon, const std::string& amount, Vec2 pos, int size = 34) {
+    auto& row = ui::CreateObject("Price", parent, {{170, 56}, pos});
+    Img("Icon", &row.transform(), icon, {46, 46}, {-48, 0});
+    auto& t = Bold("Num", &row.transform(), amount, size, {110, 52}, {22, 0});
+    return t;
+}
+
+void BuildTBWindow(RewardsScene& r, Transform& root) {
+    auto& ctlObj = Stretched("TBWindow", &root);
+    auto& w = ctlObj.AddComponent<TBWindowController>();
+    r.tbWindow = &w;
+
+    auto& show = Stretched("showObj", &ctlObj.transform());
+    w.showObj = &show;
+    DimLayer(&show.transform());
+    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{690, 1080}, {0, -20}}, kCream);
+    Transform* P = &panel.transform();
+    // ribbon title
+    auto& ribbon = Img("Ribbon", P, "UI/ButtonPurple", {470, 96}, {0, 40}, Color::White(), kTop);
+    w.tiitleImg = &Img("Title", &ribbon.transform(), "", {360, 70}, {0, 4});
+    auto& close = Btn("CloseTBWindow", P, "UI/ButtonRed", {84, 84}, {18, 18}, kTopRight);
+    Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0});
+    close.onClick.AddListener([&w] { w.CloseTBWindow(); });
+
+    // free box and coin box, side by side
+    auto card = [&](const char* name, Vec2 pos) -> Transform& {
+        auto& c = ui::CreateImage(name, P, "UI/PanelWhite", {{300, 330}, pos, kTop}, kCard);
+        c.raycastTarget = false;
+        return c.transform();
+    };
+    Transform& free = card("FreeBox", {-160, -90});
+    w.freeT = &Label("Name", &free, "", 32, {270, 44}, {0, -14}, kInk, TextAnchor::MiddleCenter, kTop);
+    Img("Glow", &free, "UI/Circle", {200, 200}, {0, 20}, Color{1, 0.93f, 0.6f, 0.55f});
+    Img("Box", &free, "Box/Free", {170, 150}, {0, 22});
+    auto& openFree = Btn("Button_OpenFreeTB", &free, "UI/ButtonGreen", {230, 76}, {0, 22}, kBottom);
+    w.open1Img = &PictureLabel("Label", &openFree.transform(), {170, 52});
+    openFree.onClick.AddListener([&w] { w.Button_OpenFreeTB(); });
+    w.openFreeTBButton = &openFree.gameObject();
+    auto& clock = ui::CreateImage("freeClockcount", &free, "UI/Bar", {{230, 64}, {0, 28}, kBottom});
+    w.freeClockText = &Bold("Time", &clock.transform(), "", 34, {220, 56}, {0, 0});
+    w.freeClockcount = &clock.gameObject();
+    w.freeTBNumText = &Label("Num", &free, "", 24, {100, 30}, {100, 120}, kSoftInk);
+
+    Transform& coinCard = card("CoinBox", {160, -90});
+    Label("Name", &coinCard, TreasureBoxData::Instance().GetTB(TBType::CoinTB).name, 32, {270, 44}, {0, -14}, kInk,
+          TextAnchor::MiddleCenter, kTop);
+    Img("Glow", &coinCard, "UI/Circle", {200, 200}, {0, 20}, Color{1, 0.85f, 0.45f, 0.5f});
+    Img("Box", &coinCard, "Box/Coin", {170, 150}, {0, 22});
+    auto& openCoin = Btn("Button_OpenCoinTB", &coinCard, "UI/ButtonYellow", {230, 76}, {0, 22}, kBottom);
+    w.ljdkImg = &Img("Label", &openCoin.transform(), "", {120, 44}, {-50, 0});
+    PriceRow(&openCoin.transform(), "Icon/Daibi", std::to_string(TBWindowController::kCoinBoxPrice), {50, 0}, 30);
+    openCoin.onClick.AddListener([&w] { w.Button_OpenCoinTB(); });
+
+    // the first hang-on slot
+    auto& hangon = ui::CreateImage("HangonArea", P, "UI/PanelDark", {{640, 380}, {0, -440}, kTop});
+    hangon.raycastTarget = false;
+    Transform* H = &hangon.transform();
+    Bold("Caption", H, TreasureBoxData::Instance().GetTB(TBType::BigTB).name, 30, {560, 44}, {0, -12}, kGold, kTop);
+    auto& parent = ui::CreateObject("bigHangonTBParent", H, {{620, 330}, {0, -20}});
+    w.bigHangonTBParent = &parent;
+    Transform* B = &parent.transform();
+    w.chosenHangonTBBG = &Img("chosenHangonTBBG", B, "UI/Circle", {240, 240}, {-150, 0}, Color{1, 0.85f, 0.4f, 0.45f});
+    w.chosenHangonTB = &Img("chosenHangonTB", B, "Box/Big", {220, 190}, {-150, 0});
+    w.bigBG = engine::SpriteResources::Get("UI/Circle");
+    w.bigTBIcon = engine::SpriteResources::Get("Box/Big");
+    w.smallBG = engine::SpriteResources::Get("UI/Circle");
+    w.smallTBIcon = engine::SpriteResources::Get("Box/Big");
+    auto& hclock = ui::CreateImage("hangonClockcount", B, "UI/Bar", {{260, 62}, {140, 70}});
+    w.hangonHangonClockText = &Bold("Time", &hclock.transform(), "", 34, {250, 56}, {0, 0});
+    w.hangonClockcount = &hclock.gameObject();
+    auto& begin = Btn("Button_BeginHangon", B, "UI/ButtonGreen", {270, 86}, {140, -10});
+    Bold("Label", &begin.transform(), LanguageData::Instance().GetLanguageById(22), 32, {250, 70}, {0, 0});
+    begin.onClick.AddListener([&w] { w.Button_BeginHangon(); });
+    w.beginHangonButton = &begin.gameObject();
+    auto& openNow = Btn("Button_OpenAtOnceCoin", B, "UI/ButtonYellow", {270, 86}, {140, -40});
+    w.openAtOnceImg = &Img("Label", &openNow.transform(), "", {150, 44}, {-40, 0});
+    auto& priceRow = ui::CreateObject("Price", &openNow.transform(), {{110, 56}, {80, 0}});
+    Img("Icon", &priceRow.transform(), "Icon/Daibi", {40, 40}, {-30, 0});
+    w.atOnceNeedNum = &Bold("Num", &priceRow.transform(), "10", 32, {70, 50}, {22, 0});
+    openNow.onClick.AddListener([&w] { w.Button_OpenAtOnceCoin(); });
+    w.openHangonCoinButton = &openNow.gameObject();
+    w.OpenButton = &ui::CreateObject("OpenButton", B, {{10, 10}, {0, 0}});
+    auto& openDone = Btn("Button_OpenAtOnceFree", B, "UI/ButtonGreen", {270, 86}, {140, -10});
+    w.open11Img = &PictureLabel("Label", &openDone.transform(), {170, 56});
+    openDone.onClick.AddListener([&w] { w.Button_OpenAtOnceFree(); });
+    w.openHangonFreeButton = &openDone.gameObject();
+    auto& buy = Btn("Button_BuyTBBox", H, "UI/ButtonBlue", {400, 130}, {0, -10});
+    Img("Box", &buy.transform(), "Box/Big", {110, 96}, {-120, 6});
+    Bold("Name", &buy.transform(), TreasureBoxData::Instance().GetTB(TBType::BigTB).name, 30, {230, 44}, {50, 24});
+    PriceRow(&buy.transform(), "Icon/Coin", std::to_string(TBWindowController::kBigBoxPrice), {60, -24}, 30);
+    buy.onClick.AddListener([&w] { w.Button_BuyTBBox(); });
+    w.BugTB = &buy.gameObject();
+
+    // the three queued slots
+    GameObject** small[3] = {&w.hangonTB2, &w.hangonTB3, &w.hangonTB4};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 pos{-210.f + 210.f * static_cast<float>(i), -850};
+        Img("SlotBack", P, "UI/PanelWhite", {180, 150}, pos, Color{0.93f, 0.87f, 0.76f, 1}, kTop);
+        auto& slot = Btn("SwitchHangonBox", P, "UI/PanelWhite", {180, 150}, pos, kTop);
+        slot.transform().gameObject().GetComponent<ui::Image>()->color = Color{1, 0.97f, 0.9f, 1};
+        Img("Icon", &slot.transform(), "Box/Big", {120, 104}, {0, 0});
+        const int index = i + 1;
+        slot.onClick.AddListener([&w, index] { w.SwitchHangonBox(index); });
+        *small[i] = &slot.gameObject();
+    }
+    // the MiaoBi counter
+    auto& counter = ui::CreateImage("MiaoBi", P, "UI/Bar", {{300, 64}, {0, 36}, kBottom});
+    Img("Icon", &counter.transform(), "Icon/MiaoBi", {50, 50}, {-110, 0});
+    w.miaoT = &Label("Caption", &counter.transform(), "", 26, {140, 50}, {-10, 0}, Color::White());
+    w.needNumText = &Bold("needNumText", &counter.transform(), "0", 32, {90, 50}, {100, 0});
+
+    // the payment confirmation panel
+    auto& confirm = Stretched("confirmPanel", &ctlObj.transform());
+    w.confirmPanel = &confirm;
+    DimLayer(&confirm.transform());
+    auto& cp = ui::CreateImage("Card", &confirm.transform(), "UI/Panel", {{560, 600}, {0, 0}}, kCream);
+    Transform* C = &cp.transform();
+    w.tip = &Label("tip", C, "", 34, {480, 90}, {0, -40}, kInk, TextAnchor::MiddleCenter, kTop);
+    Img("Glow", C, "UI/Circle", {240, 240}, {0, 40}, Color{1, 0.9f, 0.55f, 0.5f});
+    w.tbIcon = &Img("tbIcon", C, "Box/Coin", {200, 176}, {0, 40});
+    w.tbName = &Bold("tbName", C, "", 32, {400, 48}, {0, -80}, kGold);
+    auto& ok = Btn("Button_ConfirmPay", C, "UI/ButtonGreen", {300, 96}, {0, 40}, kBottom);
+    w.okImg = &Img("Label", &ok.transform(), "", {110, 50}, {-70, 0});
+    w.payIcon = &Img("payIcon", &ok.transform(), "Icon/Daibi", {44, 44}, {30, 0});
+    w.payNum = &Bold("payNum", &ok.transform(), "", 34, {90, 50}, {95, 0});
+    w.confirmButton = &ok;
+    auto& no = Btn("Button_CloseConfirm", C, "UI/ButtonRed", {76, 76}, {14, 14}, kTopRight);
+    Img("X", &no.transform(), "Icon/Close", {44, 44}, {0, 0});
+    no.onClick.AddListener([&confirm] { confirm.SetActive(false); });
+    confirm.SetActive(false);
+    show.SetActive(false);
+}
+
+void BuildRewardDisplay(RewardsScene& r, Transform& root) {
+    auto& panel = Stretched("truelyOpenPanel", &root);
+    auto& g = panel.AddComponent<GetObjectsShow>();
+    r.rewardShow = &g;
+    r.tbWindow->truelyOpenPanel = &g;
+    g.window = r.tbWindow;
+    g.panel = &panel;
+    auto& dim = DimLayer(&panel.transform());
+    dim.color = Color{0.06f, 0.03f, 0.14f, 0.88f};
+    auto& stage = ui::CreateObject("Stage", &panel.transform(), {{700, 700}, {0, 60}});
+    auto& rays = Img("Rays", &stage.transform(), "UI/Circle", {620, 620}, {0, 0}, Color{1, 0.86f, 0.35f, 0.35f});
+    Img("Glow", &stage.transform(), "UI/Circle", {380, 380}, {0, 0}, Color{1, 0.95f, 0.7f, 0.55f});
+    g.baoxiang1 = &Img("baoxiang1", &stage.transform(), "Box/Free", {360, 310}, {0, -60}).gameObject();
+    g.baoxiang2 = &Img("baoxiang2", &stage.transform(), "Box/Free", {360, 310}, {0, -60}).gameObject();
+    g.baoxiang3 = &Img("baoxiang3", &stage.transform(), "Box/Coin", {360, 310}, {0, -60}).gameObject();
+    g.baoxiang4 = &Img("baoxiang4", &stage.transform(), "Box/Big", {360, 310}, {0, -60}).gameObject();
+    auto& shown = ui::CreateObject("m_showRewardObj", &stage.transform(), {{600, 400}, {0, 200}});
+    g.m_showRewardObj = &shown;
+    Img("Shine", &shown.transform(), "UI/Circle", {260, 260}, {0, 40}, Color{1, 1, 0.85f, 0.6f});
+    g.showImg = &Img("showImg", &shown.transform(), "Icon/Coin", {190, 190}, {0, 40});
+    g.showText = &Bold("showText", &shown.transform(), "", 60, {400, 80}, {0, -90}, kGold);
+    auto& hint = ui::CreateImage("Hint", &shown.transform(), "UI/Bar", {{560, 70}, {0, -170}});
+    g.LeveShowImg = &Img("LeveShowImg", &hint.transform(), "Icon/Coin", {54, 54}, {-230, 0});
+    g.AddShowText = &Label("AddShowText", &hint.transform(), "", 30, {420, 60}, {90, 0}, Color::White());
+    g.coin = engine::SpriteResources::Get("Icon/Coin");
+    g.gem = engine::SpriteResources::Get("Icon/Jewel");
+    g.daibi = engine::SpriteResources::Get("Icon/Daibi");
+    g.mat1 = engine::SpriteResources::Get("Icon/Shield");
+    g.mat2 = engine::SpriteResources::Get("Icon/DoubleCoin");
+    g.mat3 = engine::SpriteResources::Get("Icon/Magnet");
+    g.mat4 = engine::SpriteResources::Get("Icon/Plane");
+    g.HuaBan = g.mat1;
+    g.DoubleCoin = g.mat2;
+    g.XiTie = g.mat3;
+    g.FJ = g.mat4;
+    auto& counter = ui::CreateObject("Pips", &panel.transform(), {{300, 40}, {0, -380}});
+    auto& reveal = panel.AddComponent<RewardReveal>();
+    reveal.show = &g;
+    reveal.rays = &rays.transform();
+    reveal.boxes = {&g.baoxiang1->transform(), &g.baoxiang3->transform(), &g.baoxiang4->transform()};
+    reveal.item = &shown.transform();
+    for (int i = 0; i < 4; ++i)
+        reveal.pips.push_back(&Img("Pip", &counter.transform(), "UI/Circle", {26, 26},
+                                   {-60.f + 40.f * static_cast<float>(i), 0}, Color{1, 1, 1, 0.3f}));
+    auto& tapper = Btn("Button_image", &panel.transform(), "", {10, 10}, {0, 0});
+    tapper.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    tapper.gameObject().GetComponent<ui::Image>()->color = Color::Clear();
+    tapper.onClick.AddListener([&g] { g.Button_image(); });
+    g.ButtonImage = &tapper.gameObject();
+    auto& close = Btn("Button_CloseTruelyOpenPanel", &panel.transform(), "UI/ButtonGreen", {320, 100}, {0, 140},
+                      kBottom);
+    Img("Label", &close.transform(), "", {120, 56}, {0, 0}).sprite =
+        engine::SpriteResources::Get("LanImage/OK_" + std::to_string(1));
+    reveal.closeLabel = close.transform().Find("Label")->gameObject().GetComponent<ui::Image>();
+    close.onClick.AddListener([&g] { g.Button_CloseTruelyOpenPanel(); });
+    g.closeButton = &close.gameObject();
+    close.gameObject().SetActive(false);
+    panel.SetActive(false);
+}
+
+void BuildDailyWindow(RewardsScene& r, Transform& root) {
+    auto& host = Stretched("DailyMissionUI", &root);
+    auto& d = host.AddComponent<DailyMissionUI>();
+    r.dailyUI = &d;
+    auto& win = Stretched("Window", &host.transform());
+    d.window = &win;
+    DimLayer(&win.transform());
+    auto& panel = ui::CreateImage("Panel", &win.transform(), "UI/Panel", {{690, 1000}, {0, -10}}, kCream);
+    Transform* P = &panel.transform();
+    auto& ribbon = Img("Ribbon", P, "UI/ButtonBlue", {470, 96}, {0, 40}, Color::White(), kTop);
+    d.titleImg = &Img("titleImg", &ribbon.transform(), "", {360, 70}, {0, 4});
+    auto& close = Btn("Button_CloseDailyMission", P, "UI/ButtonRed", {84, 84}, {18, 18}, kTopRight);
+    Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0});
+    close.onClick.AddListener([&d] { d.Hide(); });
+
+    // today's mission
+    auto& card = ui::CreateImage("MissionCard", P, "UI/PanelWhite", {{630, 420}, {0, -80}, kTop}, kCard);
+    card.raycastTarget = false;
+    Transform* M = &card.transform();
+    auto& has = ui::CreateStretched("hasMisson", M);
+    d.hasMisson = &has;
+    Transform* H = &has.transform();
+    auto& iconBack = Img("IconBack", H, "UI/Circle", {170, 170}, {-200, 50}, Color{1, 0.86f, 0.5f, 1});
+    d.missionIcon = &Img("missionIcon", &iconBack.transform(), "Picture/1", {130, 130}, {0, 0});
+    d.missionName = &Label("missionName", H, "", 36, {380, 50}, {90, 120}, kInk, TextAnchor::MiddleLeft);
+    auto& numRow = ui::CreateObject("Target", H, {{380, 60}, {90, 62}});
+    d.missionNum = &Bold("missionNum", &numRow.transform(), "", 44, {100, 60}, {-140, 0}, kGold);
+    d.missionName2 = &Label("missionName2", &numRow.transform(), "", 34, {270, 56}, {50, 0}, kInk, TextAnchor::MiddleLeft);
+    auto& stars = ui::CreateObject("Stars", H, {{380, 50}, {90, 10}});
+    for (int s = 1; s <= 3; ++s) {
+        auto& node = ui::CreateObject("Star" + std::to_string(s), &stars.transform(), {{380, 50}, {0, 0}});
+        for (int k = 0; k < 3; ++k)
+            Img(k < s ? "Star" : "StarGrey", &node.transform(), k < s ? "Icon/Star" : "Icon/StarGrey", {44, 44},
+                {-160.f + 50.f * static_cast<float>(k), 0});
+        d.statList.push_back(&node);
+    }
+    auto& bar = Img("Progress", H, "UI/Bar", {560, 40}, {0, -60});
+    auto& fill = Img("Fill", &bar.transform(), "UI/BarFill", {560, 40}, {0, 0}, Color::FromHex(0x8ee04e));
+    fill.type = ui::Image::Type::Filled;
+    fill.fillMethod = ui::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    d.progressFill = &fill;
+    d.missionHint = &Bold("missionHint", &bar.transform(), "", 28, {300, 40}, {0, 0});
+    auto& reward = ui::CreateObject("Reward", H, {{300, 60}, {-140, -130}});
+    Img("Coin", &reward.transform(), "Icon/Coin", {52, 52}, {-90, 0});
+    d.rewardCoinNum = &Bold("rewardCoinNum", &reward.transform(), "", 36, {180, 56}, {20, 0}, kGold);
+    d.hasTime = &Label("hasTime", H, "", 30, {260, 50}, {150, -130}, kSoftInk, TextAnchor::MiddleRight);
+    auto& none = ui::CreateStretched("noMision", M);
+    d.noMision = &none;
+    Img("Done", &none.transform(), "Icon/Star", {140, 140}, {0, 80});
+    d.hint3T = &Label("hint3T", &none.transform(), "", 34, {560, 90}, {0, -40});
+    d.noTime = &Bold("noTime", &none.transform(), "", 40, {400, 60}, {0, -120}, kGold);
+    none.SetActive(false);
+
+    // the streak
+    auto& streak = ui::CreateImage("Streak", P, "UI/PanelDark", {{630, 380}, {0, -530}, kTop});
+    streak.raycastTarget = false;
+    Transform* S = &streak.transform();
+    d.hintT = &Bold("hintT", S, "", 30, {580, 44}, {0, -16}, kGold, kTop);
+    d.LianjiHint = &Label("LianjiHint", S, "", 28, {580, 40}, {0, -66}, Color::White(), TextAnchor::MiddleCenter, kTop);
+    for (int i = 0; i < 5; ++i) {
+        float x = -240.f + 120.f * static_cast<float>(i);
+        auto& step = Img("Step", S, "UI/Circle", {96, 96}, {x, 20}, Color{0.8f, 0.78f, 0.74f, 1});
+        Bold("Days", &step.transform(), std::to_string(DailyMissionManager::kStreakThresholds[i]), 36, {90, 60}, {0, 0});
+        d.streakSteps.push_back(&step);
+    }
+    d.LianjiDay = &Label("LianjiDay", S, "", 26, {300, 40}, {0, -50}, Color::White());
+    auto& get = Btn("ClickGetLianjiReward", S, "UI/ButtonGreen", {300, 90}, {0, 26}, kBottom);
+    d.getImg = &PictureLabel("getImg", &get.transform(), {180, 56});
+    get.onClick.AddListener([&d] { d.ClickGetLianjiReward(); });
+    d.hint2T = &Label("hint2T", P, "", 24, {620, 40}, {0, 26}, kSoftInk, TextAnchor::MiddleCenter, kBottom);
+
+    // the streak reward, shown a second after a claim
+    auto& rp = Stretched("LianRewardPanel", &win.transform());
+    d.LianRewardPanel = &rp;
+    DimLayer(&rp.transform());
+    auto& rc = ui::CreateImage("Card", &rp.transform(), "UI/Panel", {{560, 360}, {0, 0}}, kCream);
+    auto row = [&](const char* icon, float x) -> ui::Text* {
+        Img("Icon", &rc.transform(), icon, {100, 100}, {x, 40});
+        return &Bold("Num", &rc.transform(), "X0", 36, {150, 50}, {x, -50}, kGold);
+    };
+    d.LianjiCoinT = row("Icon/Coin", -170);
+    d.LianjiJewelT = row("Icon/Jewel", 0);
+    d.LianjiTailT = row("Icon/Daibi", 170);
+    rp.SetActive(false);
+    win.SetActive(false);
+}
+
+} // namespace
+
+RewardsScene RewardsScene::Build(Transform& parent) {
+    RewardsScene r;
+    auto& root = ui::CreateStretched("Rewards", &parent);
+    r.root = &root;
+    auto& ts = GameObject::Create("TimeServer", &root.transform());
+    r.timeServer = &ts.AddComponent<TimeServer>();
+    DailyMissionManager::Create();
+    BuildTBWindow(r, root.transform());
+    BuildRewardDisplay(r, root.transform());
+    BuildDailyWindow(r, root.transform());
+    InstallRewardRunLinks();
+    return r;
+}
+
+BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position) {
+    auto& group = ui::CreateObject("BoxScript", &parent, {{150, 170}, position});
+    auto& b = group.AddComponent<BoxScript>();
+    Transform* G = &group.transform();
+    b.GuanBi = &Img("GuanBi", G, "Box/Big", {120, 104}, {0, 10}).gameObject();
+    b.DaKai = &Img("DaKai", G, "Box/Big", {130, 112}, {0, 14}).gameObject();
+    b.ChuiZi = &Img("ChuiZi", G, "Icon/Lock", {44, 44}, {44, 44}).gameObject();
+    b.FreeOpen = &Img("FreeOpen", G, "Box/Free", {70, 60}, {-48, 52}).gameObject();
+    b.FreeGuanBi = &Img("FreeGuanBi", G, "Box/Free", {56, 48}, {-48, 52}, Color{0.7f, 0.7f, 0.7f, 1}).gameObject();
+    auto& rf = ui::CreateImage("RefreshFree", G, "UI/Bar", {{150, 40}, {0, -62}});
+    b.RefreshFree = &rf.gameObject();
+    b.RefreshFreeText = &Bold("RefreshFreeText", &rf.transform(), "", 26, {146, 38}, {0, 0});
+    b.RefreshBigHangon = &ui::CreateObject("RefreshBigHangon", G, {{10, 10}, {0, 0}});
+    b.HangonText = &Label("HangonText", G, "", 20, {140, 30}, {0, -90});
+    b.DaKai->SetActive(false);
+    return b;
+}
+
+void InstallRewardRunLinks() {
+    RunLinks::Get().addDailyNums = [](const std::string& mission, int amount) {
+        if (auto* m = DailyMissionManager::Instance) m->AddDailyNums(mission, amount);
+    };
+    auto& f = RunFlowLinks::Get();
+    f.dailyMissionExists = [] { return DailyMissionManager::Instance != nullptr; };
+    f.dailyMissionRemaining = [] { return DailyMissionManager::GetRemainingTimeSpan(); };
+    f.dailyNumsByType = [](int type) {
+        return DailyMissionManager::Instance ? DailyMissionManager::Instance->GetDailyNumsByType(type) : 0;
+    };
+}
+
+} // namespace tavrin

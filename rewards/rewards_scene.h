@@ -1,0 +1,42 @@
+#pragma once
+// Assembly of the reward windows, as panels under a parent the town gives them:
+//
+//   RewardsScene r = RewardsScene::Build(townCanvas.transform());
+//   r.tbWindow->Show();            // the treasure-box window
+//   r.dailyUI->Show();             // the daily missions
+//   BoxScript& icons = RewardsScene::BuildBoxIcons(townHud.transform(), {x, y});
+//
+// Build also makes the time service and the daily-mission manager (once per process)
+// and installs the run's mission hooks.
+#include "platform/core/math.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace tavrin {
+
+class BoxScript;
+class DailyMissionUI;
+class GetObjectsShow;
+class TBWindowController;
+class TimeServer;
+
+struct RewardsScene {
+    engine::GameObject* root = nullptr;  // holds the windows; always active
+    TBWindowController* tbWindow = nullptr;
+    GetObjectsShow* rewardShow = nullptr;
+    DailyMissionUI* dailyUI = nullptr;
+    TimeServer* timeServer = nullptr;
+
+    static RewardsScene Build(engine::Transform& parent);
+    // The town's box icons (opened / closed / hammer, free ready / waiting, countdown),
+    // centred at `position` of `parent`. Tapping the icon runs `onTap`.
+    static BoxScript& BuildBoxIcons(engine::Transform& parent, engine::Vec2 position);
+};
+
+// The run's and the run panels' calls into the daily missions.
+void InstallRewardRunLinks();
+
+} // namespace tavrin
