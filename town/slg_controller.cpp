@@ -36,6 +36,7 @@
 
 namespace tavrin {
 
+using engine::CallLink;
 using engine::LogLevel;
 using engine::LogLine;
 using engine::Vec2;
@@ -48,13 +49,10 @@ constexpr int kBuildings = 12;
 TownLinks& links() { return TownLinks::Get(); }
 
 void SetShopTags(const std::string& tag, const std::string& last) {
-    auto& s = links().shop;
-    if (!tag.empty() && s.setLastUITag) s.setLastUITag(tag);
-    if (!last.empty() && s.setLastUI) s.setLastUI(last);
+    CallLink(links().shopSetLastUITag, tag);
+    CallLink(links().shopSetLastUI, last);
 }
-void SetShopTag(const std::string& tag) {
-    if (auto& f = links().shop.setLastUITag) f(tag);
-}
+void SetShopTag(const std::string& tag) { CallLink(links().shopSetLastUITag, tag); }
 
 // The saved levels as a list of twelve, each 0..4; false when the stored list was not that.
 bool ReadLevels(std::vector<int>& levels, std::string& problem) {
@@ -142,7 +140,7 @@ void SLGController::Start() {
     RefreshCounters();
     RefreshBadges();
     // 4, 5
-    if (auto& f = links().settings.init) f();
+    CallLink(links().settingWindowInit);
     PlayUIMusic("slg_bkg", 0.5f);
 }
 
@@ -224,11 +222,11 @@ void SLGController::OnApplicationQuit() { NewPlayerData::Instance().SaveData(); 
 
 void SLGController::RefreshWindowButtons() {
     auto& l = links();
-    SetShown(characterButton, l.characters.exists());
-    SetShown(treasureBoxButton, l.treasureBoxes.exists());
-    SetShown(shopButton, l.shop.exists());
-    SetShown(settingButton, l.settings.exists());
-    SetShown(dailyTaskButton, l.dailyMissions.exists());
+    SetShown(characterButton, l.characterWindowExists());
+    SetShown(treasureBoxButton, l.treasureBoxWindowExists());
+    SetShown(shopButton, l.shopExists());
+    SetShown(settingButton, l.settingWindowExists());
+    SetShown(dailyTaskButton, l.dailyMissionWindowExists());
     if (layoutDowns) layoutDowns();
 }
 
@@ -290,7 +288,7 @@ BaseSLGBuilding* SLGController::GetClosestBase(engine::Transform* target) {
 
 void SLGController::FingerTap(const engine::Finger& finger) {
     if (finger.startedOverGui) return;
-    if (auto& moving = links().roleIsMoving; moving && moving()) return;
+    if (TownLinks::Asks(links().roleIsMoving)) return;
     if (!MainCamere) return;
     Vec3 w = MainCamere->ScreenToWorldPoint(Vec3{finger.screenPosition, 0});
     static std::vector<engine::Collider2D*> hits;
@@ -346,69 +344,70 @@ void SLGController::Button_OpenTaskWindow() {
 }
 
 void SLGController::Button_OpenChangeCharacterWindow() {
-    auto& c = links().characters;
-    if (!c.exists() || constructing_) return;
+    auto& l = links();
+    if (!l.characterWindowExists() || constructing_) return;
     SendAnalytics(6);
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
     SetShown(cats, true);
     SetShown(characterCamera, true);
-    c.show();
-    if (auto& f = links().roleSetToIdle) f();
-    if (c.initRoles) c.initRoles();
-    if (auto& g = links().giftPopUpRandomGift) g(2);
+    l.characterWindowShow();
+    CallLink(l.roleSetToIdle);
+    CallLink(l.characterWindowInitRoles);
+    CallLink(l.giftPopUpRandomGift, 2);
     PlayUIMusic("rolebkg", 0.5f);
     SetShopTags("HeroBuy", "HeroBuy");
 }
 
 void SLGController::Button_OpenTBWindow() {
-    auto& tb = links().treasureBoxes;
-    if (!tb.exists() || constructing_) return;
+    auto& l = links();
+    if (!l.treasureBoxWindowExists() || constructing_) return;
     SendAnalytics(3);
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
     auto& p = NewPlayerData::Instance();
-    if (tb.setNeedNum) tb.setNeedNum(std::to_string(p.GetMiaoBiNum() + p.SetBI()));
-    tb.show();
+    CallLink(l.treasureBoxWindowSetNeedNum, std::to_string(p.GetMiaoBiNum() + p.SetBI()));
+    l.treasureBoxWindowShow();
     SetShopTags("BoxOpen", "BoxOpen");
 }
 
 void SLGController::Button_Shop() {
-    auto& s = links().shop;
-    if (!s.exists() || constructing_) return;
+    auto& l = links();
+    if (!l.shopExists() || constructing_) return;
     SendAnalytics(5);
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
-    s.show();
+    l.shopShow();
     SetShopTags("MainMenu", "Shop");
 }
 
 void SLGController::Button_OpenSettingWindow() {
-    auto& s = links().settings;
-    if (!s.exists()) return;
+    auto& l = links();
+    if (!l.settingWindowExists()) return;
     SendAnalytics(7);
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
-    s.show();
+    l.settingWindowShow();
 }
 
 void SLGController::Button_OpenDailyTask() {
-    auto& d = links().dailyMissions;
-    if (!d.exists() || constructing_) return;
+    auto& l = links();
+    if (!l.dailyMissionWindowExists() || constructing_) return;
     SendAnalytics(4);
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
-    d.show();
+    l.dailyMissionWindowShow();
     SetShopTags("Task", "RenWu");
 }
 
 void SLGController::RouteFirstStep() {
     auto& p = NewPlayerData::Instance();
-    if (auto& f = links().treasureBoxes.setNeedNum) f(std::to_string(p.GetMiaoBiNum() + p.SetBI()));
+    auto& l = links();
+    CallLink(l.treasureBoxWindowSetNeedNum, std::to_string(p.GetMiaoBiNum() + p.SetBI()));
     PlayUISound("se_101");
     PlayUISound("se_102", 1, 0.5f);
     SetShown(characterCamera, false);
-    if (auto& f = links().setSuit) f(p.GetChosenCharacter());
+    CallLink(l.setSuit, p.GetChosenCharacter());
     SetShopTag("MainMenu");
 }
 
@@ -419,20 +418,20 @@ void SLGController::Button_OpenShopWindowInMain() {
     if (tc && tc->shown()) {
         tc->Hide();
         SetShopTag("Build");
-        if (l.treasureBoxes.show) l.treasureBoxes.show();
+        CallLink(l.treasureBoxWindowShow);
     }
-    if (l.treasureBoxes.shown && l.treasureBoxes.shown()) {
-        l.treasureBoxes.show();
+    if (TownLinks::Asks(l.treasureBoxWindowShown)) {
+        CallLink(l.treasureBoxWindowShow);
         SetShopTag("Build");
     }
-    if (l.dailyMissions.shown && l.dailyMissions.shown()) {
-        if (l.dailyMissions.hide) l.dailyMissions.hide();
+    if (TownLinks::Asks(l.dailyMissionWindowShown)) {
+        CallLink(l.dailyMissionWindowHide);
         SetShopTag("Task");
     }
-    if (l.characters.shown && l.characters.shown()) {
-        if (l.characters.hide) l.characters.hide();
+    if (TownLinks::Asks(l.characterWindowShown)) {
+        CallLink(l.characterWindowHide);
         SetShopTag("HeroBuy");
-        if (l.treasureBoxes.show) l.treasureBoxes.show();
+        CallLink(l.treasureBoxWindowShow);
     }
 }
 
@@ -440,29 +439,26 @@ void SLGController::Button_TBShop() {
     SendAnalytics(15);
     RouteFirstStep();
     auto& l = links();
-    auto shopShow = [&l] {
-        if (l.shop.show) l.shop.show();
-    };
     auto* tc = TaskController::Instance;
     if (tc && tc->shown()) {
         tc->Hide();
         SetShopTag("Build");
-        shopShow();
+        CallLink(l.shopShow);
     }
-    if (l.treasureBoxes.shown && l.treasureBoxes.shown()) {
-        shopShow();
+    if (TownLinks::Asks(l.treasureBoxWindowShown)) {
+        CallLink(l.shopShow);
         SetShopTag("BoxOpen");
-        if (l.treasureBoxes.hide) l.treasureBoxes.hide();
+        CallLink(l.treasureBoxWindowHide);
     }
-    if (l.dailyMissions.shown && l.dailyMissions.shown()) {
-        if (l.dailyMissions.hide) l.dailyMissions.hide();
+    if (TownLinks::Asks(l.dailyMissionWindowShown)) {
+        CallLink(l.dailyMissionWindowHide);
         SetShopTag("Task");
-        shopShow();
+        CallLink(l.shopShow);
     }
-    if (l.characters.shown && l.characters.shown()) {
-        if (l.characters.hide) l.characters.hide();
+    if (TownLinks::Asks(l.characterWindowShown)) {
+        CallLink(l.characterWindowHide);
         SetShopTag("HeroBuy");
-        shopShow();
+        CallLink(l.shopShow);
     }
 }
 
@@ -478,7 +474,7 @@ void SLGController::NoTimeConstructButtonOnClick(int coin) {
     auto* w = SLGWarningController::instance;
     if (shortfall > 0) {
         if (static_cast<float>(shortfall) / 20.f > static_cast<float>(p.GetDaiBiNum())) {
-            if (auto& f = links().shop.show) f();
+            CallLink(links().shopShow);
         } else {
             int n = (shortfall + 19) / 20;
             p.SetDaiBiNum(p.GetDaiBiNum() - n);

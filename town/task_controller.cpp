@@ -44,10 +44,10 @@ Vec3 ClampedCameraTarget(Vec3 target) {
 namespace {
 
 void SetShopLastUI(const std::string& v) {
-    if (auto& f = TownLinks::Get().shop.setLastUI) f(v);
+    engine::CallLink(TownLinks::Get().shopSetLastUI, v);
 }
 void SetShopLastUITag(const std::string& v) {
-    if (auto& f = TownLinks::Get().shop.setLastUITag) f(v);
+    engine::CallLink(TownLinks::Get().shopSetLastUITag, v);
 }
 
 } // namespace

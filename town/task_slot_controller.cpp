@@ -99,8 +99,7 @@ void TaskSlotController::NoTimeConstructButtonOnClick(int coinArg) {
                 Vec3 at = ClampedCameraTarget(show->levelUpEvents[static_cast<size_t>(look)].pivot->position());
                 if (auto* sc = SLGSceneCameraController::instance) sc->MoveToTarget(at, 0, task);
             }
-            if (auto& setTo = TownLinks::Get().roleSetTo; setTo && show && show->tempNavPoint)
-                setTo(show->tempNavPoint->position());
+            if (show && show->tempNavPoint) engine::CallLink(TownLinks::Get().roleSetTo, show->tempNavPoint->position());
         }
         task.buildingId = myBuildId_;
         if (ctl) ctl->playEffectAndChangeLook(task);

@@ -7,6 +7,6 @@ TownLinks& TownLinks::Get() {
     return l;
 }
 
-void TownLinks::Reset() { Get() = TownLinks{}; }
+void TownLinks::Reset() { Get().LinkTable::Reset(); }
 
 } // namespace tavrin

@@ -29,10 +29,10 @@ protected:
     std::vector<std::string> opened;  // windows of other folders, in the order opened
     void FakeWindows() {
         auto& l = TownLinks::Get();
-        l.treasureBoxes.show = [this] { opened.push_back("TB"); };
-        l.treasureBoxes.hide = [] {};
-        l.treasureBoxes.shown = [] { return false; };
-        l.shop.show = [this] { opened.push_back("Shop"); };
+        l.treasureBoxWindowShow = [this] { opened.push_back("TB"); };
+        l.treasureBoxWindowHide = [] {};
+        l.treasureBoxWindowShown = [] { return false; };
+        l.shopShow = [this] { opened.push_back("Shop"); };
     }
     void Play(const std::string& script, int frames) {
         engine::ScriptedInput::Play(engine::ScriptedInput::Parse(script));
