@@ -45,10 +45,6 @@ protected:
         StartupSceneOptions::introClip = "intro";
         LoadingUI::lockstepWhenHeadless = true;
         QualitySettings::operatingSystemOverride.clear();
-        engine::AdvertisingSdk::Set(nullptr);
-        engine::AndroidSide::Set(nullptr);
-        RunLinks::Reset();
-        TrackLinks::Reset();
         RunProfile::Set(nullptr);
         NewPlayerData::ResetInstance();
     }
