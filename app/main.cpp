@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/content_check.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
@@ -182,6 +183,11 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: " << e.what() << "\n";
         return 1;
     }
+    // a broken table would otherwise surface frames later as a half-built screen or a crash
+    if (std::string fault = tavrin::ContentCheck::FirstFault(); !fault.empty()) {
+        std::cerr << "tavrin: bad content: " << fault << "\n";
+        return 1;
+    }
     auto& app = engine::Application::Get();
     app.fixedFrameTime = opt.dt;
 
@@ -232,7 +238,7 @@ int main(int argc, char** argv) {
         auto& profile = tavrin::NewPlayerData::Instance();
         if (profile.GetGuideState() == 0) profile.SetGuideState(1);
         app.LoadScene("UIScene");
-        if (opt.bot) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
+        if (opt.bot && app.failure().empty()) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
     } else {
         app.LoadScene(tavrin::FirstSceneName());
     }
@@ -256,6 +262,11 @@ int main(int argc, char** argv) {
         app.RunFrames(opt.frames < 0 ? 600 : opt.frames, opt.dt);
         app.Quit(0);
         rc = app.exitCode();
+    }
+    // a scene that could not be built stopped the game (never half a screen)
+    if (!app.failure().empty()) {
+        std::cerr << "tavrin: " << app.failure() << "\n";
+        rc = 1;
     }
     // Progress the player believes kept must not be reported as a clean exit.
     if (tavrin::NewPlayerData::HasInstance() && tavrin::NewPlayerData::Instance().saveFailing()) {

@@ -6,6 +6,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_refs.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/services/android_side.h"
@@ -19,6 +20,7 @@
 #include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
+#include "presentation/ui_scene_wiring.h"
 #include "profile/new_player_data.h"
 #include "runflow/game_buy_db_ui.h"
 #include "runflow/game_guide_ui.h"
@@ -566,89 +568,90 @@ void BuildTownRoot(GameObject& root, UIScene& out) {
     out.sceneManager->newTask = &task;
 }
 
+// Every reference the builders above give a screen, checked once the scene stands.
+int ValidateRefs(const UIScene& s) {
+    using engine::SceneRefs;
+    const char* sc = "UIScene";
+    int missing = 0;
+    const GameMainUI& h = *s.hud;
+    missing += SceneRefs(sc, "GameMainUI")
+                   .Need("m_CoinNum", h.m_CoinNum).Need("m_ScoreText", h.m_ScoreText)
+                   .Need("m_ScoreFactorText", h.m_ScoreFactorText).Need("pauseObj", h.pauseObj)
+                   .Need("broleImg", h.broleImg).Need("broleBar", h.broleBar).Need("magnetImg", h.magnetImg)
+                   .Need("magnetBar", h.magnetBar).Need("planeImg", h.planeImg).Need("planeBar", h.planeBar)
+                   .Need("doubleCoinImg", h.doubleCoinImg).Need("doubleCoinBar", h.doubleCoinBar)
+                   .Need("doubleScoreImg", h.doubleScoreImg).Need("doubleScoreBar", h.doubleScoreBar)
+                   .Need("treasureBox", h.treasureBox).Need("boxListTrans[0]", h.boxListTrans[0])
+                   .Need("boxListTrans[3]", h.boxListTrans[3]).Need("boxLights", h.boxLights)
+                   .Need("dailyCoinNum", h.dailyCoinNum).Need("huodeObj", h.huodeObj).Need("baiPing", h.baiPing)
+                   .Need("jifenAni", h.jifenAni).Need("jf2Img", h.jf2Img).Need("dailyTime", h.dailyTime)
+                   .missing();
+    const GamePauseUI& p = *s.pause;
+    missing += SceneRefs(sc, "GamePauseUI")
+                   .Need("pauseAnimator", p.pauseAnimator).Need("titleT", p.titleT).Need("missionObj", p.missionObj)
+                   .Need("mission.nameText", p.mission.nameText).Need("mission.missionTip", p.mission.missionTip)
+                   .Need("remainTimeL", p.remainTimeL).Need("titleImg", p.titleImg)
+                   .missing();
+    const GameReviveUI& r = *s.revive;
+    missing += SceneRefs(sc, "GameReviveUI")
+                   .Need("countTimeText", r.countTimeText).Need("progressImg", r.progressImg).Need("dbNum", r.dbNum)
+                   .Need("coinNumTex", r.coinNumTex).Need("freeRevive", r.freeRevive).Need("adRevive", r.adRevive)
+                   .Need("btn2T", r.btn2T).Need("Tips1", r.Tips1).Need("Tips2", r.Tips2).Need("freeT", r.freeT)
+                   .Need("AddT", r.AddT).Need("titileImg", r.titileImg).Need("animator", r.animator)
+                   .missing();
+    const GameSuccessUI& w = *s.success;
+    missing += SceneRefs(sc, "GameSuccessUI")
+                   .Need("m_ScoreText", w.m_ScoreText).Need("coinNum", w.coinNum)
+                   .Need("m_ScoreFactorText", w.m_ScoreFactorText).Need("gaofenImg", w.gaofenImg)
+                   .Need("doubleCoinObj", w.doubleCoinObj).Need("doubleCoistT", w.doubleCoistT)
+                   .Need("missionObj", w.missionObj).Need("missAni", w.missAni)
+                   .Need("missoinCompleted", w.missoinCompleted).Need("buildHint", w.buildHint)
+                   .Need("successRole", w.successRole).Need("boxObj", w.boxObj).Need("buttonsObj", w.buttonsObj)
+                   .Need("highScoreImg", w.highScoreImg).Need("doubleImg", w.doubleImg).Need("restartImg", w.restartImg)
+                   .missing();
+    const GameGuideUI& g = *s.guide;
+    missing += SceneRefs(sc, "GameGuideUI")
+                   .Need("arrow", g.arrow).Need("hand", g.hand).Need("gImgs[0]", g.gImgs[0]).Need("gImgs[4]", g.gImgs[4])
+                   .Need("firstText", g.firstText)
+                   .missing();
+    const GameBuyDBUI& b = *s.buyDb;
+    missing += SceneRefs(sc, "GameBuyDBUI")
+                   .Need("needDb", b.needDb).Need("buyNum", b.buyNum).Need("priceNum", b.priceNum)
+                   .Need("tips1", b.tips1).Need("tips2", b.tips2)
+                   .missing();
+    missing += SceneRefs(sc, "GameMissionUI")
+                   .Need("mission.iconImg", s.mission->mission.iconImg).Need("mission.nameText", s.mission->mission.nameText)
+                   .missing();
+    missing += SceneRefs(sc, "Score")
+                   .Need("ScoreT", s.score->ScoreT).Need("TiShi", s.score->TiShi).Need("dffbImg", s.score->dffbImg)
+                   .missing();
+    const TavrinSceneManager& m = *s.sceneManager;
+    missing += SceneRefs(sc, "TavrinSceneManager")
+                   .Need("UIScenObj", m.UIScenObj).Need("RunSceneObj", m.RunSceneObj).Need("ScoreText", m.ScoreText)
+                   .Need("cats", m.cats).Need("RenWuHand", m.RenWuHand).Need("newTask", m.newTask)
+                   .missing();
+    const RunSceneUIController& c = *s.controller;
+    missing += SceneRefs(sc, "RunSceneUIController")
+                   .Need("m_GameMainUI", c.m_GameMainUI).Need("m_GameUIReviveUI", c.m_GameUIReviveUI)
+                   .Need("m_GameSuccessUI", c.m_GameSuccessUI).Need("m_LoadingUIInit", c.m_LoadingUIInit)
+                   .Need("m_TransUI", c.m_TransUI).Need("m_PauseUI", c.m_PauseUI).Need("m_GuideUI", c.m_GuideUI)
+                   .Need("m_gameBuyDbUI", c.m_gameBuyDbUI)
+                   .missing();
+    return missing;
+}
+
 UIScene g_current;
 
 } // namespace
 
 UIScene& UIScene::Current() { return g_current; }
 
-void InstallRunFlowLinks() {
-    auto& l = RunLinks::Get();
-    l.playSound = [](const std::string& n, float v) { PlayUISound(n, v); };
-    l.playMusic = [](const std::string& n, float v) {
-        if (auto* a = AudioManger::Instance) a->PlayMusic(n, v);
-    };
-    l.mainUIInit = [] {
-        if (auto* h = GameMainUI::Instance) h->Init();
-    };
-    l.mainUISetCoinNum = [](float v) {
-        if (auto* h = GameMainUI::Instance) h->SetCoinNum(v);
-    };
-    l.mainUISetScoreNum = [](float v) {
-        if (auto* h = GameMainUI::Instance) h->SetScoreNum(v);
-    };
-    l.mainUIStartUsePropTime = [](int t) {
-        if (auto* h = GameMainUI::Instance) h->StartUsePropTime(t);
-    };
-    l.mainUIStopBroleProp = [] {
-        if (auto* h = GameMainUI::Instance) h->StopBroleProp();
-    };
-    l.mainUIResetPropsImgPos = [] {
-        if (auto* h = GameMainUI::Instance) h->ResetPropsImgPos();
-    };
-    l.mainUISetScoreFactor = [] {
-        if (auto* h = GameMainUI::Instance) h->SetScoreFactor();
-    };
-    l.mainUIRemoveAllPropEffect = [] {
-        if (auto* h = GameMainUI::Instance) h->RemoveAllPropEffect();
-    };
-    l.successUIShow = [](bool best) {
-        if (auto* s = GameSuccessUI::Instance) s->Show(best);
-    };
-    l.reviveUIShow = [] {
-        if (auto* r = GameReviveUI::Instance) r->Show();
-    };
-    l.reviveUIHide = [] {
-        if (auto* r = GameReviveUI::Instance) r->Hide();
-    };
-    l.transUIShow = [] {
-        if (auto* t = GameTransUI::Instance) t->Show();
-    };
-    l.transUIHide = [] {
-        if (auto* t = GameTransUI::Instance) t->Hide();
-    };
-    l.guideInShow = [] { return NoviceGuideManager::Instance && NoviceGuideManager::Instance->GuideInShow(); };
-    l.guideTouchMove = [](int dir) {
-        if (auto* g = GameGuideUI::Instance) g->GuideTouchMove(dir);
-    };
-    auto& t = TrackLinks::Get();
-    t.inRunGuide = [] { return NoviceGuideManager::InRunGuide(); };
-    t.showBaiPing = [] {
-        if (auto* h = GameMainUI::Instance) h->ShowBaiPing();
-    };
-    t.updateBoxShow = [] {
-        if (auto* h = GameMainUI::Instance) h->UpdateBoxShow();
-    };
-    t.showMissionReward = [](int coins) {
-        if (auto* h = GameMainUI::Instance) h->ShowMissionReward(coins);
-    };
-    auto& a = AdHelper::links();
-    a.townMainPanelFront = [] {
-        auto* sm = TavrinSceneManager::Instance;
-        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf();
-    };
-    a.reviveScreenExists = [] { return GameReviveUI::Instance != nullptr; };
-    a.reviveWatchAdCallBack = [](const std::string& res) {
-        if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
-    };
-}
-
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
-    InstallRunFlowLinks();
+    WireUIScene(options);
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
             auto& pay = PayData::Instance();
@@ -681,7 +684,6 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     RunWorldOptions ro;
     ro.developerKeys = options.developerKeys;
     ro.testRoadIfNoTrack = !options.track;
-    if (options.track) TrackWorld::InstallLinks();
     s.run = RunWorld::Build(scene, ro);
     s.run.root->transform().SetParent(&runRoot.transform(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
@@ -731,6 +733,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     runRoot.SetActive(false);
     town.SetActive(false);
     g_current = s;
+    ValidateRefs(s);
+    ReportUIScene();
     return s;
 }
 

@@ -62,7 +62,5 @@ struct UIScene {
     static UIScene& Current();
 };
 
-// The run's and the track's calls into the run panels, the tutorial and the audio.
-void InstallRunFlowLinks();
 
 } // namespace tavrin

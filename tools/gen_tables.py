@@ -1,18 +1,31 @@
 #!/usr/bin/env python3
 """Writes the design tables of content/NewData/ from the data below.
 
-Run it from anywhere: python3 tools/gen_tables.py
+Run it from anywhere: python3 tools/gen_tables.py [--out FOLDER]
+(FOLDER defaults to content/NewData; tests write elsewhere and compare.)
 Every table is written with CR LF row ends, UTF-8 without byte-order mark,
 and a final line break. Cells are split at commas by the game's loader with
 no quoting, so no cell may hold a comma (Chinese text uses the full-width
 "，"); the writer refuses such a cell instead of shifting columns silently.
 """
 
+import argparse
 import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "NewData")
+
+
+
+def parse_out(argv=None):
+    """Sets the output folder from --out (default content/NewData) and returns it."""
+    global OUT
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=OUT, help="folder the tables are written to")
+    OUT = os.path.abspath(ap.parse_args(argv).out)
+    return OUT
+
 
 LANGS = ("L1", "L2", "L3", "L4", "L5")  # English, 简体中文, Español, Français, Deutsch
 
@@ -615,6 +628,7 @@ LAN_IMAGES = [
 
 
 def main():
+    parse_out()
     os.makedirs(OUT, exist_ok=True)
     counts = {}
 

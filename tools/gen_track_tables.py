@@ -2,7 +2,7 @@
 """Writes the track tables of content/NewData/: road and scenery names, road
 items, item groups, themed fixed items and the four world bends.
 
-    python3 tools/gen_track_tables.py
+    python3 tools/gen_track_tables.py [--out FOLDER]
 
 Same file rules as tools/gen_tables.py (CR LF rows, no commas inside cells,
 UTF-8 without byte-order mark). Lanes are x = -2, 0, 2. Groups are authored as
@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_tables  # noqa: E402
 from gen_tables import write_table  # noqa: E402
 
 L, M, R = -2, 0, 2
@@ -220,6 +221,7 @@ BENDS = {1: (10, -45, -4000, 12000), 2: (-12, -50, 5000, 15000), 3: (15, -40, -6
 
 
 def main():
+    os.makedirs(gen_tables.parse_out(), exist_ok=True)
     write_table("RoadBuildNameData", ["Id", "SubjectId", "RoadNameList", "BuildNameList"],
                 [[t, t, ROAD_LIST[t], BUILD_LIST[t]] for t in (1, 2)])
     write_table("GameItemData", ["Id", "AppearScene", "UnitName", "UnitEx", "Length", "Pivot", "Type",

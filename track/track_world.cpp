@@ -100,7 +100,6 @@ void TrackWorld::PrewarmPools() {
 
 TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
     RegisterTrackTemplates();
-    InstallLinks();
     TrackWorld w;
     auto& curve = engine::GameObject::Create("CurverControl", &runRoot);
     w.curve = &curve.AddComponent<CurverControl>();

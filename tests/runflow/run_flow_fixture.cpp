@@ -12,12 +12,8 @@ namespace tavrin::testing {
 void RunFlowTest::SetUp() {
     EngineTest::SetUp();
     NewPlayerData::ResetInstance();
-    RunLinks::Reset();
-    TrackLinks::Reset();
-    RunFlowLinks::Reset();
     GameReviveUI::resurgenceNum = 3;
     ADVMgr::first = true;
-    engine::Time::timeScale = 1;
     auto sdk = std::make_unique<engine::ScriptedAdvertisingSdk>();
     ads = sdk.get();
     engine::AdvertisingSdk::Set(std::move(sdk));
@@ -29,17 +25,11 @@ void RunFlowTest::SetUp() {
 }
 
 void RunFlowTest::TearDown() {
-    engine::ScriptedInput::Stop();
     AdHelper::onUmengEvent = nullptr;
     AdHelper::onInterstitialAd = nullptr;
     EngineTest::TearDown();
-    engine::AdvertisingSdk::Set(nullptr);
-    engine::AndroidSide::Set(nullptr);
-    RunLinks::Reset();
-    TrackLinks::Reset();
     RunProfile::Set(nullptr);
     NewPlayerData::ResetInstance();
-    engine::Time::timeScale = 1;
 }
 
 void RunFlowTest::LoadUIScene() {

@@ -94,16 +94,10 @@ class RunSessionTest : public tavrin::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Tweens::KillAll();
-        engine::Input::Reset();
-        RunLinks::Reset();
         RunProfile::Set(&profile);
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
-        engine::Input::developerKeys = false;
         RunProfile::Set(nullptr);
-        RunLinks::Reset();
         EngineTest::TearDown();
     }
     MemoryRunProfile profile;
