@@ -28,7 +28,6 @@
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
 #include "presentation/game_scenes.h"
-#include "rewards/reward_links.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -259,10 +258,7 @@ int main(int argc, char** argv) {
         app.LoadScene(tavrin::FirstSceneName());
     }
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
-    if (!opt.tracePath.empty()) {
-        trace.Install();
-        tavrin::RewardLinks::Get().traceEvent = [&trace](const std::string& line) { trace.WriteLine(line); };
-    }
+    if (!opt.tracePath.empty()) trace.Install();
 
     if (opt.stats) engine::FrameStats::Enable(opt.frames > 0 && opt.frames < 1000000 ? opt.frames + 1 : 1000000);
     int rc = 0;
@@ -292,7 +288,6 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
         if (rc == 0) rc = 3;
     }
-    tavrin::RewardLinks::Get().traceEvent = nullptr;
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;

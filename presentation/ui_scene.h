@@ -1,7 +1,7 @@
 #pragma once
-// Assembly of the main scene "UIScene": the town interface root (until the town
-// is built: the score label, the best-score panel and a start button), the run
-// world root with the track and the run's panels, and the scene's managers.
+// Assembly of the main scene "UIScene": the town interface root (the town builds its
+// content), the run world root with the track and the run's panels, and the scene's
+// managers.
 #include "runner/run_world.h"
 
 namespace engine {
@@ -12,6 +12,8 @@ class Scene;
 #include "rewards/rewards_scene.h"
 
 namespace tavrin {
+
+class BoxScript;
 
 class GameBuyDBUI;
 class GameGuideUI;
@@ -27,7 +29,6 @@ class NoviceGuideManager;
 class RunSceneUIController;
 class Score;
 class TavrinSceneManager;
-class TownStandIn;
 
 struct UISceneOptions {
     bool developerKeys = false;
@@ -42,6 +43,7 @@ struct UISceneOptions {
 struct UIScene {
     // the treasure-box window, the reward display and the daily missions
     RewardsScene rewards;
+    BoxScript* boxIcons = nullptr;
     engine::GameObject* townRoot = nullptr;  // UIScenObj
     engine::GameObject* runRoot = nullptr;   // RunSceneObj
     RunWorld run;
@@ -58,8 +60,7 @@ struct UIScene {
     GameBuyDBUI* buyDb = nullptr;
     GameStartCountUI* startCount = nullptr;
     LoadingUI* loading = nullptr;
-    Score* score = nullptr;
-    TownStandIn* town = nullptr;
+    Score* score = nullptr;  // the town's best-score panel
 
     static UIScene Build(engine::Scene& scene, const UISceneOptions& options = {});
     // The handles of the scene built last (null members when none).

@@ -167,7 +167,7 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
     DmnList[static_cast<size_t>(t - 1)] += num;
     dirty_ = true;
     auto& table = DailyMissionData::Instance();
-    if (table.GetDailyMissionType(id) == t && RewardLinks::Get().traceEvent) {
+    if (table.GetDailyMissionType(id) == t && RewardTracing()) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "{\"event\":\"mission\",\"id\":%d,\"count\":%d,\"target\":%d}", id,
                       DmnList[static_cast<size_t>(t - 1)], table.GetMissonNeedNum(id));

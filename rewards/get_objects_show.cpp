@@ -140,7 +140,7 @@ void GetObjectsShow::GetObject(TBType type, bool needBackToSuccess) {
         case 7: p.SetMat_PlaneNum(p.GetMat_PlaneNum() + item.amount); break;
         default: break;
         }
-        RewardTrace(std::string("{\"event\":\"reward\",\"id\":") + std::to_string(rewardId) + ",\"kind\":\"" +
+        if (RewardTracing()) RewardTrace(std::string("{\"event\":\"reward\",\"id\":") + std::to_string(rewardId) + ",\"kind\":\"" +
                     PropName(item.prop) + "\",\"amount\":" + std::to_string(item.amount) + ",\"from\":\"" +
                     TypeName(type) + "Box\"}");
     }
@@ -245,8 +245,7 @@ void GetObjectsShow::Button_CloseTruelyOpenPanel() {
         window->Show();
     }
     if (p.GetGuideState() == 3) {
-        if (auto& g = RewardLinks::Get().showGuideStep) g(20);
-        else RewardLinks::Missing("town guide step");
+        engine::CallLink(RewardLinks::Get().showGuideStep, 20);
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(DailyMissionsTest, TheStreakGrowsOnConsecutiveDaysAndRestartsAfterAMissed
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.first.ToString() + " then " + c.second.ToString());
-        trace.clear();
+        ClearTrace();
         profile().SetLianji(0);
         profile().SetLastGetDay(0);
         profile().SetText("LastGetDate", "");
@@ -184,7 +184,7 @@ TEST_F(StreakClaimTest, AClaimNeedsTheThresholdAndGrantsItsRewardOnce) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.lianji * 10 + c.index);
-        trace.clear();
+        ClearTrace();
         warnings.clear();
         profile().SetLianji(c.lianji);
         profile().SetLianjiReward(c.index);
@@ -193,7 +193,7 @@ TEST_F(StreakClaimTest, AClaimNeedsTheThresholdAndGrantsItsRewardOnce) {
         r.dailyUI->ClickGetLianjiReward();  // a double tap
         if (!c.granted) {
             ASSERT_GE(warnings.size(), 1u);
-            EXPECT_EQ(warnings[0].text, LanguageData::Instance().GetLanguageById(17));
+            EXPECT_EQ(warnings[0].textId, 17);
             EXPECT_EQ(Traced("\"event\":\"reward\""), 0);
             EXPECT_EQ(profile().GetLianjiReward(), c.index);
             continue;
