@@ -227,6 +227,8 @@ int main(int argc, char** argv) {
     // the profile is read (and written at first launch) before the first frame
     tavrin::ProfileBoot::LoadAtLaunch();
     app.headless = !host;  // headless runs get the silent audio backend
+    // nothing is drawn headless, so nothing is culled, sorted or laid out into quads
+    engine::Renderer::drawListsWithoutGL = host != nullptr;
     engine::Input::developerKeys = opt.dev;
 
     tavrin::GameSceneOptions scenes;
@@ -274,7 +276,10 @@ int main(int argc, char** argv) {
         if (rc == 0) rc = 3;
     }
     trace.Close();
-    if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
+    if (opt.stats) {
+        std::cout << engine::FrameStats::Json() << std::endl;
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us";
+    }
     // the scene goes before the window that shows it
     app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();

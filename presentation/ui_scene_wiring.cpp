@@ -102,7 +102,7 @@ int ReportUIScene() {
     int missing = 0;
     // parts that are not built yet: said on a debug line, anything else missing is a warning
     missing += RunLinks::Get().ReportMissing(kScene, {"addDailyNums", "mainUISetPause", "changeSubjectLight",
-                                                      "placeWeather", "runEvent"});
+                                                      "placeWeather", "runEvent", "pickupEvent"});
     missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"dailyMissionExists", "dailyMissionRemaining", "dailyNumsByType", "getUnlockSubject", "setTaskHint",

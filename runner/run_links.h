@@ -86,6 +86,10 @@ struct RunLinks : engine::LinkTable {
     // the run: "jump", "bigJump", "roll", "fly", "laneLeft", "laneRight", "death",
     // "revive", "pickup"; value: jump height, death type, coins, ...
     Link<void(const char* name, float value)> runEvent{this, "runEvent"};
+    // Something taken from the road: kind "coin", "coinHeap", "shield", "magnet", "plane",
+    // "doubleCoin", "doubleScore", "box", "shieldMedal", "magnetMedal", "planeMedal",
+    // "doubleCoinMedal"; value: coins credited (0 for the rest).
+    Link<void(const char* kind, float value)> pickupEvent{this, "pickupEvent"};
 
     static RunLinks& Get();
     // every link empty again (tests)

@@ -30,6 +30,10 @@ void RunTrace::Install() {
         // events are few: flushed at once, so the trace of a killed game holds all before the kill
         if (out_) std::fflush(out_);
     };
+    RunLinks::Get().pickupEvent = [this](const char* kind, float value) {
+        Write(EventLine("pickup", value, kind));
+        if (out_) std::fflush(out_);
+    };
     hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
 }
 
@@ -38,6 +42,7 @@ void RunTrace::Close() {
         engine::Application::Get().RemoveHook(hook_);
         hook_ = 0;
         RunLinks::Get().runEvent = nullptr;
+        RunLinks::Get().pickupEvent = nullptr;
     }
     if (out_) {
         std::fflush(out_);
@@ -68,7 +73,7 @@ std::string RunTrace::FrameLine() {
     return buf;
 }
 
-std::string RunTrace::EventLine(const char* name, float value) {
+std::string RunTrace::EventLine(const char* name, float value, const char* kind) {
     auto* pc = PlayerController::Instance;
     char buf[256];
     float x = 0, y = 0, z = 0;
@@ -76,8 +81,13 @@ std::string RunTrace::EventLine(const char* name, float value) {
         auto p = pc->transform().localPosition();
         x = p.x, y = p.y, z = p.z;
     }
-    std::snprintf(buf, sizeof buf, "{\"event\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
-                  name, engine::Time::frameCount, value, x, y, z);
+    if (kind)
+        std::snprintf(buf, sizeof buf,
+                      "{\"event\":\"%s\",\"kind\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
+                      name, kind, engine::Time::frameCount, value, x, y, z);
+    else
+        std::snprintf(buf, sizeof buf, "{\"event\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
+                      name, engine::Time::frameCount, value, x, y, z);
     return buf;
 }
 

@@ -23,7 +23,7 @@ public:
     // The frame's line: frame, time, distance, score, coins, speed, state, lane, x, y, z,
     // roadDifficulty, roadSubject, pauseRun.
     static std::string FrameLine();
-    static std::string EventLine(const char* name, float value);
+    static std::string EventLine(const char* name, float value, const char* kind = nullptr);
 
 private:
     void Write(const std::string& line);

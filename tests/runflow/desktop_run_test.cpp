@@ -3,6 +3,8 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "platform/app/screen.h"
+#include "platform/content/prefs.h"
+#include "platform/services/house_advert_sdk.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -148,6 +150,31 @@ TEST_F(DesktopRunTest, AReviveRampsAtOnceAndPlacesTheHeroATenthOfASecondLater) {
     }
     EXPECT_EQ(placed, 6) << "0.1 s at 60 frames a second";
     EXPECT_EQ(hero().playerState, PlayerState_Run);
+}
+
+TEST_F(DesktopRunTest, TheDesktopShowsNoAdvertBetweenRunsUnlessTurnedOn) {
+    guideState = 4;  // past the tutorial: the results offer the way back to the town
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        engine::Prefs::SetInt(engine::HouseAdvertOptions::kInterstitialsPref, on);
+        engine::AdvertisingSdk::Set(std::make_unique<engine::HouseAdvertSdk>(engine::HouseAdvertOptions::FromPrefs()));
+        ADVMgr::first = true;
+        StartRun();
+        DieAndWaitForOffer();
+        Press(ButtonAt(offer().gameObject(), "Card/NoThanks"));
+        Seconds(1.f);
+        ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
+        auto& back = ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/Back");
+        ASSERT_TRUE(Shown(&back.gameObject()));
+        Press(back);
+        ASSERT_FALSE(GameSuccessUI::Instance->isShowing());
+        Seconds(1.f);
+        bool advert = false;
+        for (auto* r : scene().roots()) advert = advert || (r->name() == "HouseAdvert" && r->activeInHierarchy());
+        EXPECT_EQ(advert, on == 1);
+        engine::AdvertisingSdk::Set(nullptr);
+    }
+    engine::Prefs::DeleteKey(engine::HouseAdvertOptions::kInterstitialsPref);
 }
 
 } // namespace
