@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "town/town_art_paint.h"
 #include "town/town_map_layout.h"
@@ -17,10 +19,12 @@ namespace {
 
 constexpr float kPpu = 100.f;
 constexpr float kHalf = 0.83f;  // half a plot in grid steps
+constexpr float kFieldsEnd = 11.5f;  // the fields below the town reach down to v = -kFieldsEnd
 
 // ---------------------------------------------------------------- ground
 
 struct Ground {
+    explicit Ground(const TownMapLayout& layout) : L(layout) {}
     const TownMapLayout& L;
     float riverY(float x) const { return 5.45f + 0.26f * std::sin(0.55f * x + 0.6f) + 0.1f * std::sin(1.4f * x); }
     float riverHalf(float x) const { return 0.46f + 0.07f * std::sin(0.9f * x + 1.f); }
@@ -35,14 +39,45 @@ struct Ground {
         }
     }
 
+    // slow colour fields sampled on coarse grids, looked up per pixel
+    struct Grid {
+        int w = 0, h = 0;
+        float x0 = 0, y0 = 0, step = 1;
+        std::vector<Color> v;
+        template <class F> void Build(vec2 lo, vec2 hi, float st, F f) {
+            step = st, x0 = lo.x, y0 = lo.y;
+            w = static_cast<int>((hi.x - lo.x) / st) + 3, h = static_cast<int>((hi.y - lo.y) / st) + 3;
+            v.resize(static_cast<size_t>(w) * h);
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) v[static_cast<size_t>(j) * w + i] = f(x0 + i * st, y0 + j * st);
+        }
+        Color At(float x, float y) const {
+            float fx = std::clamp((x - x0) / step, 0.f, w - 1.001f), fy = std::clamp((y - y0) / step, 0.f, h - 1.001f);
+            int i = static_cast<int>(fx), j = static_cast<int>(fy);
+            float tx = fx - i, ty = fy - j;
+            const Color* r0 = &v[static_cast<size_t>(j) * w + i];
+            const Color* r1 = r0 + w;
+            return Mix(Mix(r0[0], r0[1], tx), Mix(r1[0], r1[1], tx), ty);
+        }
+    };
+    Grid grass, mottle;
+    void Prepare() {
+        grass.Build(L.min, L.max, 0.08f, [](float x, float y) {
+            float n = Fbm(x * 1.3f, y * 1.3f, 3);
+            float m = ValueNoise(x * 0.35f, y * 0.35f, 9);
+            Color c = Mix(Hex(0x6cb548), Hex(0x86cc58), n);
+            return Mix(c, Hex(0x5aa23f), std::clamp((m - 0.55f) * 2.5f, 0.f, 0.6f));
+        });
+        // a fine mottle (x: road, y: fields and lawns, z: sand)
+        mottle.Build(L.min, L.max, 0.04f, [](float x, float y) {
+            return Color(Fbm(x * 6, y * 6, 41), Fbm(x * 2, y * 2, 31), ValueNoise(x * 8, y * 8, 2), 1);
+        });
+    }
+
     Color Grass(float x, float y) const {
-        float n = Fbm(x * 1.3f, y * 1.3f, 3);
-        float m = ValueNoise(x * 0.35f, y * 0.35f, 9);
-        Color c = Mix(Hex(0x6cb548), Hex(0x86cc58), n);
-        c = Mix(c, Hex(0x5aa23f), std::clamp((m - 0.55f) * 2.5f, 0.f, 0.6f));
+        Color c = grass.At(x, y);
         float fine = Hash01(static_cast<int>(x * 100), static_cast<int>(y * 100), 5);
-        c = Shade(c, 0.96f + fine * 0.08f);
-        return c;
+        return Shade(c, 0.96f + fine * 0.08f);
     }
 
     Color Field(float u, float v, float x, float y) const {
@@ -54,7 +89,7 @@ struct Ground {
         bool rowsAlongU = (Hash(cu, cv, 22) & 1) != 0;
         float row = std::sin((rowsAlongU ? v : u) * 28.f) * 0.5f + 0.5f;
         Color c = Mix(Hex(k[0]), Hex(k[1]), row * 0.8f);
-        c = Shade(c, 0.95f + 0.1f * Fbm(x * 2, y * 2, 31));
+        c = Shade(c, 0.95f + 0.1f * mottle.At(x, y).g);
         if (edge < 0.09f) c = Mix(Hex(0x4c8f36), Hex(0x3f7d2d), Hash01(static_cast<int>(x * 60), static_cast<int>(y * 60), 4));
         return c;
     }
@@ -65,14 +100,15 @@ struct Ground {
         float u = iso.x, v = iso.y;
         Color c = Grass(x, y);
         // fields below the town
-        if (u < -kTownHalf - 0.3f && v < -kTownHalf - 0.3f && y > L.min.y + 0.2f) {
-            float t = std::clamp((std::min(-kTownHalf - 0.3f - u, -kTownHalf - 0.3f - v) - 0.15f) / pxIso, 0.f, 1.f);
-            if (x > -1.6f) c = Mix(c, Field(u, v, x, y), t);
+        if (u < -kTownHalf - 0.3f && v < -kTownHalf - 0.3f && v > -kFieldsEnd) {
+            float inside = std::min(std::min(-kTownHalf - 0.3f - u, -kTownHalf - 0.3f - v), v + kFieldsEnd);
+            c = Mix(c, Field(u, v, x, y), std::clamp((inside - 0.15f) / pxIso, 0.f, 1.f));
         }
         // the pond below the town on the left
         {
             vec2 q{(x + 3.3f) / 1.05f, (y + 5.0f) / 0.55f};
-            float d = (glm::length(q) - 1.f) * 0.55f + 0.05f * ValueNoise(x * 3, y * 3, 8);
+            float d = (glm::length(q) - 1.f) * 0.55f;
+            if (d < 0.16f) d += 0.05f * ValueNoise(x * 3, y * 3, 8);
             if (d < 0.1f) {
                 c = Mix(c, Hex(0xe6d39a), std::clamp((0.1f - d) / 0.01f, 0.f, 1.f));
                 Color w = Mix(Hex(0x7fd0f0), Hex(0x3b9ad6), std::clamp(-d / 0.35f, 0.f, 1.f));
@@ -84,7 +120,7 @@ struct Ground {
             float dy = std::abs(y - riverY(x)), hw = riverHalf(x);
             if (dy < hw + 0.16f) {
                 float sand = std::clamp((hw + 0.16f - dy) / 0.01f, 0.f, 1.f);
-                c = Mix(c, Mix(Hex(0xeedb9f), Hex(0xd9c07d), ValueNoise(x * 8, y * 8, 2)), sand);
+                c = Mix(c, Mix(Hex(0xeedb9f), Hex(0xd9c07d), mottle.At(x, y).b), sand);
                 if (dy < hw) {
                     float depth = std::clamp(1 - dy / hw, 0.f, 1.f);
                     Color w = Mix(Hex(0x86d3f2), Hex(0x2f8fd3), depth * depth);
@@ -96,13 +132,15 @@ struct Ground {
                 }
             }
         }
+        const bool inTown = std::abs(u) < kTownHalf && std::abs(v) < kTownHalf;
         // parks: striped lawns with a round paved square
         for (auto& park : L.parks) {
+            if (!inTown) break;
             vec2 a = WorldToIso(park[0]), b = WorldToIso(park[2]);
             float inside = std::min(std::min(u - a.x, b.x - u), std::min(v - a.y, b.y - v));
             if (inside > -pxIso) {
                 float stripe = std::fmod(std::abs(u + v) * 2.2f, 1.f) < 0.5f ? 1.f : 0.93f;
-                Color lawn = Shade(Mix(Hex(0x8fd466), Hex(0x7cc655), Fbm(x * 2, y * 2, 17)), stripe);
+                Color lawn = Shade(Mix(Hex(0x8fd466), Hex(0x7cc655), mottle.At(x, y).g), stripe);
                 c = Mix(c, lawn, std::clamp(inside / pxIso + 0.5f, 0.f, 1.f));
                 float cu = (a.x + b.x) * 0.5f, cv = (a.y + b.y) * 0.5f;
                 float r = std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv));
@@ -120,6 +158,7 @@ struct Ground {
         }
         // worn ground around the plots
         for (auto& p : L.plots) {
+            if (!inTown) break;
             vec2 a = WorldToIso(p.footprint[0]), b = WorldToIso(p.footprint[2]);
             float inside = std::min(std::min(u - a.x, b.x - u), std::min(v - a.y, b.y - v));
             if (inside > -0.05f) c = Mix(c, Hex(0x7aa850), std::clamp((inside + 0.05f) / 0.1f, 0.f, 0.5f));
@@ -144,7 +183,7 @@ struct Ground {
                     std::clamp((kStreetHalf + 0.06f - d) / pxIso + 0.5f, 0.f, 1.f));
         }
         if (d < kStreetHalf + pxIso) {
-            Color road = Mix(Hex(0x6f7480), Hex(0x646873), Fbm(x * 6, y * 6, 41));
+            Color road = Mix(Hex(0x6f7480), Hex(0x646873), mottle.At(x, y).r);
             road = Shade(road, 0.97f + 0.06f * Hash01(int(x * 100), int(y * 100), 44));
             float crossU = du, crossV = dv;  // distances to the two lines through the nearest crossing
             bool alongU = du <= dv;
@@ -167,18 +206,35 @@ struct Ground {
     }
 };
 
-Sp PaintGround(const TownMapLayout& L) {
+// Work for a few threads at once; the pictures are painted into separate rectangles.
+void RunJobs(std::vector<std::function<void()>>& jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i]();
+    };
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < n; ++i) workers.emplace_back(work);
+    work();
+    for (auto& t : workers) t.join();
+}
+
+// The ground picture, and its rows as jobs (painted later, by RunJobs).
+Sp PaintGround(const TownMapLayout& L, const Ground& g, std::vector<std::function<void()>>& jobs) {
     int w = static_cast<int>(std::lround((L.max.x - L.min.x) * kPpu));
     int h = static_cast<int>(std::lround((L.max.y - L.min.y) * kPpu));
     auto tex = std::make_shared<engine::Texture>(w, h);
-    Canvas c(*tex, 0, 0, w, h);
-    Ground g{L};
-    const float pxIso = 1.863f / kIsoScale * kIsoScale / kPpu;  // one pixel in grid steps, across a street
-    for (int py = 0; py < h; ++py)
-        for (int px = 0; px < w; ++px) {
-            float x = L.min.x + (px + 0.5f) / kPpu, y = L.max.y - (py + 0.5f) / kPpu;
-            c.Set(px, py, g.At(x, y, pxIso));
-        }
+    const float pxIso = 1.863f / kPpu;  // one pixel in grid steps, across a street
+    const int rows = 64;
+    for (int y0 = 0; y0 < h; y0 += rows)
+        jobs.push_back([&L, &g, tex, w, h, y0, pxIso] {
+            Canvas c(*tex, 0, 0, w, h);
+            for (int py = y0; py < std::min(h, y0 + rows); ++py)
+                for (int px = 0; px < w; ++px) {
+                    float x = L.min.x + (px + 0.5f) / kPpu, y = L.max.y - (py + 0.5f) / kPpu;
+                    c.Set(px, py, g.At(x, y, pxIso));
+                }
+        });
     auto s = engine::Sprite::FromTexture(tex, "TownGround");
     s->pivot = {(0 - L.min.x) / (L.max.x - L.min.x), (0 - L.min.y) / (L.max.y - L.min.y)};
     return s;
@@ -220,9 +276,10 @@ void Bush(Canvas& c, float cx, float by, float s, unsigned light, unsigned dark,
             c.Circle(cx - 12 * s + i * 5 * s, by - 8 * s - (i % 3) * 6 * s, 2.4f * s, i % 2 ? Hex(0xff7aa8) : Hex(0xfff08a));
 }
 
-void SoftDot(Canvas& c, float cx, float cy, float r, Color col) {
-    c.Fill(cx - r, cy - r, cx + r, cy + r, [=](vec2 p) { return glm::length(p - vec2(cx, cy)) - r * 0.35f; },
-           [col](vec2) { return col; }, r * 0.65f);
+// a round puff: solid up to `core` of its radius, then fading out
+void SoftDot(Canvas& c, float cx, float cy, float r, Color col, float core = 0.35f) {
+    c.Fill(cx - r, cy - r, cx + r, cy + r, [=](vec2 p) { return glm::length(p - vec2(cx, cy)) - r * core; },
+           [col](vec2) { return col; }, r * (1 - core));
 }
 
 // ---------------------------------------------------------------- emblems (signs of the buildings)
@@ -484,9 +541,7 @@ struct Painter {
     void Lot(bool finished) {
         auto d = Diamond(-kHalf + 0.02f, kHalf - 0.02f, -kHalf + 0.02f, kHalf - 0.02f);
         if (!finished) {
-            vec2 lo = d[3], hi = d[1];
-            const vec2* dp = d.data();
-            c.Fill(lo.x, d[2].y, hi.x, d[0].y, [dp](vec2 p) { return SdPolygon(p, dp, 4); },
+            c.PolyWith(d,
                    [](vec2 p) {
                        float n = ValueNoise(p.x * 0.08f, p.y * 0.12f, 61);
                        Color col = Mix(Hex(0xcfae78), Hex(0xb8935c), n);
@@ -608,10 +663,7 @@ struct Painter {
 
     void WallTexture(const std::vector<vec2>& face, Color col, bool bricks) {
         // faint courses of stone or brick across a face
-        vec2 lo = face[0], hi = face[0];
-        for (auto& q : face) lo = glm::min(lo, q), hi = glm::max(hi, q);
-        const vec2* dp = face.data();
-        c.Fill(lo.x, lo.y, hi.x, hi.y, [dp](vec2 p) { return SdPolygon(p, dp, 4); },
+        c.PolyWith(face,
                [col, bricks](vec2 p) {
                    float f = std::fmod(p.y, bricks ? 7.f : 12.f);
                    float a = f < 1.1f ? 0.16f : 0.f;
@@ -690,11 +742,7 @@ struct Painter {
         auto tiles = [&](const std::vector<vec2>& poly, Color col) {
             c.Poly(poly, col);
             // tile rows
-            vec2 lo = poly[0], hi = poly[0];
-            for (auto& q : poly) lo = glm::min(lo, q), hi = glm::max(hi, q);
-            const vec2* dp = poly.data();
-            int n = static_cast<int>(poly.size());
-            c.Fill(lo.x, lo.y, hi.x, hi.y, [dp, n](vec2 q) { return SdPolygon(q, dp, n); },
+            c.PolyWith(poly,
                    [col](vec2 q) { return Color(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, std::fmod(q.y, 6.f) < 1.f ? 0.35f : 0.f); });
             c.Outline(poly, 1.2f, edge);
         };
@@ -1222,13 +1270,16 @@ struct Painter {
     }
 };
 
-void PaintLook(Atlas& atlas, int id, int level, TownArt::Look& out) {
-    Spec spec = SpecFor(id);
-    int w = 250, top = level <= 1 ? 90 : spec.top, h = top + 70;
+// A look's place in the atlas now, its painting as a job.
+void PaintLook(Atlas& atlas, int id, int level, TownArt::Look& out, std::vector<std::function<void()>>& jobs) {
+    int top = level <= 1 ? 90 : SpecFor(id).top, w = 250, h = top + 70;
     Canvas c = atlas.Add(w, h, {125.f, static_cast<float>(top)}, out.body,
                          "Building" + std::to_string(id) + "_Level" + std::to_string(level));
-    Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, spec, level, &out.life};
-    p.Run();
+    jobs.push_back([c, id, level, top, &out]() mutable {
+        Spec spec = SpecFor(id);
+        Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, spec, level, &out.life};
+        p.Run();
+    });
 }
 
 // Where a tree may stand: grass away from streets, plots, water and fields.
@@ -1241,12 +1292,12 @@ bool OpenGround(const TownMapLayout& L, const Ground& g, vec2 w) {
     if (std::abs(iso.x) < kTownHalf + 0.1f && std::abs(iso.y) < kTownHalf + 0.1f) return false;
     if (std::abs(w.y - g.riverY(w.x)) < g.riverHalf(w.x) + 0.22f) return false;
     if (glm::length(vec2((w.x + 3.3f) / 1.05f, (w.y + 5.0f) / 0.55f)) < 1.35f) return false;
-    if (iso.x < -kTownHalf - 0.3f && iso.y < -kTownHalf - 0.3f && w.x > -1.9f) return false;
+    if (iso.x < -kTownHalf - 0.1f && iso.y < -kTownHalf - 0.1f && iso.y > -kFieldsEnd - 0.3f) return false;
     return w.x > L.min.x + 0.1f && w.x < L.max.x - 0.1f && w.y > L.min.y + 0.05f && w.y < L.max.y + 0.3f;
 }
 
 void PlaceProps(const TownMapLayout& L, TownArt& art) {
-    Ground g{L};
+    Ground g(L);
     // trees: dense at the map's edge, thinning towards the town
     uint32_t n = 0;
     for (int i = 0; i < 2600 && n < 170; ++i) {
@@ -1284,7 +1335,7 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
         art.props.push_back({art.trees[3], at(0.9f, 0.5f), false, 0.9f});
         art.props.push_back({art.bushes[1], at(0.5f, 0.9f), false, 1.f});
         art.props.push_back({art.flowerPot, at(0.25f, 0.25f), false, 1.f});
-        art.catSpots.push_back(at(0.35f, 0.62f));
+        art.catSpots.push_back(k % 2 ? at(0.1f, 0.5f) : at(0.5f, 0.08f));
     }
     // street lamps along the pavements
     for (float t : {-3.f, 2.5f})
@@ -1306,10 +1357,14 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
 
 std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
     auto art = std::make_unique<TownArt>();
-    art->ground = PaintGround(layout);
+    Ground ground(layout);
+    ground.Prepare();
+    std::vector<std::function<void()>> jobs;
+    art->ground = PaintGround(layout, ground, jobs);
     Atlas atlas(2048);
     for (int id = 1; id <= 12; ++id)
-        for (int lv = 0; lv <= 4; ++lv) PaintLook(atlas, id, lv, art->looks[id - 1][lv]);
+        for (int lv = 0; lv <= 4; ++lv) PaintLook(atlas, id, lv, art->looks[id - 1][lv], jobs);
+    RunJobs(jobs);
 
     {
         static const unsigned greens[3][2] = {{0x7fcf5a, 0x4f9a3a}, {0x9bd65c, 0x5ea83e}, {0xf6a9c6, 0xd97aa3}};
@@ -1364,7 +1419,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
     // small moving pieces
     {
         Canvas c = atlas.Add(32, 32, {16, 16}, art->smokePuff, "SmokePuff");
-        SoftDot(c, 16, 16, 15, Color(1, 1, 1, 0.95f));
+        SoftDot(c, 16, 16, 15, Color(1, 1, 1, 1), 0.55f);
     }
     {
         Canvas c = atlas.Add(34, 22, {1, 20}, art->flag, "Flag");  // white, tinted per building
@@ -1406,9 +1461,10 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
     // construction effect
     {
         Canvas c = atlas.Add(64, 48, {32, 24}, art->dust, "Dust");
-        SoftDot(c, 24, 28, 18, Hex(0xe9dcc2));
-        SoftDot(c, 40, 24, 20, Hex(0xf3e9d6));
-        SoftDot(c, 32, 18, 14, Hex(0xfffaf0));
+        SoftDot(c, 24, 30, 19, Hex(0xb89f7e), 0.6f);
+        SoftDot(c, 41, 27, 20, Hex(0xc9b394), 0.6f);
+        SoftDot(c, 30, 22, 16, Hex(0xe3d4ba), 0.6f);
+        SoftDot(c, 37, 17, 11, Hex(0xf6eee0), 0.6f);
     }
     {
         Canvas c = atlas.Add(40, 40, {20, 20}, art->sparkle, "Sparkle");

@@ -49,6 +49,42 @@ inline float Fbm(float x, float y, uint32_t seed = 0) {
 float SdPolygon(vec2 p, const vec2* v, int n);
 float SdSegment(vec2 p, vec2 a, vec2 b);
 
+// The edge lines of a small convex polygon, for a quick inside distance.
+struct Edges {
+    vec2 n[8];
+    float d[8];
+    int count = 0;
+    bool Build(const std::vector<vec2>& v) {
+        int size = static_cast<int>(v.size());
+        float turn = 0;
+        for (int i = 0; i < size; ++i) {
+            vec2 a = v[i], b = v[(i + 1) % size], c = v[(i + 2) % size];
+            float z = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+            if (std::abs(z) < 1e-6f) continue;
+            if (turn == 0) turn = z;
+            else if ((z > 0) != (turn > 0)) return false;
+        }
+        if (turn == 0) return false;
+        count = 0;
+        for (int i = 0; i < size; ++i) {
+            vec2 e = v[(i + 1) % size] - v[i];
+            float len = std::sqrt(e.x * e.x + e.y * e.y);
+            if (len < 1e-5f) continue;
+            // outward normal for either winding
+            vec2 nn = turn > 0 ? vec2(e.y, -e.x) / len : vec2(-e.y, e.x) / len;
+            n[count] = nn;
+            d[count] = glm::dot(nn, v[i]);
+            ++count;
+        }
+        return count >= 3;
+    }
+    float Distance(vec2 p) const {
+        float m = -1e9f;
+        for (int i = 0; i < count; ++i) m = std::max(m, n[i].x * p.x + n[i].y * p.y - d[i]);
+        return m;
+    }
+};
+
 // A rectangle of a texture to paint into; coordinates are local pixels, y down.
 class Canvas {
 public:
@@ -95,23 +131,32 @@ public:
                 if (cov > 0) Blend(x, y, col(p), cov);
             }
     }
-    void Poly(const std::vector<vec2>& v, Color c, float soft = 1.f) {
+    template <class COL> void PolyWith(const std::vector<vec2>& v, COL col, float soft = 1.f) {
         if (v.size() < 3) return;
         vec2 lo = v[0], hi = v[0];
         for (auto& q : v) lo = glm::min(lo, q), hi = glm::max(hi, q);
-        const vec2* d = v.data();
         int n = static_cast<int>(v.size());
-        Fill(lo.x, lo.y, hi.x, hi.y, [d, n](vec2 p) { return SdPolygon(p, d, n); }, [c](vec2) { return c; }, soft);
+        if (n <= 8) {
+            // convex: the largest distance to an edge line is enough for the edge's coverage
+            Edges e;
+            if (e.Build(v)) {
+                Fill(lo.x, lo.y, hi.x, hi.y, [&e](vec2 p) { return e.Distance(p); }, col, soft);
+                return;
+            }
+        }
+        const vec2* d = v.data();
+        Fill(lo.x, lo.y, hi.x, hi.y, [d, n](vec2 p) { return SdPolygon(p, d, n); }, col, soft);
+    }
+    void Poly(const std::vector<vec2>& v, Color c, float soft = 1.f) {
+        PolyWith(v, [c](vec2) { return c; }, soft);
     }
     // a polygon with a vertical gradient (top colour at lo.y)
     void PolyGradient(const std::vector<vec2>& v, Color top, Color bottom) {
+        if (v.empty()) return;
         vec2 lo = v[0], hi = v[0];
         for (auto& q : v) lo = glm::min(lo, q), hi = glm::max(hi, q);
-        const vec2* d = v.data();
-        int n = static_cast<int>(v.size());
         float y0 = lo.y, hgt = std::max(1.f, hi.y - lo.y);
-        Fill(lo.x, lo.y, hi.x, hi.y, [d, n](vec2 p) { return SdPolygon(p, d, n); },
-             [=](vec2 p) { return Mix(top, bottom, std::clamp((p.y - y0) / hgt, 0.f, 1.f)); });
+        PolyWith(v, [=](vec2 p) { return Mix(top, bottom, std::clamp((p.y - y0) / hgt, 0.f, 1.f)); });
     }
     void Outline(const std::vector<vec2>& v, float th, Color c, bool closed = true) {
         for (size_t i = 0; i + (closed ? 0 : 1) < v.size(); ++i) Line(v[i], v[(i + 1) % v.size()], th, c);

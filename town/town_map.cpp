@@ -130,12 +130,12 @@ void TownConstructionEffect::Pose(float t) {
     for (size_t i = 0; i < dust.size(); ++i) {
         if (!dust[i]) continue;
         float p = Fract(t / 1.1f + static_cast<float>(i) / dust.size());
-        float a = static_cast<float>(i) * 1.047f + std::floor(t / 1.1f) * 0.4f;
-        float r = 0.45f + 0.4f * p;
-        dust[i]->set_localPosition(Vec3(std::cos(a) * r, std::sin(a) * r * 0.5f + 0.1f + p * 0.15f, 0));
-        float s = 0.7f + 1.0f * p;
+        float a = static_cast<float>(i) * 0.785f + std::floor(t / 1.1f) * 0.4f;
+        float r = 0.35f + 0.45f * p;
+        dust[i]->set_localPosition(Vec3(std::cos(a) * r * 1.2f, std::sin(a) * r * 0.5f + 0.05f + p * 0.3f, 0));
+        float s = 1.1f + 1.3f * p;
         dust[i]->set_localScale(Vec3(s, s, 1));
-        if (auto* sr = dust[i]->gameObject().GetComponent<SpriteRenderer>()) sr->color.a = 0.95f * (1.f - p) * std::min(1.f, p * 8.f);
+        if (auto* sr = dust[i]->gameObject().GetComponent<SpriteRenderer>()) sr->color.a = std::min(1.f, 2.2f * (1.f - p)) * std::min(1.f, p * 8.f);
     }
     for (size_t i = 0; i < sparkles.size(); ++i) {
         if (!sparkles[i]) continue;
@@ -227,8 +227,8 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
                 case TownArt::LifeKind::Steam:
                     for (int puff = 0; puff < 3; ++puff) {
                         auto& go = Child(scene, name + "_" + std::to_string(puff), lgo.transform(), l.at);
-                        AddSprite(go, art.smokePuff, order + 2, Color(0.93f, 0.93f, 0.95f, 0.8f));
-                        addLife(go, TownMapLife::Kind::Smoke, l.phase + puff / 3.f, 0.75f);
+                        AddSprite(go, art.smokePuff, order + 2, Color(0.86f, 0.86f, 0.9f, 0.9f));
+                        addLife(go, TownMapLife::Kind::Smoke, l.phase + puff / 3.f, 0.9f);
                     }
                     break;
                 case TownArt::LifeKind::Flag: {
@@ -317,6 +317,7 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
         fxb.sparkles[k] = &go.transform();
     }
     auto& hammer = Child(scene, "Hammer", fx.transform(), {0.45f, 0.35f});
+    hammer.transform().set_localScale(Vec3(1.5f, 1.5f, 1));
     AddSprite(hammer, art.hammer, kEffectOrder + 5);
     fxb.hammer = &hammer.transform();
     auto& planks = Child(scene, "Planks", fx.transform(), {-0.55f, -0.2f});

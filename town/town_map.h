@@ -66,7 +66,7 @@ public:
 // The construction effect animates itself from the moment it is shown.
 class TownConstructionEffect : public engine::Behaviour {
 public:
-    std::array<engine::Transform*, 6> dust{};
+    std::array<engine::Transform*, 8> dust{};
     std::array<engine::Transform*, 7> sparkles{};
     engine::Transform* hammer = nullptr;
     engine::Transform* planks = nullptr;

@@ -71,14 +71,14 @@ protected:
         auto* sandbox = store.get();
         engine::AndroidSide::Set(std::move(store));
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         Frames(1);
         ASSERT_TRUE(UntilRunning());
         Collect("hud");
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
         Frames(2);
         Collect("pause");
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/BackBtnClicked"));
         Seconds(0.5f);
         for (int step = 1; step <= 5; ++step) {
             GameGuideUI::Instance->Show(step);
@@ -102,17 +102,17 @@ protected:
         run().pauseRun = false;
         DieAndWaitForOffer();
         Collect("revive");
-        Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/CoinRevive"));  // too few daibi: the shop
+        Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/ClickCoinRevive"));  // too few daibi: the shop
         Frames(2);
         Collect("daibi shop");
-        Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/Buy"));  // the sandbox store asks
+        Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/ClickBuyBtn"));  // the sandbox store asks
         Frames(2);
         ASSERT_TRUE(sandbox->isAsking());
         Collect("store");
         sandbox->Cancel();
-        Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/Close"));
+        Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/ClickCloseBtn"));
         Frames(1);
-        Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/NoThanks"));
+        Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/ClickNoThanksBtn"));
         Seconds(1.f);
         ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
         Collect("results");
