@@ -320,12 +320,21 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
     fixList(kBuildLevel, 4);
     fixList(kDailyNums, INT32_MAX);
 
-    // the hero is a character the player owns and the game knows
+    // the hero is a character the player owns and the game knows (either may come from the template)
     auto owned = save.find(kHadCharacters);
-    if (owned != save.end()) {
-        std::vector<Character> list = ParseOwned(ValueText(*owned));
-        std::vector<Character> kept;
+    const Json* ownedValue = owned != save.end() ? &*owned : nullptr;
+    if (!ownedValue) {
+        auto t = miniOriginalFileJsonData.find(kHadCharacters);
+        if (t != miniOriginalFileJsonData.end()) ownedValue = &*t;
+    }
+    std::vector<Character> kept;
+    if (ownedValue) {
         bool tableKnown = true;
+        std::vector<Character> list;
+        try {
+            list = ParseOwned(ValueText(*ownedValue));
+        } catch (const std::exception&) {
+        }
         for (auto& ch : list) {
             bool known = true;
             try {
@@ -339,23 +348,32 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
             for (int k = 0; k < 4; ++k) ch.upgrateTimes[k] = std::max(0.f, ch.upgrateTimes[k]);
             kept.push_back(ch);
         }
-        if (kept.empty()) {
-            note(kHadCharacters, ValueText(*owned), "the starting character");
-            save.erase(kHadCharacters);
-            save.erase(kChosen);
-        } else if (std::string after = EncodeOwned(kept); after != ValueText(*owned)) {
-            note(kHadCharacters, ValueText(*owned), after);
-            *owned = after;
-        }
-        if (!kept.empty()) {
-            int chosen = 0;
-            auto it = save.find(kChosen);
-            bool ok = it != save.end() && TryInt(*it, chosen) &&
-                      std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
-            if (!ok && it != save.end()) {
-                note(kChosen, ValueText(*it), std::to_string(kept.front().characterId));
-                *it = kept.front().characterId;
+        if (owned != save.end()) {
+            if (kept.empty()) {
+                // nothing usable: the starting character and hero
+                note(kHadCharacters, ValueText(*owned), "the starting character");
+                save.erase(kHadCharacters);
+                save.erase(kChosen);
+                kept.clear();
+            } else if (std::string after = EncodeOwned(kept); after != ValueText(*owned)) {
+                note(kHadCharacters, ValueText(*owned), after);
+                *owned = after;
             }
+        }
+    }
+    if (!kept.empty()) {
+        int chosen = 0;
+        auto it = save.find(kChosen);
+        const Json* value = it != save.end() ? &*it : nullptr;
+        if (!value) {
+            auto t = miniOriginalFileJsonData.find(kChosen);
+            if (t != miniOriginalFileJsonData.end()) value = &*t;
+        }
+        bool ok = value && TryInt(*value, chosen) &&
+                  std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
+        if (!ok) {
+            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kept.front().characterId));
+            save[kChosen] = kept.front().characterId;
         }
     }
     if (!changed.empty())

@@ -256,6 +256,13 @@ LANGUAGE = {
     105: ("Reward in {0} s (closing now gives none)", "{0}秒后获得奖励（现在关闭则没有奖励）",
           "Premio en {0} s (si cierras ahora no hay)", "Récompense dans {0} s (fermer maintenant : rien)",
           "Belohnung in {0} s (jetzt schließen: keine)"),
+    # why progress cannot be saved, after text 79
+    106: ("the storage is full.", "存储空间已满。", "el almacenamiento está lleno.", "le stockage est plein.",
+          "der Speicher ist voll."),
+    107: ("the game folder is read-only.", "游戏文件夹为只读。", "la carpeta del juego es de solo lectura.",
+          "le dossier du jeu est en lecture seule.", "der Spielordner ist schreibgeschützt."),
+    108: ("the save file cannot be written.", "无法写入存档文件。", "no se puede escribir el archivo de guardado.",
+          "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
 }
 
 # ---------------------------------------------------------------- characters

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -202,7 +204,7 @@ TEST_F(ResultsTest, AFailedSaveLeavesTheResultsAndIsToldOnce) {
     EXPECT_TRUE(profile().saveFailing());
     ASSERT_TRUE(SaveNotice::Instance->isShowing());
     const std::string told = SaveNotice::Instance->text();
-    EXPECT_NE(told.find("Is a directory"), std::string::npos) << told;
+    EXPECT_EQ(told, "Your progress cannot be saved: the save file cannot be written.");
     Seconds(SaveNotice::kShowSeconds + 0.5f);
     EXPECT_FALSE(SaveNotice::Instance->isShowing());
     Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
@@ -219,6 +221,19 @@ TEST_F(ResultsTest, AFailedSaveLeavesTheResultsAndIsToldOnce) {
     EXPECT_FALSE(profile().saveFailing());
     EXPECT_EQ(Saved()["Coin"].get<int>(), 140);
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "NewPlayerData.bak.tmp"));
+}
+
+TEST(SaveNoticeTest, TheReasonIsOneThePlayerCanRead) {
+    const struct {
+        int error;
+        int text;
+    } cases[] = {{ENOSPC, 106}, {EFBIG, 106}, {EDQUOT, 106}, {EROFS, 107}, {EACCES, 107},
+                 {EPERM, 107},  {EISDIR, 108}, {EIO, 108},    {0, 108}};
+    for (auto& c : cases) {
+        const std::string why = "cannot create temporary file for /d/NewPlayerData: " + std::string(std::strerror(c.error));
+        EXPECT_EQ(SaveNotice::ReasonText(why), c.text) << why;
+    }
+    EXPECT_EQ(SaveNotice::ReasonText(""), 108);
 }
 
 TEST_F(ResultsTest, DuringTheTutorialOnlyTheBoxExitShows) {
