@@ -53,7 +53,9 @@ void TBWindowController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TBWindowController::OnEnable() {
+void TBWindowController::Start() { SetLabels(); }
+
+void TBWindowController::SetLabels() {
     auto& lang = LanguageData::Instance();
     if (freeT) freeT->text = lang.GetLanguageById(18);
     if (miaoT) miaoT->text = lang.GetLanguageById(19);
@@ -63,7 +65,6 @@ void TBWindowController::OnEnable() {
     SetSprite(openAtOnceImg, LanImage("OpenAtOnce"));
     SetSprite(open11Img, LanImage("Open"));
     SetSprite(okImg, LanImage("OK"));
-    RefreshHangonTB();
 }
 
 bool TBWindowController::shown() const { return IsShown(showObj); }
@@ -76,6 +77,7 @@ void TBWindowController::Update() {
 
 void TBWindowController::Show() {
     SetShown(showObj, true);
+    SetLabels();  // the profile's language may have changed since
     if (auto& bar = RewardLinks::Get().showCurrencyBar) bar(true);
     engine::CallLink(RewardLinks::Get().setFrontPanel, std::string("TB"));
     RefreshMiaoBi();
@@ -219,7 +221,8 @@ void TBWindowController::RefreshBigHangonTB() {
 int TBWindowController::GetNeedNum() {
     auto& p = NewPlayerData::Instance();
     int price = p.GetInt("BoxTimeNum");
-    if (!slots_.empty() && slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(price);
+    // the confirmation panel keeps the price it asks (the coin box's is not this one)
+    if (!slots_.empty() && slots_[0].type == TBType::BigTB && payNum && !confirmOpen_) payNum->text = std::to_string(price);
     return price;
 }
 

@@ -76,7 +76,7 @@ public:
     engine::ui::Image* okImg = nullptr;
 
     void Awake() override;
-    void OnEnable() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -107,6 +107,7 @@ public:
     const std::vector<HangonTBData>& slots() const { return slots_; }
 
 private:
+    void SetLabels();
     void ReadSlots();
     void StoreSlots();
     void ObtainDaibiWarning();
