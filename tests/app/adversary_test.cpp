@@ -132,10 +132,20 @@ TEST(AdversaryTest, AnInputThatIsNoFileIsRefused) {
     fs::create_directories(dir.path() / "folder");
     for (const fs::path& p : {dir.path() / "folder", dir.path() / "missing"}) {
         Result r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --input " + Q(p));
-        EXPECT_NE(r.code, 0) << p;
+        EXPECT_EQ(r.code, 2) << p;
         EXPECT_NE(r.out.find(p.string()), std::string::npos) << r.out;
         EXPECT_EQ(Lines(r.out), 1u) << r.out;
     }
+    // a script line that does not parse, and a trace that cannot be written, are bad values too
+    std::ofstream(dir.path() / "bad.txt") << "1 swipe left\n2147483647 key A\n";
+    Result r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --input " +
+                     Q(dir.path() / "bad.txt"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("bad.txt line 2: frame must be a whole number from 1 to 10000000"), std::string::npos) << r.out;
+    r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --trace " +
+              Q(dir.path() / "folder"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
 }
 
 // A second game on the same data folder says so and leaves at once, touching nothing.

@@ -50,7 +50,7 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
         {"--frames", 2, "--frames needs"},
         {"--frames abc", 2, "bad value for --frames"},
         {"--frames 0", 2, "bad value for --frames"},
-        {"--headless --input /no/such/file", 1, "/no/such/file"},
+        {"--headless --input /no/such/file", 2, "/no/such/file"},
     };
     for (const auto& c : cases) {
         Result r = RunTavrin(c.args);

@@ -16,7 +16,11 @@
 
 namespace {
 std::filesystem::path Setup() {
-    auto dir = std::filesystem::temp_directory_path() / ("tavrin-fuzz-save-" + std::to_string(getpid()));
+    // every input is saved (and flushed to disk): in memory when the machine has a tmpfs
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    auto dir = base / ("tavrin-fuzz-save-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     engine::Paths::SetPersistentDataOverride(dir.string());
     engine::Paths::SetContentOverride(std::string(TAVRIN_TEST_FIXTURES) + "/profile/content");
@@ -34,9 +38,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         return false;
     };
     static std::string maxLen = "-max_len=262144";
+    // at once up to the full length, not growing from the seeds' size
+    static std::string lenControl = "-len_control=0";
     static std::string dict = std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict";
     if (!given("-max_len=")) args.push_back(maxLen.data());
     if (!given("-dict=")) args.push_back(dict.data());
+    if (!given("-len_control=")) args.push_back(lenControl.data());
     args.push_back(nullptr);
     *argc = static_cast<int>(args.size()) - 1;
     *argv = args.data();
