@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/program.h"
 #include "tests/support/engine_fixture.h"
 
 extern char** environ;
@@ -28,33 +29,15 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = tavrin::testing::ProgramResult;
+using tavrin::testing::RunShell;
 
-// Runs the game through the shell (so a case may set limits first); output and errors together.
-Result Shell(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result Shell(const std::string& cmd) { return RunShell(cmd); }
 
 std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 std::string Exe() { return std::string("'") + TAVRIN_EXE + "'"; }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ReadFile(const fs::path& p) { return tavrin::testing::ReadFileText(p); }
 
 size_t Lines(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
 

@@ -13,6 +13,7 @@
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "profile/new_player_data.h"
+#include "tests/fuzz/fuzz_defaults.h"
 
 namespace {
 std::filesystem::path Setup() {
@@ -29,24 +30,10 @@ std::filesystem::path Setup() {
 }
 } // namespace
 
-// Default run options of this target; any given on the command line win.
+// Default run options of this target: inputs up to 256 KB from the start, and the save's tokens.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<char*> args(*argv, *argv + *argc);
-    auto given = [&](const char* prefix) {
-        for (int i = 1; i < *argc; ++i)
-            if (std::string((*argv)[i]).rfind(prefix, 0) == 0) return true;
-        return false;
-    };
-    static std::string maxLen = "-max_len=262144";
-    // at once up to the full length, not growing from the seeds' size
-    static std::string lenControl = "-len_control=0";
-    static std::string dict = std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict";
-    if (!given("-max_len=")) args.push_back(maxLen.data());
-    if (!given("-dict=")) args.push_back(dict.data());
-    if (!given("-len_control=")) args.push_back(lenControl.data());
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
+    tavrin::fuzz::AddDefaults(argc, argv, {"-max_len=262144", "-len_control=0",
+                                           std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict"});
     return 0;
 }
 
