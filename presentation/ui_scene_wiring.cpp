@@ -18,6 +18,11 @@
 #include "services/audio_manger.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
+#include "town/persistent_data.h"
+#include "town/slg_controller.h"
+#include "town/slg_warning_controller.h"
+#include "town/task_controller.h"
+#include "town/town_links.h"
 
 namespace tavrin {
 
@@ -85,10 +90,38 @@ void WireUIScene(const UISceneOptions& options) {
     t.showMissionReward = [](int coins) {
         if (auto* h = GameMainUI::Instance) h->ShowMissionReward(coins);
     };
+    auto& r = RunFlowLinks::Get();
+    // TaskController: the current group (worked out from the levels when the window is not built)
+    r.getUnlockSubject = [] {
+        if (auto* tc = TaskController::Instance) return tc->GetUnlockSubject();
+        return TaskController::GroupFromLevels();
+    };
+    r.setTaskHint = [](bool show) {
+        auto* tc = TaskController::Instance;
+        if (tc && tc->XianShi && tc->XianShi->activeSelf() != show) tc->XianShi->SetActive(show);
+    };
+    // ShopController, through the town's shop window link
+    r.setShopLastUI = [](const std::string& v) {
+        CallLink(TownLinks::Get().shopSetLastUI, v);
+    };
+    // PersistentData
+    r.persistentDataExists = [] { return PersistentData::Instance != nullptr; };
+    r.setOpenBox = [] {
+        if (auto* p = PersistentData::Instance) p->openBox = true;
+    };
+    r.setOpenBuild = [] {
+        if (auto* p = PersistentData::Instance) p->openBuild = true;
+    };
     auto& a = AdHelper::links();
+    // SLGController: the back key quits only from the town's main panel
     a.townMainPanelFront = [] {
         auto* sm = TavrinSceneManager::Instance;
-        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf();
+        auto* c = SLGController::Instance;
+        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf() && (!c || c->showUI == "Main");
+    };
+    // SLGWarningController
+    a.townPopUpWarning = [](const std::string& text) {
+        if (auto* w = SLGWarningController::instance) w->OpenWarningPanel(WarningType::PopUp, text);
     };
     a.reviveScreenExists = [] { return GameReviveUI::Instance != nullptr; };
     a.reviveWatchAdCallBack = [](const std::string& res) {
@@ -105,10 +138,15 @@ int ReportUIScene() {
                                                       "placeWeather", "runEvent", "pickupEvent"});
     missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
     missing += RunFlowLinks::Get().ReportMissing(
-        kScene, {"dailyMissionExists", "dailyMissionRemaining", "dailyNumsByType", "getUnlockSubject", "setTaskHint",
-                 "setShopLastUI", "persistentDataExists", "setOpenBox", "setOpenBuild", "checkShowYuLu",
-                 "scoreUpgradeHint"});
-    missing += AdHelper::links().ReportMissing(kScene, {"townPopUpWarning"});
+        kScene, {"dailyMissionExists", "dailyMissionRemaining", "dailyNumsByType", "checkShowYuLu", "scoreUpgradeHint"});
+    missing += AdHelper::links().ReportMissing(kScene);
+    // the windows and the town hero other folders build
+    missing += TownLinks::Get().ReportMissing(
+        kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
+                 "treasureBoxWindowShow", "treasureBoxWindowHide", "treasureBoxWindowShown",
+                 "treasureBoxWindowSetNeedNum", "shopShow", "shopSetLastUITag", "shopSetLastUI", "settingWindowInit",
+                 "settingWindowShow", "dailyMissionWindowShow", "dailyMissionWindowHide", "dailyMissionWindowShown",
+                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     return missing;
 }

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "platform/app/application.h"
+#include "platform/core/scene.h"
 #include "platform/time/time.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -34,7 +35,25 @@ void RunTrace::Install() {
         Write(EventLine("pickup", value, kind));
         if (out_) std::fflush(out_);
     };
-    hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
+    current_ = this;
+    hook_ = engine::Application::Get().AddHook(
+        engine::FramePhase::EndOfFrame,
+        [this] {
+            // a switch of the engine's scene ("Splash", "LoadingScene", "UIScene")
+            if (auto* s = engine::Application::Get().activeScene(); s && s->name() != sceneName_) {
+                sceneName_ = s->name();
+                Write("{\"event\":\"scene\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                      ",\"name\":\"" + sceneName_ + "\"}");
+            }
+            Write(FrameLine());
+        },
+        50);
+}
+
+void RunTrace::Emit(const std::string& jsonObject) {
+    if (!current_) return;
+    current_->Write(jsonObject);
+    if (current_->out_) std::fflush(current_->out_);
 }
 
 void RunTrace::Close() {
@@ -44,6 +63,7 @@ void RunTrace::Close() {
         RunLinks::Get().runEvent = nullptr;
         RunLinks::Get().pickupEvent = nullptr;
     }
+    if (current_ == this) current_ = nullptr;
     if (out_) {
         std::fflush(out_);
         if (ownsFile_) std::fclose(out_);

@@ -6,6 +6,7 @@
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/input/gestures.h"
+#include "platform/input/scripted_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -162,6 +163,44 @@ float UiSystem::currentScale() { return S().scale; }
 
 size_t UiSystem::lastQuadCount() { return S().lastQuads; }
 
+namespace {
+
+// The widget a graphic belongs to: the nearest one on it or above it that takes the pointer.
+Selectable* OwnerOf(Graphic* g) {
+    for (Transform* t = &g->transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components()) {
+            if (c->destroyed()) continue;
+            if (dynamic_cast<PointerHandler*>(c.get())) return dynamic_cast<Selectable*>(c.get());
+        }
+    return nullptr;
+}
+
+// Scripted taps on widgets by object name: laid out, interactable, on the screen and
+// not covered at their centre, so a finger there would press them.
+void FindWidgets(std::string_view name, std::vector<Vec2>& out) {
+    UiSystem::Layout();
+    std::vector<Selectable*> seen;
+    for (auto& h : UiSystem::hitTargets()) {
+        if (!h.interactable) continue;
+        Selectable* sel = OwnerOf(h.graphic);
+        if (!sel || sel->gameObject().name() != name || !sel->IsInteractable()) continue;
+        if (std::find(seen.begin(), seen.end(), sel) != seen.end()) continue;
+        seen.push_back(sel);
+        auto* rt = sel->gameObject().GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut) continue;
+        Vec2 c[4];
+        rt->GetWorldCorners(c);
+        Vec2 centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+        float w = static_cast<float>(Screen::width), hgt = static_cast<float>(Screen::height);
+        if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= hgt) continue;
+        Graphic* top = EventSystem::current().Raycast(Vec2{centre.x, hgt - centre.y});
+        if (!top || OwnerOf(top) != sel) continue;
+        out.push_back(centre);
+    }
+}
+
+} // namespace
+
 void UiSystem::Install() {
     auto& s = S();
     // touches that start on a widget are not town gestures; asked again with every new
@@ -170,6 +209,7 @@ void UiSystem::Install() {
         Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };
     if (s.installed) return;
     s.installed = true;
+    ScriptedInput::AddTapTargetFinder(FindWidgets);
     auto& app = Application::Get();
     Renderer::EnsureInstalled();  // someone draws and clears the quads, headless too
     app.AddHook(FramePhase::Input, [] {

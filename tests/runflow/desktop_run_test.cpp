@@ -28,7 +28,7 @@ protected:
     }
     void StartRun() {
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         Frames(1);
         ASSERT_TRUE(UntilRunning());
     }
@@ -51,7 +51,7 @@ TEST_F(DesktopRunTest, EscapeAndPPressThePauseButton) {
         ASSERT_TRUE(pauseShown());
         EXPECT_TRUE(run().pauseRun);
         EXPECT_FALSE(app().quitRequested()) << "the back key does not quit a run";
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/BackBtnClicked"));
         Seconds(0.3f);
         ASSERT_FALSE(pauseShown());
         ASSERT_FALSE(run().pauseRun);
@@ -103,8 +103,8 @@ TEST_F(DesktopRunTest, NoThanksEndsTheOfferAtOnceAndTheDimHoldsUntilTheResults) 
     StartRun();
     DieAndWaitForOffer();
     ASSERT_TRUE(offer().isShowing());
-    auto& button = ButtonAt(offer().gameObject(), "Card/NoThanks");
-    EXPECT_EQ(TextAt(offer().gameObject(), "Card/NoThanks/NoThanksT").text, "No thanks");
+    auto& button = ButtonAt(offer().gameObject(), "Card/ClickNoThanksBtn");
+    EXPECT_EQ(TextAt(offer().gameObject(), "Card/ClickNoThanksBtn/NoThanksT").text, "No thanks");
     Seconds(1.f);
     Press(button);
     EXPECT_FALSE(offer().isShowing()) << "the offer ends at once";
@@ -141,7 +141,7 @@ TEST_F(DesktopRunTest, AReviveRampsAtOnceAndPlacesTheHeroATenthOfASecondLater) {
     StartRun();
     DieAndWaitForOffer();
     hero().startSpeedCheck = false;
-    Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
     EXPECT_TRUE(hero().startSpeedCheck) << "the first step is at once";
     int placed = -1;
     for (int f = 1; f <= 12 && placed < 0; ++f) {
@@ -161,10 +161,10 @@ TEST_F(DesktopRunTest, TheDesktopShowsNoAdvertBetweenRunsUnlessTurnedOn) {
         ADVMgr::first = true;
         StartRun();
         DieAndWaitForOffer();
-        Press(ButtonAt(offer().gameObject(), "Card/NoThanks"));
+        Press(ButtonAt(offer().gameObject(), "Card/ClickNoThanksBtn"));
         Seconds(1.f);
         ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
-        auto& back = ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/Back");
+        auto& back = ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/ClickBackBtn");
         ASSERT_TRUE(Shown(&back.gameObject()));
         Press(back);
         ASSERT_FALSE(GameSuccessUI::Instance->isShowing());

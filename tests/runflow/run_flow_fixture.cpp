@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/game_start_count_ui.h"
+#include "runflow/tavrin_scene_manager.h"
 
 namespace tavrin::testing {
 
@@ -40,6 +41,8 @@ void RunFlowTest::LoadUIScene() {
     app().LoadScene("UIScene");
     Frames(1);
 }
+
+void RunFlowTest::StartRunFromTown() { Press(ButtonAt(*ui().townRoot, "Downs/Button_Go")); }
 
 bool RunFlowTest::UntilRunning(float maxSeconds) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
