@@ -12,6 +12,7 @@
 #include "runner/player_animation_controller.h"
 #include "runner/player_controller.h"
 #include "runner/run_links.h"
+#include "runner/tags.h"
 #include "track/track_links.h"
 
 namespace tavrin {
@@ -197,7 +198,7 @@ void CoinProps::Update() {
 }
 
 void CoinProps::GetItem(engine::Transform& colTrans) {
-    if (colTrans.gameObject().CompareTag("Player")) {
+    if (colTrans.gameObject().CompareTag(tags::kPlayer)) {
         auto& gd = *GameData::Instance();
         auto* pc = PlayerController::Instance;
         gd.coinSoundIndex += 1;
