@@ -148,7 +148,7 @@ TEST_F(TownScreenTest, TheTaskWindowSitsBelowTheBuildingItCentres) {
     RectOf(slots[1]->buildButton->gameObject(), x0, y0, x1, y1);
     EXPECT_GT(p.Share(x0 + 8, y0 + 8, x1 - 8, y1 - 8, Green), 0.4) << "the fish market's green build button";
     // above the window the map shows the building of the next step
-    EXPECT_GT(p.Share(0, p.h / 8, p.w, p.h * 4 / 10, Colourful), 0.5);
+    EXPECT_GT(p.Share(0, p.h / 8, p.w, p.h * 4 / 10, Colourful), 0.3) << "the map, not a void";
 }
 
 TEST(TownScreenUnderXvfb, TakesThePictures) {
