@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "presentation/intro_clip_player.h"
 
@@ -11,6 +12,10 @@ namespace tavrin {
 
 using engine::LogLevel;
 using engine::LogLine;
+
+void FollowAlpha::LateUpdate() {
+    if (source && group) group->alpha = source->color.a;
+}
 
 void SplashCtrl::Start() {
     if (!m_videoPlayer) return;
