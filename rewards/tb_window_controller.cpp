@@ -22,6 +22,10 @@ namespace tavrin {
 
 namespace {
 
+// profile keys read every frame, made once
+const std::string kLastOpenKey = "LastOpenFreeTBTime";
+const std::string kPriceKey = "BoxTimeNum";
+
 const char* KindName(TBType t) {
     switch (t) {
     case TBType::BigTB: return "big";
@@ -78,6 +82,7 @@ void TBWindowController::Update() {
 void TBWindowController::Show() {
     SetShown(showObj, true);
     SetLabels();  // the profile's language may have changed since
+    lastOpenKnown_ = false;
     if (auto& bar = RewardLinks::Get().showCurrencyBar) bar(true);
     engine::CallLink(RewardLinks::Get().setFrontPanel, std::string("TB"));
     RefreshMiaoBi();
@@ -157,7 +162,11 @@ void TBWindowController::RefreshHangonTB() {
 
 void TBWindowController::RefreshFreeTB() {
     auto& p = NewPlayerData::Instance();
-    if (p.GetText("LastOpenFreeTBTime").empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+    // set once, the first time the window draws (read once per showing, not every frame)
+    if (!lastOpenKnown_) {
+        if (p.GetText(kLastOpenKey).empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+        lastOpenKnown_ = true;
+    }
     const int need = BoxScript::NeedTime();
     SetShown(openFreeTBButton, need < 1);
     SetShown(freeClockcount, need >= 1);
@@ -196,11 +205,11 @@ void TBWindowController::RefreshBigHangonTB() {
         SetShown(hangonClockcount, false);
         SetShown(OpenButton, false);
         SetShown(openHangonCoinButton, false);
-        if (p.GetInt("BoxTimeNum") != 40) p.SetInt("BoxTimeNum", 40);
+        if (p.GetInt(kPriceKey) != 40) p.SetInt(kPriceKey, 40);
         return;
     }
     const int price = CurrentPrice(elapsed);
-    if (p.GetInt("BoxTimeNum") != price) p.SetInt("BoxTimeNum", price);
+    if (p.GetInt(kPriceKey) != price) p.SetInt(kPriceKey, price);
     SetShown(openHangonFreeButton, false);
     SetShown(hangonClockcount, true);
     SetShown(OpenButton, true);
@@ -220,7 +229,7 @@ void TBWindowController::RefreshBigHangonTB() {
 
 int TBWindowController::GetNeedNum() {
     auto& p = NewPlayerData::Instance();
-    int price = p.GetInt("BoxTimeNum");
+    int price = p.GetInt(kPriceKey);
     // the confirmation panel keeps the price it asks (the coin box's is not this one)
     if (!slots_.empty() && slots_[0].type == TBType::BigTB && payNum && !confirmOpen_) payNum->text = std::to_string(price);
     return price;
@@ -295,7 +304,7 @@ void TBWindowController::Button_BeginHangon() {
     ReadSlots();
     if (slots_.empty() || !slots_[0].beginTime.empty()) return;  // nothing to start, or already waiting
     PlayUISound("se_107");
-    if (slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(NewPlayerData::Instance().GetInt("BoxTimeNum"));
+    if (slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(NewPlayerData::Instance().GetInt(kPriceKey));
     slots_[0].beginTime = TimeServer::Now().ToString();
     StoreSlots();
     SetShown(OpenButton, true);
@@ -339,7 +348,7 @@ void TBWindowController::Button_OpenAtOnceCoin() {
     SendAnalytics(9);
     const int price = CurrentPrice(FirstElapsed());
     auto& p = NewPlayerData::Instance();
-    if (p.GetInt("BoxTimeNum") != price) p.SetInt("BoxTimeNum", price);
+    if (p.GetInt(kPriceKey) != price) p.SetInt(kPriceKey, price);
     if (p.GetDaiBiNum() < GetNeedNum()) {
         ObtainDaibiWarning();
     } else {

@@ -120,6 +120,7 @@ private:
     void Commit(bool freeTarget);
 
     bool isHanging_ = false;
+    bool lastOpenKnown_ = false;
     std::vector<HangonTBData> slots_;
     std::optional<DateTime> firstBegin_;
     int firstNeed_ = 0;  // the first box's wait in seconds
