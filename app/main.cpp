@@ -225,6 +225,8 @@ int main(int argc, char** argv) {
     }
 
     // the profile is read (and written at first launch) before the first frame
+    // save points cost a frame only the capture; a saver thread writes
+    tavrin::NewPlayerData::saveInBackground = true;
     tavrin::ProfileBoot::LoadAtLaunch();
     app.headless = !host;  // headless runs get the silent audio backend
     // nothing is drawn headless, so nothing is culled, sorted or laid out into quads
@@ -270,11 +272,6 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: " << app.failure() << "\n";
         rc = 1;
     }
-    // Progress the player believes kept must not be reported as a clean exit.
-    if (tavrin::NewPlayerData::HasInstance() && tavrin::NewPlayerData::Instance().saveFailing()) {
-        std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
-        if (rc == 0) rc = 3;
-    }
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
@@ -282,6 +279,13 @@ int main(int argc, char** argv) {
     }
     // the scene goes before the window that shows it
     app.Shutdown();
+    // what the scene saved on its way out is on disk before the saver thread stops
+    if (tavrin::NewPlayerData::HasInstance()) tavrin::NewPlayerData::Instance().SetBackgroundSaving(false);
+    // Progress the player believes kept must not be reported as a clean exit.
+    if (tavrin::NewPlayerData::HasInstance() && tavrin::NewPlayerData::Instance().saveFailing()) {
+        std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
+        if (rc == 0) rc = 3;
+    }
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
     return rc;

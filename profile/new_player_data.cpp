@@ -1,5 +1,7 @@
 #include "profile/new_player_data.h"
 
+#include "profile/profile_saver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -210,6 +212,7 @@ NewPlayerData::NewPlayerData(bool useDes)
     : DataFileName(save_settings::kDataFileName), m_bUsedes(useDes), miniJsonData(Json::object()),
       miniOriginalFileJsonData(Json::object()) {
     InitData(std::string(save_settings::kDataFileName));
+    SetBackgroundSaving(saveInBackground);
 }
 
 // ---------------------------------------------------------------- save file
@@ -389,6 +392,7 @@ void NewPlayerData::KeepAside(const std::string& fileName, const char* why) {
 }
 
 void NewPlayerData::InitData(const std::string& fileName) {
+    FlushSaves();  // a write in flight must not meet the load
     DataFileName = fileName;
     const std::string templateText = engine::Resources::Text(std::string(save_settings::kTemplateFolder) + fileName);
     Json templ = Json::parse(templateText, nullptr, false);
@@ -473,16 +477,63 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    if (saver_) {
+        // captured now, written on the saver thread; what earlier writes told is reported here
+        std::string text;
+        try {
+            text = SerializedText();
+        } catch (const std::exception& e) {
+            NoteSaveFailure(e.what());
+            return;
+        }
+        saver_->Submit(std::move(text));
+        PollSaves();
+        return;
+    }
     try {
         WriteSave(SerializedText());
     } catch (const std::exception& e) {
         NoteSaveFailure(e.what());
         return;
     }
-    if (!saveError_.empty()) {
+    ApplySaveOutcome(true, {});
+}
+
+void NewPlayerData::ApplySaveOutcome(bool finished, const std::string& error) {
+    if (!finished) return;
+    if (!error.empty()) {
+        NoteSaveFailure(error);
+    } else if (!saveError_.empty()) {
         engine::LogLine(engine::LogLevel::Warning) << "profile: saving works again";
         saveError_.clear();
     }
+}
+
+void NewPlayerData::SetBackgroundSaving(bool on) {
+    if (on == (saver_ != nullptr)) return;
+    if (!on) {
+        FlushSaves();
+        saver_.reset();
+        return;
+    }
+    saver_ = std::make_unique<ProfileSaver>([this](const std::string& text) { WriteSave(text); });
+}
+
+void NewPlayerData::FlushSaves() {
+    if (!saver_) return;
+    saver_->Flush();
+    PollSaves();
+}
+
+void NewPlayerData::PollSaves() {
+    if (!saver_) return;
+    auto o = saver_->TakeOutcome();
+    ApplySaveOutcome(o.finished, o.error);
+}
+
+NewPlayerData::~NewPlayerData() {
+    // the last snapshot reaches the disk before the profile goes
+    saver_.reset();
 }
 
 void NewPlayerData::refresh() { InitData(std::string(save_settings::kDataFileName)); }
