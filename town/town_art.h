@@ -36,7 +36,7 @@ struct TownArt {
     std::array<std::array<Look, 5>, 12> looks;
     std::array<SpritePtr, 4> trees;           // pivot at the foot of the trunk
     std::array<SpritePtr, 2> bushes;
-    SpritePtr fountain, bench, lamp, flowerPot, boat;
+    SpritePtr fountain, statue, gazebo, flowerBed, bench, lamp, flowerPot, boat;
     SpritePtr smokePuff, flag, glow, beam, balloon, pinwheel, steam;
     SpritePtr dust, sparkle, hammer, plank;   // construction effect
     SpritePtr lockBadge, lockVeil, hintBadge, hintGlow, jifen;

@@ -106,10 +106,10 @@ void TownMapLife::Update() {
             break;
         }
         case Kind::Pulse: {
-            float p = Fract(t * 0.8f + it.phase);
-            float s = 0.6f + 0.7f * p;
+            float p = 0.5f + 0.5f * std::sin(t * 4.f + it.phase);
+            float s = 0.97f + 0.05f * p;
             it.t->set_localScale(Vec3(s, s, 1));
-            it.sprite->color.a = it.alpha * (1.f - p);
+            it.sprite->color.a = it.alpha * (0.45f + 0.55f * p);
             break;
         }
         case Kind::Breathe: {
@@ -283,9 +283,9 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
 
         auto& hint = Child(scene, "HintBadge", bgo.transform(), {0, 0});
         auto& ring = Child(scene, "Ring", hint.transform(), {0, 0});
-        AddSprite(ring, art.hintGlow, order + 4, Color(1, 0.95f, 0.6f, 0.9f));
-        addLife(ring, TownMapLife::Kind::Pulse, 0, 0.9f);
-        auto& arrow = Child(scene, "Arrow", hint.transform(), {0, 0.95f});
+        AddSprite(ring, art.hintGlow, order + 4);
+        addLife(ring, TownMapLife::Kind::Pulse, 0, 0.95f);
+        auto& arrow = Child(scene, "Arrow", hint.transform(), {0, 0.55f});
         AddSprite(arrow, art.hintBadge, kBadgeOrder + 1);
         addLife(arrow, TownMapLife::Kind::Bob, i * 0.3f);
         hint.SetActive(false);
