@@ -453,7 +453,7 @@ const std::map<std::string, std::string>& BuiltInLabels() {
         {"GO", "GO!"}, {"OK", "OK"}, {"jfx2", "x2 SCORE"}, {"revive", "REVIVE?"}, {"jixu2", "PAUSED"},
         {"giveup", "GIVE UP"}, {"continue", "CONTINUE"}, {"gaofen", "NEW BEST!"}, {"doubleBtm", "DOUBLE"},
         {"replay", "REPLAY"}, {"dffb", "TOWN SCORE"}, {"g1", "TAP TO START"}, {"g2", "SWIPE RIGHT"},
-        {"g3", "SWIPE LEFT"}, {"g4", "SWIPE UP TO JUMP"}, {"g5", "SWIPE DOWN TO ROLL"}, {"cg", "SUCCESS!"},
+        {"g3", "SWIPE LEFT"}, {"g4", "JUMP!"}, {"g5", "SWIPE DOWN TO ROLL"}, {"cg", "SUCCESS!"},
         {"equip1", "EQUIP"}, {"equip2", "EQUIPPED"}, {"EquipUnlocked 2", "UNLOCK"}, {"gift1", "STARTER PACK"},
         {"gift2", "COIN PACK"}, {"gift3", "JEWEL PACK"}, {"gift4", "SUPER PACK"}, {"gift5", "HOLIDAY PACK"},
         {"TbTitle", "TREASURE BOXES"}, {"Open", "OPEN"}, {"ljdk", "OPEN NOW"}, {"OpenAtOnce", "OPEN AT ONCE"},
@@ -512,11 +512,32 @@ Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
     st.bold = true;
     st.outline = 6;
     st.alignH = 1;
-    ui::TextMetrics m = ui::FontLibrary::Get().Measure(text, st);
+    auto& fonts = ui::FontLibrary::Get();
+    ui::TextMetrics m = fonts.Measure(text, st);
+    // a long title goes on two lines rather than shrinking to a thin strip; the picture
+    // keeps its shape wherever it is shown (smaller, never squeezed)
+    if (m.width > 6 * m.height && text.find(' ') != std::string::npos) {
+        st.color = Color::White();
+        st.wrapWidth = static_cast<float>(m.width) * 0.58f;
+        if (auto t = fonts.Render(text, st)) {
+            SpritePainter p(t->width + 12, t->height + 12);
+            for (int y = 0; y < t->height; ++y)
+                for (int x = 0; x < t->width; ++x) {
+                    const uint8_t* px = &t->pixels[(static_cast<size_t>(y) * t->width + x) * 4];
+                    if (px[3]) p.FillRect(static_cast<float>(6 + x), static_cast<float>(6 + y), 1, 1,
+                                          Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
+                }
+            auto s = Make(p, name);
+            s->keepAspect = true;
+            return s;
+        }
+    }
     int w = std::clamp(m.width + 12, 32, 1024), h = std::max(m.height + 12, 48);
     SpritePainter p(w, h);
     p.DrawText(text, w / 2.f, h / 2.f, 64, Color::White(), 6, static_cast<float>(w));
-    return Make(p, name);
+    auto s = Make(p, name);
+    s->keepAspect = true;
+    return s;
 }
 
 // ---- the catalogue ----

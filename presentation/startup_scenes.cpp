@@ -1,5 +1,7 @@
 #include "presentation/startup_scenes.h"
 
+#include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_refs.h"
@@ -13,6 +15,7 @@
 #include "presentation/load_slg_scene.h"
 #include "presentation/loading_ui.h"
 #include "presentation/splash_ctrl.h"
+#include "profile/new_player_data.h"
 #include "services/audio_manger.h"
 
 namespace tavrin {
@@ -36,6 +39,14 @@ GameObject& Stretched(const char* name, engine::Transform* parent, const std::st
     auto& img = ui::CreateImage(name, parent, sprite, {}, c);
     img.gameObject().GetComponent<ui::RectTransform>()->Stretch();
     return img.gameObject();
+}
+
+std::string Tx(LanguageId id) { return LanguageData::Instance().GetLanguageById(id); }
+
+// where the bar leads: a new player goes to the tutorial run, anyone else to the town
+std::string LoadingText() {
+    bool toRun = NewPlayerData::HasInstance() && NewPlayerData::Instance().GetGuideState() == 0;
+    return Tx(toRun ? kLoadingRunText : kLoadingTownText);
 }
 
 } // namespace
@@ -62,7 +73,7 @@ void BuildSplashScene(engine::Scene& scene) {
     pic.gameObject().GetComponent<ui::RectTransform>()->Stretch();
     ui::CreateText("Title", &pic.transform(), "TAVRIN", 120, {{700, 200}, {0, 160}}, ui::TextAnchor::MiddleCenter,
                    Color::FromHex(0xe94f37));
-    ui::CreateText("Subtitle", &pic.transform(), "Run. Collect. Build the town.", 40, {{700, 80}, {0, 20}},
+    ui::CreateText("Subtitle", &pic.transform(), Tx(kSplashTaglineText), 40, {{700, 80}, {0, 20}},
                    ui::TextAnchor::MiddleCenter, Color::FromHex(0x7a4b2a));
     splash.SetActive(false);
 
@@ -101,7 +112,7 @@ LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
     auto& label = ui::CreateText("Progress", &panel.transform(), "0 %", 44, {{300, 70}, {0, -370}},
                                  ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
     label.outline = 0;
-    auto& dian = ui::CreateText("LoadingDian", &panel.transform(), "Loading the town...", 34, {{600, 60}, {0, -230}},
+    auto& dian = ui::CreateText("LoadingDian", &panel.transform(), LoadingText(), 34, {{600, 60}, {0, -230}},
                                 ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
     dian.gameObject().SetActive(false);
 

@@ -94,7 +94,7 @@ void Image::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out)
         f.uv0 = {sp->x / tw, (sp->y + sp->h) / th};
         f.uv1 = {(sp->x + sp->w) / tw, sp->y / th};
     }
-    if (preserveAspect && sp && sp->w > 0 && sp->h > 0 && type != Type::Sliced) {
+    if ((preserveAspect || (sp && sp->keepAspect)) && sp && sp->w > 0 && sp->h > 0 && type != Type::Sliced) {
         float ar = sp->w / sp->h;
         Rect r = f.r;
         if (r.width / std::max(1e-6f, r.height) > ar) {
