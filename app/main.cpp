@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/content_check.h"
+#include "foundation/date_time.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
@@ -50,6 +51,8 @@ void PrintHelp() {
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
                  "  --stats            at exit print one JSON object of frame figures to stdout\n"
                  "  --paced            headless: keep real time between frames (1/dt per second)\n"
+                 "  --now \"YYYY-MM-DD HH:MM:SS\"  start the local clock there; it runs with the frames\n"
+                 "                     (a scripted run can cross 20:00 or midnight)\n"
                  "  --help             this text\n";
 }
 
@@ -121,6 +124,15 @@ std::string NonEmpty(const std::string& opt, const std::string& v, const char* w
     return v;
 }
 
+// Exactly "YYYY-MM-DD HH:MM:SS", a moment that exists.
+tavrin::DateTime LocalTime(const std::string& opt, const std::string& v) {
+    auto d = v.size() == 19 && v[4] == '-' && v[7] == '-' && v[10] == ' ' && v[13] == ':' && v[16] == ':'
+                 ? tavrin::DateTime::TryParse(v)
+                 : std::nullopt;
+    if (!d) throw BadValue("bad value for " + opt + ": " + Quoted(v) + " (a local time \"YYYY-MM-DD HH:MM:SS\")");
+    return *d;
+}
+
 // Returns -1 to go on, else the exit code. Every value is checked whole, before anything runs.
 int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -145,6 +157,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--bot") o.bot = o.startRun = true;
             else if (a == "--stats") o.stats = true;
             else if (a == "--paced") o.paced = true;
+            else if (a == "--now") tavrin::DateTime::StartClockAt(LocalTime(a, next("a date and time")));
             else {
                 std::cerr << "tavrin: unknown option " << Quoted(a) << " (see --help)\n";
                 return 2;

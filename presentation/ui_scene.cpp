@@ -3,6 +3,10 @@
 #include "foundation/language_data.h"
 #include "foundation/language_ids.h"
 #include "foundation/pay_data.h"
+#include "rewards/box_script.h"
+#include "rewards/daily_mission_ui.h"
+#include "rewards/rewards_scene.h"
+#include "rewards/tb_window_controller.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -46,6 +50,7 @@
 #include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/slg_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
@@ -663,6 +668,13 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
+    s.rewards = RewardsScene::Build(town.transform());
+    // the box icons and the free box's countdown on the town's treasure-box button
+    if (auto* ctl = SLGController::Instance; ctl && ctl->treasureBoxButton) {
+        Transform& button = ctl->treasureBoxButton->transform();
+        if (auto* icon = button.Find("Icon")) icon->gameObject().SetActive(false);
+        s.boxIcons = &RewardsScene::BuildBoxIcons(button, {0, 0}, 118);
+    }
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");

@@ -477,6 +477,7 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    if (beforeSave) beforeSave();
     if (saver_) {
         // captured now, written on the saver thread; what earlier writes told is reported here
         std::string text;

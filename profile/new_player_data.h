@@ -50,6 +50,9 @@ public:
     static inline std::function<void(int eventId)> analyticsEvent;
     // Asked after SetFinishedTasks so the town's progress masks redraw.
     static inline std::function<void()> finishedTasksChanged;
+    // Asked first by SaveData, so a part that keeps values in memory between saves (the
+    // daily-mission counters) writes them into the profile in time.
+    static inline std::function<void()> beforeSave;
 
     // ---- generic access ----
     // The live value, filled in from the template when missing (and so saved next time).

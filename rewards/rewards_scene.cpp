@@ -377,25 +377,33 @@ RewardsScene RewardsScene::Build(Transform& parent) {
     BuildTBWindow(r, root.transform());
     BuildRewardDisplay(r, root.transform());
     BuildDailyWindow(r, root.transform());
-    InstallRewardRunLinks();
     return r;
 }
 
-BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position) {
-    auto& group = ui::CreateObject("BoxScript", &parent, {{150, 170}, position});
+BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position, float size) {
+    const float k = size / 120.f;
+    auto V = [k](float x, float y) { return Vec2{x * k, y * k}; };
+    auto& group = ui::CreateObject("BoxScript", &parent, {V(120, 120), position});
     auto& b = group.AddComponent<BoxScript>();
     Transform* G = &group.transform();
-    b.GuanBi = &Img("GuanBi", G, "Box/Big", {120, 104}, {0, 10}).gameObject();
-    b.DaKai = &Img("DaKai", G, "Box/Big", {130, 112}, {0, 14}).gameObject();
-    b.ChuiZi = &Img("ChuiZi", G, "Icon/Lock", {44, 44}, {44, 44}).gameObject();
-    b.FreeOpen = &Img("FreeOpen", G, "Box/Free", {70, 60}, {-48, 52}).gameObject();
-    b.FreeGuanBi = &Img("FreeGuanBi", G, "Box/Free", {56, 48}, {-48, 52}, Color{0.7f, 0.7f, 0.7f, 1}).gameObject();
-    auto& rf = ui::CreateImage("RefreshFree", G, "UI/Bar", {{150, 40}, {0, -62}});
+    b.GuanBi = &Img("GuanBi", G, "Box/Big", V(84, 72), V(0, 4)).gameObject();
+    auto& open = ui::CreateObject("DaKai", G, {V(120, 120), {0, 0}});
+    Img("Glow", &open.transform(), "UI/Circle", V(110, 110), V(0, 4), Color{1, 0.9f, 0.45f, 0.7f});
+    Img("Box", &open.transform(), "Box/Big", V(92, 80), V(0, 6));
+    b.DaKai = &open;
+    b.ChuiZi = &Img("ChuiZi", G, "Icon/Lock", V(34, 34), V(36, -34)).gameObject();
+    b.FreeOpen = &Img("FreeOpen", G, "Box/Free", V(48, 42), V(-40, 40)).gameObject();
+    auto& dot = Img("Ready", &b.FreeOpen->transform(), "UI/Circle", V(22, 22), V(20, 16), Color::FromHex(0xe53935));
+    (void)dot;
+    b.FreeGuanBi = &Img("FreeGuanBi", G, "Box/Free", V(40, 34), V(-40, 40), Color{0.65f, 0.65f, 0.65f, 1}).gameObject();
+    auto& rf = ui::CreateImage("RefreshFree", G, "UI/Bar", {V(128, 30), V(0, -76)});
+    rf.raycastTarget = false;
     b.RefreshFree = &rf.gameObject();
-    b.RefreshFreeText = &Bold("RefreshFreeText", &rf.transform(), "", 26, {146, 38}, {0, 0});
-    b.RefreshBigHangon = &ui::CreateObject("RefreshBigHangon", G, {{10, 10}, {0, 0}});
-    b.HangonText = &Label("HangonText", G, "", 20, {140, 30}, {0, -90});
-    b.DaKai->SetActive(false);
+    b.RefreshFreeText = &Bold("RefreshFreeText", &rf.transform(), "", static_cast<int>(22 * k), V(124, 28), {0, 0});
+    b.RefreshFreeText->outline = 2;
+    b.RefreshBigHangon = &ui::CreateObject("RefreshBigHangon", G, {V(10, 10), {0, 0}});
+    b.HangonText = &Label("HangonText", G, "", static_cast<int>(18 * k), V(120, 24), V(0, -100));
+    open.SetActive(false);
     return b;
 }
 

@@ -32,17 +32,13 @@ const char* KindName(TBType t) {
 }
 
 void BoxTrace(TBType t, const char* action) {
-    RewardTrace(std::string("{\"event\":\"box\",\"kind\":\"") + KindName(t) + "\",\"action\":\"" + action + "\"}");
+    if (RewardTracing()) RewardTrace(std::string("{\"event\":\"box\",\"kind\":\"") + KindName(t) + "\",\"action\":\"" + action + "\"}");
 }
 
 void Warn(RewardWarning kind, int textId, std::function<void()> goAndGet = {}) {
     auto& w = RewardLinks::Get().openWarning;
-    const std::string& text = LanguageData::Instance().GetLanguageById(textId);
-    if (w) w(kind, text, std::move(goAndGet));
-    else {
-        RewardLinks::Missing("warning panel");
-        engine::LogLine(engine::LogLevel::Info) << "rewards: warning " << textId << ": " << text;
-    }
+    if (w) w(kind, textId, std::move(goAndGet));
+    else engine::LogLine(engine::LogLevel::Info) << "rewards: " << LanguageData::Instance().GetLanguageById(textId);
 }
 
 void SetSprite(engine::ui::Image* img, const std::string& path) {
@@ -81,8 +77,7 @@ void TBWindowController::Update() {
 void TBWindowController::Show() {
     SetShown(showObj, true);
     if (auto& bar = RewardLinks::Get().showCurrencyBar) bar(true);
-    if (auto& f = RewardLinks::Get().setFrontPanel) f("TB");
-    else RewardLinks::Missing("front panel");
+    engine::CallLink(RewardLinks::Get().setFrontPanel, std::string("TB"));
     RefreshMiaoBi();
     RefreshHangonTB();
     RefreshFreeTB();
@@ -263,8 +258,7 @@ void TBWindowController::Button_OpenFreeTB() {
 void TBWindowController::ObtainDaibiWarning() {
     Warn(RewardWarning::Obtain, 20, [] {
         SendAnalytics(75);
-        if (auto& shop = RewardLinks::Get().openTreasureShop) shop();
-        else RewardLinks::Missing("treasure shop");
+        engine::CallLink(RewardLinks::Get().openTreasureShop);
     });
 }
 
