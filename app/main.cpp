@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include "app/content_check.h"
@@ -22,12 +23,14 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_host.h"
+#include "platform/audio/audio_library.h"
 #include "platform/audio/audio_toolkit.h"
 #include "platform/input/input.h"
 #include "profile/new_player_data.h"
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
 #include "presentation/game_scenes.h"
+#include "services/game_sounds.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -173,6 +176,7 @@ int Parse(int argc, char** argv, Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::FrameStats::MarkLaunch();
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc >= 0) return rc;
     // One game per data folder: a second one would overwrite the first one's progress.
@@ -250,6 +254,12 @@ int main(int argc, char** argv) {
     scenes.ui.developerKeys = opt.dev;
     scenes.ui.startRun = opt.startRun;
     tavrin::RegisterGameScenes(scenes);
+    // sounds come from the data folder once a launch has rendered them
+    engine::AudioLibrary::SetCacheFile(tavrin::GameSounds::kCacheFile);
+    // a launch straight into a run builds its scene on this thread: the sounds are read
+    // or rendered beside it, not before it
+    std::thread sounds;
+    if (opt.startRun) sounds = std::thread([] { engine::AudioLibrary::Entries(); });
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial
         auto& profile = tavrin::NewPlayerData::Instance();
@@ -288,7 +298,8 @@ int main(int argc, char** argv) {
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
-        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us";
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us; first frame "
+                                                << engine::FrameStats::Summarise().launchToFirstFrameMs << " ms after launch";
     }
     // the scene goes before the window that shows it
     app.Shutdown();
@@ -301,5 +312,6 @@ int main(int argc, char** argv) {
     }
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
+    if (sounds.joinable()) sounds.join();
     return rc;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The "Splash" scene: plays the intro clip (falling back once to the built-in
 // clip "124"), then fades in the splash picture and loads "LoadingScene".
+// A tap or a key skips ahead: during the clip to the picture, during the picture
+// to the loading scene.
 #include "platform/core/behaviour.h"
 #include "platform/time/routine.h"
 
@@ -22,12 +24,16 @@ public:
     engine::ui::Image* m_imgSplashImg = nullptr;
 
     void Start() override;
+    void Update() override;
     void StrarImgSplash();
+    // Skips what plays now (the clip, or the picture's fade), as a tap or a key does.
+    void Skip();
     bool fallbackTried() const { return m_isAgainPlay; }
 
 private:
     engine::Routine Fade();
     bool m_isAgainPlay = false;
+    bool m_splashShown = false, m_skipFade = false;
 };
 
 } // namespace tavrin

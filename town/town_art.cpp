@@ -1351,6 +1351,12 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
     art.props.push_back({art.boat, {-4.2f, g.riverY(-4.2f) + 0.05f}, false, 1.f});
     art.props.push_back({art.boat, {5.0f, g.riverY(5.0f) - 0.1f}, true, 0.9f});
     art.props.push_back({art.boat, {-3.0f, -5.05f}, true, 0.8f});
+    for (int i = 0; i < 14; ++i) {
+        float x = L.min.x + 0.6f + (L.max.x - L.min.x - 1.2f) * (i + Hash01(i, 1, 77) * 0.6f) / 14.f;
+        art.waterGlints.push_back({x, g.riverY(x) + (Hash01(i, 2, 77) - 0.5f) * g.riverHalf(x)});
+    }
+    art.waterGlints.push_back({-3.5f, -4.95f});
+    art.waterGlints.push_back({-2.9f, -5.1f});
     art.catSpots.push_back(IsoToWorld(-0.62f, 3.2f));
     art.catSpots.push_back(IsoToWorld(1.8f, -0.64f));
     std::stable_sort(art.props.begin(), art.props.end(), [](const TownArt::Prop& x, const TownArt::Prop& y) { return x.at.y > y.at.y; });
@@ -1599,6 +1605,11 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Star(44, 42, 26, 12, 5, Hex(0xffe58a));
         c.Rect(34, 40, 20, 6, Hex(0xffffff));  // a plus: the town score rises
         c.Rect(41, 33, 6, 20, Hex(0xffffff));
+    }
+    {
+        Canvas c = atlas.Add(260, 130, {130, 65}, art->cloudShadow, "CloudShadow");
+        for (int i = 0; i < 5; ++i)
+            SoftDot(c, 50.f + i * 40, 65.f + (i % 2 ? -12 : 10), 48.f - std::abs(i - 2) * 6.f, Color(0.05f, 0.1f, 0.15f, 1), 0.45f);
     }
     {
         Canvas c = atlas.Add(6, 16, {3, 14}, art->hand, "ClockHand");

@@ -41,6 +41,7 @@ struct TownArt {
     SpritePtr dust, sparkle, hammer, plank;   // construction effect
     SpritePtr lockBadge, lockVeil, hintBadge, hintGlow, jifen;
     SpritePtr hand;                           // a clock hand, pivot at its axle
+    SpritePtr cloudShadow;
     std::array<SpritePtr, 3> cats;            // decorative cats
 
     // what stands on the open ground and in the parks, back to front
@@ -52,6 +53,7 @@ struct TownArt {
     };
     std::vector<Prop> props;
     std::vector<glm::vec2> catSpots;
+    std::vector<glm::vec2> waterGlints;
 
     // painted once, on first use
     static const TownArt& Get();

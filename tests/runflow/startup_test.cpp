@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/input_events.h"
 #include "platform/core/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -78,6 +79,40 @@ TEST_F(StartupTest, SplashPlaysTheClipFadesInThePictureThenLoads) {
     EXPECT_GT(n, 0);
     for (const char* line : {"1234开始播放", "1234加载完成", "1234播放完成", "1234显示闪屏"})
         EXPECT_TRUE(logs.Contains(line)) << line;
+}
+
+// A key skips the clip to the picture, a tap the picture's fade to the loading scene;
+// the next launch plays the clip again.
+TEST_F(StartupTest, ATapOrAKeySkipsTheIntro) {
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        engine::LogCapture logs;
+        app().LoadScene("Splash");
+        auto* ctrl = scene().FindObjectOfType<SplashCtrl>();
+        ASSERT_NE(ctrl, nullptr);
+        Frames(3);
+        ASSERT_TRUE(ctrl->m_videoPlayer->isPlaying()) << "the clip plays on every launch";
+        engine::InputEvent key;
+        key.type = engine::InputEvent::Type::KeyDown;
+        key.key = ' ';
+        engine::InputEvents::Push(key);
+        Frames(1);
+        EXPECT_FALSE(ctrl->m_videoPlayer->isPlaying());
+        EXPECT_TRUE(ctrl->m_imgSplash->activeSelf()) << "straight to the picture";
+        EXPECT_TRUE(logs.Contains("intro skipped"));
+        key.type = engine::InputEvent::Type::KeyUp;
+        engine::InputEvents::Push(key);
+        Frames(5);
+        EXPECT_EQ(sceneName(), "Splash") << "the picture fades in";
+        engine::InputEvent tap;
+        tap.type = engine::InputEvent::Type::PointerDown;
+        tap.x = 200;
+        tap.y = 360;
+        engine::InputEvents::Push(tap);
+        EXPECT_GT(Until("LoadingScene", 3), 0) << "a tap skips the fade";
+        engine::InputEvents::Push({engine::InputEvent::Type::PointerUp, 200, 360});
+        Frames(1);
+    }
 }
 
 TEST_F(StartupTest, AFailingClipFallsBackOnceToClip124) {

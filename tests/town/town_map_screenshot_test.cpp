@@ -214,6 +214,18 @@ TEST_F(TownMapScreenTest, WholeTownAtMixedLevels) {
     }
 }
 
+TEST_F(TownMapScreenTest, WideWindowSeesMapAllAround) {
+    host_->SetWindowSize(1280, 720);
+    host_->PumpEvents();
+    for (int b = 1; b <= 12; ++b) SetLevel(b, 4);
+    Look({0, 0.5f}, TownMapLayout::Get().startOrthoSize);
+    Picture p = Shot("town_wide.png");
+    ASSERT_EQ(p.w, 1280);
+    EXPECT_EQ(p.Count(0, 0, p.w, p.h, [](Rgb c) { return c.r == 0x9a && c.g == 0xd7 && c.b == 0xf5; }), 0) << "no sky behind the map";
+    EXPECT_GT(p.Count(0, 0, p.w, p.h, Grassy), p.w * p.h / 20);
+    EXPECT_GT(p.Count(0, 0, p.w, p.h, Asphalt), p.w * p.h / 30);
+}
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
