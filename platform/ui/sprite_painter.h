@@ -11,6 +11,12 @@
 
 namespace engine::ui {
 
+// Signed distances (negative inside) of the painter's shapes, for painters of their own.
+float SdRoundedBox(Vec2 p, Vec2 center, Vec2 half, float r);
+float SdSegment(Vec2 p, Vec2 a, Vec2 b);
+// any simple polygon, either winding
+float SdPolygon(Vec2 p, const Vec2* v, int n);
+
 class SpritePainter {
 public:
     SpritePainter(int w, int h);
