@@ -3,6 +3,7 @@
 // game's interface pictures with it. Pixel coordinates, y down.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -44,6 +45,12 @@ public:
                       const std::function<Color(Vec2)>& color);
 
     std::shared_ptr<Texture> Take() { return std::move(tex_); }
+    // The painting as a named sprite with nine-slice borders (left, bottom, right, top).
+    std::shared_ptr<Sprite> TakeSprite(const std::string& name, Vec4 border = {0, 0, 0, 0}) {
+        auto s = Sprite::FromTexture(Take(), name);
+        s->border = border;
+        return s;
+    }
     Texture& texture() { return *tex_; }
 
 private:
