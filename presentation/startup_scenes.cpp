@@ -4,6 +4,7 @@
 #include "foundation/language_ids.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_refs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -95,6 +96,12 @@ void BuildSplashScene(engine::Scene& scene) {
     ctrl.m_videoPlayer = &player;
     ctrl.m_imgSplash = &splash;
     ctrl.m_imgSplashImg = &pic;
+    // the splash scene needs no upward link; its references are checked once it stands
+    engine::SceneRefs("Splash", "IntroClipPlayer").Need("logo", player.logo).Need("title", player.title);
+    engine::SceneRefs("Splash", "SplashCtrl")
+        .Need("m_videoPlayer", ctrl.m_videoPlayer)
+        .Need("m_imgSplash", ctrl.m_imgSplash)
+        .Need("m_imgSplashImg", ctrl.m_imgSplashImg);
 }
 
 LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
@@ -131,6 +138,13 @@ LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
     ui.cat0 = &cat0.transform();
     ui.cat1 = &cat1.transform();
     ui.loadingDian = &dian.transform();
+    engine::SceneRefs(parent.gameObject().scene().name(), "LoadingUI")
+        .Need("progressLabel", ui.progressLabel)
+        .Need("loadingImg", ui.loadingImg)
+        .Need("carTrans", ui.carTrans)
+        .Need("cat0", ui.cat0)
+        .Need("cat1", ui.cat1)
+        .Need("loadingDian", ui.loadingDian);
     panel.SetActive(false);
     return ui;
 }
