@@ -72,11 +72,14 @@ protected:
         p.SetBuildLevelStr("4;3;2;1;0;0;0;0;0;0;0;0");
         p.SetCoinNum(1000);
     }
+    int width = 405, height = 720;
     void SetUp() override {
         TownTest::SetUp();
         try {
             engine::SdlHostOptions o;
             o.vsync = false;
+            o.width = width;
+            o.height = height;
             host_ = std::make_unique<engine::SdlHost>(o);
         } catch (const engine::DisplayUnavailable& e) {
             GTEST_SKIP() << "no display: " << e.what();
@@ -151,6 +154,30 @@ TEST_F(TownScreenTest, TheTaskWindowSitsBelowTheBuildingItCentres) {
     EXPECT_GT(p.Share(0, p.h / 8, p.w, p.h * 4 / 10, Colourful), 0.3) << "the map, not a void";
 }
 
+class TownWideScreenTest : public TownScreenTest {
+protected:
+    void SetUp() override {
+        width = 1100;
+        height = 620;
+        TownScreenTest::SetUp();
+    }
+};
+
+TEST_F(TownWideScreenTest, AWideWindowShowsTheMapToItsEdges) {
+    LoadTown();
+    WindowFrames(40);
+    Picture p = Shot("town-wide.png");
+    ASSERT_EQ(p.w, 1100);
+    // the interface keeps its portrait column in the middle, the map fills both sides
+    EXPECT_GT(p.Share(0, 0, p.w / 8, p.h, Colourful), 0.4) << "the left edge";
+    EXPECT_GT(p.Share(p.w * 7 / 8, 0, p.w, p.h, Colourful), 0.4) << "the right edge";
+    int x0, y0, x1, y1;
+    RectOf(TownButton("Button_Go").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(x0, 0);
+    EXPECT_LT(y1, p.h);
+    EXPECT_GT(p.Share(x0 + 6, y0 + 6, x1 - 6, y1 - 6, Green), 0.4) << "the start button fits";
+}
+
 TEST(TownScreenUnderXvfb, TakesThePictures) {
     if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
     const char* display = std::getenv("DISPLAY");
@@ -161,7 +188,7 @@ TEST(TownScreenUnderXvfb, TakesThePictures) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::string first = std::to_string(900 + getpid() % 700);
     std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
-                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*' > '" +
+                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*:TownWideScreenTest.*' > '" +
                       log.string() + "' 2>&1";
     int rc = 0;
     for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
