@@ -231,14 +231,15 @@ int main(int argc, char** argv) {
         try {
             script = engine::ScriptedInput::Load(opt.inputPath);
         } catch (const std::exception& e) {
+            // a script that cannot be read or parsed is a bad --input value
             std::cerr << "tavrin: " << e.what() << "\n";
-            return 1;
+            return 2;
         }
     }
     tavrin::RunTrace trace;
     if (!opt.tracePath.empty() && !trace.Open(opt.tracePath)) {
         std::cerr << "tavrin: cannot write the trace " << opt.tracePath << "\n";
-        return 1;
+        return 2;
     }
 
     // the profile is read (and written at first launch) before the first frame

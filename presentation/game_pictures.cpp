@@ -24,11 +24,7 @@ using Sp = std::shared_ptr<Sprite>;
 
 Color Hex(unsigned rgb, float a = 1.f) { return Color::FromHex(rgb, a); }
 
-Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) {
-    auto s = Sprite::FromTexture(p.Take(), name);
-    s->border = border;
-    return s;
-}
+Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) { return p.TakeSprite(name, border); }
 
 // ---- panels and buttons (white-ish so Image.color can tint them) ----
 
@@ -590,6 +586,12 @@ const std::map<std::string, Maker>& Fixed() {
         f["PayType/mb"] = MiaoBi;
         f["PayType/Coin"] = Coin;
         f["PayType/Daibi"] = Daibi;
+        // the splash picture: the loading screen's sand, so one fades into the other
+        f["Picture/Splash"] = [](const std::string& n) {
+            SpritePainter p(8, 8);
+            p.FillRect(0, 0, 8, 8, Hex(0xf4c27a));
+            return Make(p, n);
+        };
         f["Picture/TB_Big"] = f["Box/Big"];
         f["Picture/TB_Free"] = f["Box/Free"];
         f["Picture/TB_Coin"] = f["Box/Coin"];

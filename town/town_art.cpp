@@ -1207,7 +1207,25 @@ struct Painter {
                                          P(w.u0 - 0.01f, s + 0.07f, 0.18f), P(w.u0 - 0.01f, s, 0.12f), P(w.u0 - 0.01f, s - 0.07f, 0.18f)};
                 c.Poly(ban, Hex(0xd8453a));
             }
-            FaceSign(false, w.v0, 0, 0.3f, 11);
+            for (float s : {-0.3f, 0.3f}) {
+                std::vector<vec2> ban = {P(s - 0.07f, w.v0 - 0.01f, 0.46f), P(s + 0.07f, w.v0 - 0.01f, 0.46f),
+                                         P(s + 0.07f, w.v0 - 0.01f, 0.18f), P(s, w.v0 - 0.01f, 0.12f), P(s - 0.07f, w.v0 - 0.01f, 0.18f)};
+                c.Poly(ban, Hex(0x3a66a8));
+                c.Line(P(s - 0.07f, w.v0 - 0.01f, 0.4f), P(s + 0.07f, w.v0 - 0.01f, 0.4f), 2.5f, Hex(0xf2c14a));
+            }
+            // gold along the battlements and the royal crest on the keep
+            c.Line(P(w.u0 - 0.01f, w.v0 + 0.22f, w.h1), P(w.u0 - 0.01f, w.v1 - 0.22f, w.h1), 3, Hex(0xf2c14a));
+            c.Line(P(w.u0 + 0.22f, w.v0 - 0.01f, w.h1), P(w.u1 - 0.22f, w.v0 - 0.01f, w.h1), 3, Hex(0xd8a93a));
+            const Part& keep = spec.parts[1];
+            FaceSign(true, keep.u0, 0, keep.h1 - 0.3f, 16);
+            FaceSign(false, keep.v0, 0, keep.h1 - 0.3f, 12);
+            for (float s : {-0.2f, 0.2f}) {
+                vec2 q = P(w.u0 - 0.12f, s);
+                c.Ellipse(q.x + 3, q.y, 10, 3.5f, Color(0, 0, 0, 0.25f), 3);
+                c.Circle(q.x, q.y - 9, 8, Hex(0x3f8a34));
+                c.Circle(q.x - 2, q.y - 11, 5, Hex(0x5fae48));
+                c.Circle(q.x, q.y - 20, 5, Hex(0x3f8a34));
+            }
             break;
         }
         }
