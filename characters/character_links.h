@@ -30,8 +30,6 @@ struct CharacterLinks : engine::LinkTable {
     Link<void()> openTaskWindow{this, "openTaskWindow"};
     // town: SLGWarningController.confirmButton, every listener removed
     Link<void()> clearConfirmListeners{this, "clearConfirmListeners"};
-    // town: SLGController's counters rewritten after a grant
-    Link<void()> refreshCounters{this, "refreshCounters"};
 
     static CharacterLinks& Get();
     static void Reset();

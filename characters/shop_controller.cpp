@@ -123,8 +123,13 @@ void ShopController::Start() {
     holidayLeftDay = DiscountDaysLeft(NewPlayerData::Instance().GetFirstDay(), DateTime::Now());
     static constexpr const char* kRates[] = {"1.6", "2", "2.6"};
     for (size_t i = 0; i < disTip.size() && i < 3; ++i) SetText(disTip[i], std::string(kRates[i]) + Lang(12));
-    for (size_t i = 0; i < normalP.size(); ++i) SetShown(normalP[i], true);
-    for (size_t i = 0; i < disP.size(); ++i) SetShown(disP[i], false);
+    // while a discount runs the packs are charged at their discounted ids, so that price is the one shown
+    const bool discount = holidayLeftDay >= 0;
+    for (size_t i = 0; i < normalP.size(); ++i) SetShown(normalP[i], !discount);
+    for (size_t i = 0; i < disP.size(); ++i) SetShown(disP[i], discount);
+    for (auto* b : discountBadges) SetShown(b, discount);
+    for (size_t i = 0; i < normalPrice.size() && i < 3; ++i) SetText(normalPrice[i], EuroPrice(pay.GetPrice(9 + static_cast<int>(i))));
+    for (size_t i = 0; i < disPrice.size() && i < 3; ++i) SetText(disPrice[i], EuroPrice(pay.GetPrice(21 + static_cast<int>(i))));
     SetHolidayLeaveTime();
 }
 
@@ -218,6 +223,7 @@ void ShopController::SetGiftButtonsShow() {
         SetShown(jewelBtn, true);
     }
     for (int g : c) SetShown(g == GiftType_Novice ? noviceBtn : g == GiftType_Mofashi ? mofashiBtn : degulaBtn, true);
+    if (onGiftButtonsChosen) onGiftButtonsChosen();
 }
 
 void ShopController::SetHolidayLeaveTime() {
@@ -276,7 +282,6 @@ void ShopController::BuySuccess(int pid, const std::string& res) {
     SetText(numT, "+" + std::to_string(c.getNum));
     SetShown(successTipObj, true);
     p.SaveData();
-    CallLink(links().refreshCounters);
 }
 
 void ShopController::BuyFail() { Warn(ShopWarning::Words, 11); }
@@ -326,7 +331,6 @@ void ShopController::BuyGiftCallBack(int gid, const std::string& res) {
 void ShopController::GrantPack(int payId) {
     if (!GiftPacks::Grant(payId)) return;
     Warn(ShopWarning::Words, 10);
-    CallLink(links().refreshCounters);
 }
 
 void ShopController::ClickResumeBuyBtn() {

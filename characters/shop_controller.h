@@ -3,6 +3,7 @@
 // character packs for money (cheaper while a holiday or the player's first week lasts).
 // It also keeps the two strings by which the town's windows find their way back after a
 // detour through the shop or the treasure box window.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     engine::ui::Text *buySuccessT = nullptr, *shopTitleT = nullptr;
     std::vector<engine::ui::Image*> gImages;  // g1Image .. g5Image
     engine::ui::Image* okImage = nullptr;
+    std::vector<engine::GameObject*> discountBadges;  // shown while a discount runs
+    // the window lays out the gift buttons shown
+    std::function<void()> onGiftButtonsChosen;
     std::string m_lastUITag;
     std::string m_lasUI;
 
