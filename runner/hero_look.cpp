@@ -6,10 +6,13 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "runner/hero_prefab.h"
 #include "runner/player_controller.h"
+#include "runner/run_profile.h"
 
 namespace tavrin {
 
@@ -80,6 +83,8 @@ void HeroLook::LateUpdate() {
         }
     }
 
+    if (pc.getCoin && pc.getCoin->activeSelf() && coinSparkle && !coinSparkle->isAlive()) pc.getCoin->SetActive(false);
+
     if (dizzyStars && pc.dizzTrans && pc.dizzTrans->activeSelf())
         dizzyStars->set_localEulerAngles(Vec3(0, now * 300.f, 0));
 
@@ -110,6 +115,13 @@ void HeroLook::LateUpdate() {
             rig->jiangluosan->set_localScale(Vec3(s, std::max(0.05f, s), s));
         }
     }
+}
+
+void HeroLook::OnEnable() {
+    // smooth edges with the high-quality switch, where a graphics card draws them
+    // (a processor-drawn frame cannot afford them and keep its pace)
+    const bool smooth = RunProfile::Get().GetIfUseHightQuality() && engine::Renderer::hasGL() && !engine::Renderer::isSoftware();
+    engine::RenderSettings::antiAliasing = smooth ? 4 : 0;
 }
 
 void HeroLook::OnDisable() {
