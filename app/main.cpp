@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/content_check.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
@@ -182,6 +183,11 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: " << e.what() << "\n";
         return 1;
     }
+    // a broken table would otherwise surface frames later as a half-built screen or a crash
+    if (std::string fault = tavrin::ContentCheck::FirstFault(); !fault.empty()) {
+        std::cerr << "tavrin: bad content: " << fault << "\n";
+        return 1;
+    }
     auto& app = engine::Application::Get();
     app.fixedFrameTime = opt.dt;
 
@@ -219,8 +225,12 @@ int main(int argc, char** argv) {
     }
 
     // the profile is read (and written at first launch) before the first frame
+    // save points cost a frame only the capture; a saver thread writes
+    tavrin::NewPlayerData::saveInBackground = true;
     tavrin::ProfileBoot::LoadAtLaunch();
     app.headless = !host;  // headless runs get the silent audio backend
+    // nothing is drawn headless, so nothing is culled, sorted or laid out into quads
+    engine::Renderer::drawListsWithoutGL = host != nullptr;
     engine::Input::developerKeys = opt.dev;
 
     tavrin::GameSceneOptions scenes;
@@ -232,7 +242,7 @@ int main(int argc, char** argv) {
         auto& profile = tavrin::NewPlayerData::Instance();
         if (profile.GetGuideState() == 0) profile.SetGuideState(1);
         app.LoadScene("UIScene");
-        if (opt.bot) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
+        if (opt.bot && app.failure().empty()) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
     } else {
         app.LoadScene(tavrin::FirstSceneName());
     }
@@ -257,15 +267,25 @@ int main(int argc, char** argv) {
         app.Quit(0);
         rc = app.exitCode();
     }
+    // a scene that could not be built stopped the game (never half a screen)
+    if (!app.failure().empty()) {
+        std::cerr << "tavrin: " << app.failure() << "\n";
+        rc = 1;
+    }
+    trace.Close();
+    if (opt.stats) {
+        std::cout << engine::FrameStats::Json() << std::endl;
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us";
+    }
+    // the scene goes before the window that shows it
+    app.Shutdown();
+    // what the scene saved on its way out is on disk before the saver thread stops
+    if (tavrin::NewPlayerData::HasInstance()) tavrin::NewPlayerData::Instance().SetBackgroundSaving(false);
     // Progress the player believes kept must not be reported as a clean exit.
     if (tavrin::NewPlayerData::HasInstance() && tavrin::NewPlayerData::Instance().saveFailing()) {
         std::cerr << "tavrin: progress could not be saved: " << tavrin::NewPlayerData::Instance().saveError() << "\n";
         if (rc == 0) rc = 3;
     }
-    trace.Close();
-    if (opt.stats) std::cout << engine::FrameStats::Json() << std::endl;
-    // the scene goes before the window that shows it
-    app.Shutdown();
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
     return rc;

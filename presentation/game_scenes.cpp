@@ -30,7 +30,7 @@ void ChooseServices(bool desktopWhenHeadless) {
     bool desktop = !engine::Application::Get().headless || desktopWhenHeadless;
     if (!engine::AdvertisingSdk::IsSet()) {
         if (desktop) {
-            engine::AdvertisingSdk::Set(std::make_unique<engine::HouseAdvertSdk>());
+            engine::AdvertisingSdk::Set(std::make_unique<engine::HouseAdvertSdk>(engine::HouseAdvertOptions::FromPrefs()));
         } else {
             auto sdk = std::make_unique<engine::ScriptedAdvertisingSdk>();
             sdk->holdLoads = true;  // no network: nothing ever loads

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -19,6 +20,16 @@ std::map<std::string, std::vector<SceneLoadOperation::Step>>& Preloads() {
 std::set<std::string>& Loaded() {
     static std::set<std::string> s;
     return s;
+}
+// the first failed step of a scene: the scene is not built on half its content
+std::map<std::string, std::string>& Failed() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+std::string FailureOf(const std::string& name) {
+    std::lock_guard l(g_mutex);
+    auto it = Failed().find(name);
+    return it == Failed().end() ? std::string() : it->second;
 }
 std::vector<SceneLoadOperation::Step> StepsOf(const std::string& name) {
     std::lock_guard lock(g_mutex);
@@ -41,6 +52,8 @@ void RunSteps(const std::string& name, const std::vector<SceneLoadOperation::Ste
                 s();
             } catch (const std::exception& e) {
                 engine::LogLine(engine::LogLevel::Error) << "loading " << name << " failed: " << e.what();
+                std::lock_guard l(g_mutex);
+                Failed().emplace(name, "loading " + name + " failed: " + e.what());
             }
         }
         if (done) done->fetch_add(1);
@@ -56,7 +69,10 @@ void SceneLoadOperation::SetPreload(const std::string& sceneName, std::vector<St
     Preloads()[sceneName] = std::move(steps);
 }
 
-void SceneLoadOperation::PreloadNow(const std::string& sceneName) { RunSteps(sceneName, StepsOf(sceneName), nullptr); }
+void SceneLoadOperation::PreloadNow(const std::string& sceneName) {
+    RunSteps(sceneName, StepsOf(sceneName), nullptr);
+    if (auto why = FailureOf(sceneName); !why.empty()) throw std::runtime_error(why);
+}
 
 SceneLoadOperation::SceneLoadOperation(std::string sceneName) : name_(std::move(sceneName)) {
     auto steps = StepsOf(name_);
@@ -96,6 +112,10 @@ void SceneLoadOperation::Poll() {
     if (done_ || !loaded_ || !allowSceneActivation) return;
     if (worker_.joinable()) worker_.join();
     done_ = true;
+    if (auto why = FailureOf(name_); !why.empty()) {
+        engine::Application::Get().Fail(why);
+        return;
+    }
     engine::Application::Get().LoadScene(name_);
 }
 

@@ -5,7 +5,9 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_refs.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/services/android_side.h"
@@ -19,6 +21,7 @@
 #include "presentation/game_pictures.h"
 #include "presentation/loading_ui.h"
 #include "presentation/startup_scenes.h"
+#include "presentation/ui_scene_wiring.h"
 #include "profile/new_player_data.h"
 #include "runflow/game_buy_db_ui.h"
 #include "runflow/game_guide_ui.h"
@@ -34,12 +37,13 @@
 #include "runner/camera_follower.h"
 #include "runner/new_player_data_run_profile.h"
 #include "runflow/novice_guide_manager.h"
+#include "runflow/run_flow_links.h"
 #include "runflow/run_scene_ui_controller.h"
 #include "runflow/run_ui_common.h"
 #include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
-#include "runflow/town_stand_in.h"
+#include "town/town_scene.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
 #include "services/ad_helper.h"
@@ -176,7 +180,7 @@ GameMainUI& BuildHud(Transform& canvas) {
     // the day's mission time, under the badge
     auto& dailyTime = HudLabel("DailyTime", &root.transform(), "", 28, {600, 44}, {0, -186}, TextAnchor::MiddleCenter, kTop);
     // pause, top right
-    auto& pause = Btn("Pause", &root.transform(), "UI/ButtonBlue", {100, 100}, {-24, -24}, {}, 36, kTopRight);
+    auto& pause = Btn("PauseBtnClicked", &root.transform(), "UI/ButtonBlue", {100, 100}, {-24, -24}, {}, 36, kTopRight);
     Img("Icon", &pause.transform(), "Icon/Pause", {60, 60}, {0, 0}).raycastTarget = false;
 
     // treasure-box strip, under the coins; pops up when it changes
@@ -278,10 +282,10 @@ GamePauseUI& BuildPause(Transform& canvas) {
     GameObject* missionObj = nullptr;
     MissionBlock block = BuildMissionBlock(card, {0, 150}, true, missionObj);
     auto& remain = Label("RemainTime", &missionObj->transform(), "", 26, {300, 40}, {160, -80});
-    auto& cont = Btn("Continue", &card, "UI/ButtonGreen", {420, 120}, {0, -110});
+    auto& cont = Btn("BackBtnClicked", &card, "UI/ButtonGreen", {420, 120}, {0, -110});
     auto& contImg = Img("ContinueImg", &cont.transform(), "LanImage/continue_1", {360, 90}, {0, 0});
     contImg.raycastTarget = false;
-    auto& quit = Btn("GiveUp", &card, "UI/ButtonRed", {420, 120}, {0, -280});
+    auto& quit = Btn("QuitBtnClicked", &card, "UI/ButtonRed", {420, 120}, {0, -280});
     auto& quitImg = Img("GiveUpImg", &quit.transform(), "LanImage/giveup_1", {360, 90}, {0, 0});
     quitImg.raycastTarget = false;
     auto& anim = AddAnimator(card.gameObject(), PopController("GamePauseUI", "GamePauseUI_1", "GamePauseUI_3"));
@@ -319,15 +323,15 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     Img("DaibiIcon", &card, "Icon/Daibi", {48, 48}, {100, -120});
     auto& db = Label("DbNum", &card, "0", 34, {120, 50}, {190, -120}, kInk, TextAnchor::MiddleLeft);
     // paid revive (centred when the other two are hidden)
-    auto& btn2 = Btn("CoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
+    auto& btn2 = Btn("ClickCoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
     Img("Daibi", &btn2.transform(), "Icon/Daibi", {64, 64}, {-60, 0}).raycastTarget = false;
     auto& price = Label("Price", &btn2.transform(), "10", 52, {140, 90}, {40, 0});
-    auto& free = Btn("FreeRevive", &card, "UI/ButtonYellow", {260, 110}, {-160, -270});
+    auto& free = Btn("ClickFreeReviveBtn", &card, "UI/ButtonYellow", {260, 110}, {-160, -270});
     auto& freeT = Label("FreeT", &free.transform(), "", 26, {240, 90}, {0, 0});
-    auto& ad = Btn("AdRevive", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
+    auto& ad = Btn("ClickAdReviveBtn", &card, "UI/ButtonBlue", {260, 110}, {-160, -270});
     auto& addT = Label("AddT", &ad.transform(), "", 26, {240, 90}, {0, 0});
     // declining at once rather than sitting out the clock
-    auto& noThanks = Btn("NoThanks", &card, "UI/PanelWhite", {300, 76}, {0, -395});
+    auto& noThanks = Btn("ClickNoThanksBtn", &card, "UI/PanelWhite", {300, 76}, {0, -395});
     auto& noThanksT = Label("NoThanksT", &noThanks.transform(), "", 30, {280, 64}, {0, 0}, Color::FromHex(0x8a7560));
 
     auto& r = root.AddComponent<GameReviveUI>();
@@ -378,7 +382,7 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     auto& coins = Label("CoinNum", &card, "+0", 48, {240, 70}, {20, 215}, kInk, TextAnchor::MiddleLeft);
     Label("FactorLabel", &card, "x", 34, {40, 60}, {170, 215});
     auto& factorT = Label("ScoreFactor", &card, "1", 40, {100, 60}, {230, 215}, kInk, TextAnchor::MiddleLeft);
-    auto& dbl = Btn("DoubleCoin", &card, "UI/ButtonYellow", {420, 110}, {0, 100});
+    auto& dbl = Btn("ClickDoubleCoinBtn", &card, "UI/ButtonYellow", {420, 110}, {0, 100});
     auto& dblImg = Img("DoubleImg", &dbl.transform(), "LanImage/doubleBtm_1", {240, 70}, {-60, 0});
     dblImg.raycastTarget = false;
     Img("Daibi", &dbl.transform(), "Icon/Daibi", {52, 52}, {110, 0}).raycastTarget = false;
@@ -389,15 +393,15 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     auto& completed = Label("MissionCompleted", &card, "", 32, {560, 120}, {0, -80});
     completed.gameObject().SetActive(false);
     // exits: the treasure box, and after the tutorial town / replay / build
-    auto& box = Btn("TreasureBox", &card, "UI/ButtonPurple", {200, 150}, {0, -330});
+    auto& box = Btn("ClickTreasureBoxBtn", &card, "UI/ButtonPurple", {200, 150}, {0, -330});
     Img("Box", &box.transform(), "Picture/TB_Big", {110, 110}, {0, 0}).raycastTarget = false;
     box.gameObject().SetActive(false);
     auto& buttons = ui::CreateObject("Buttons", &card, {{640, 150}, {0, -490}});
-    auto& back = Btn("Back", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
-    auto& replay = Btn("Restart", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
+    auto& back = Btn("ClickBackBtn", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
+    auto& replay = Btn("ClickRestartBtn", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
     auto& replayImg = Img("RestartImg", &replay.transform(), "LanImage/replay_1", {200, 70}, {0, 0});
     replayImg.raycastTarget = false;
-    auto& build = Btn("Build", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
+    auto& build = Btn("ClickBuildBtn", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
     auto& hint = Img("BuildHint", &build.transform(), "UI/Circle", {44, 44}, {75, 50}, Color::FromHex(0xe53935));
     Label("Mark", &hint.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
     hint.gameObject().SetActive(false);
@@ -479,9 +483,9 @@ GameBuyDBUI& BuildBuyDb(Transform& canvas) {
     auto& pack = Img("Pack", &card, "UI/PanelWhite", {400, 170}, {0, -30});
     Img("PackIcon", &pack.transform(), "Icon/Daibi", {100, 100}, {-110, 0});
     auto& buyNum = Label("BuyNum", &pack.transform(), "0", 56, {220, 90}, {70, 0});
-    auto& buy = Btn("Buy", &card, "UI/ButtonGreen", {320, 120}, {0, -220});
+    auto& buy = Btn("ClickBuyBtn", &card, "UI/ButtonGreen", {320, 120}, {0, -220});
     auto& price = Label("Price", &buy.transform(), "0.99", 44, {280, 90}, {0, 0});
-    auto& close = Btn("Close", &card, "UI/ButtonRed", {84, 84}, {-20, -20}, {}, 36, kTopRight);
+    auto& close = Btn("ClickCloseBtn", &card, "UI/ButtonRed", {84, 84}, {-20, -20}, {}, 36, kTopRight);
     Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0}).raycastTarget = false;
 
     auto& b = root.AddComponent<GameBuyDBUI>();
@@ -503,7 +507,7 @@ GameMissionUI& BuildMissionPanel(Transform& canvas) {
     Label("Title", &card, "Daily mission", 40, {560, 70}, {0, 210});
     GameObject* node = nullptr;
     MissionBlock block = BuildMissionBlock(card, {0, 30}, true, node);
-    auto& close = Btn("Close", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
+    auto& close = Btn("CloseBtnClicked", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
     auto& m = root.AddComponent<GameMissionUI>();
     m.mission = block;
     close.onClick.AddListener([&m] { m.CloseBtnClicked(); });
@@ -524,46 +528,76 @@ GameStartCountUI& BuildStartCount(Transform& canvas) {
     return c;
 }
 
-// ---- the town root (until the town itself exists) ----
-void BuildTownRoot(GameObject& root, UIScene& out) {
-    auto& canvas = root;
-    auto& bg = Img("Sky", &canvas.transform(), "", {10, 10}, {0, 0}, Color::FromHex(0x9ad7f5));
-    bg.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-    bg.raycastTarget = false;
-    auto& ground = Img("Ground", &canvas.transform(), "", {750, 560}, {0, 0}, Color::FromHex(0xf4c27a), {0.5f, 0});
-    ground.raycastTarget = false;
-    Label("Name", &canvas.transform(), "TAVRIN", 110, {700, 160}, {0, -120}, Color::FromHex(0xe94f37),
-          TextAnchor::MiddleCenter, kTop);
-    // town score label
-    auto& factorBox = Img("TownScore", &canvas.transform(), "UI/Panel", {420, 120}, {0, -300}, Color::White(), kTop);
-    Label("Caption", &factorBox.transform(), "Town score", 30, {240, 60}, {-70, 0});
-    auto& scoreText = Label("ScoreText", &factorBox.transform(), "1", 52, {140, 90}, {130, 0});
-    // best-score panel
-    auto& best = Img("Score", &canvas.transform(), "UI/Panel", {520, 260}, {0, 60});
-    auto& dffb = Img("Dffb", &best.transform(), "LanImage/dffb_1", {320, 80}, {0, 70});
-    auto& bestT = Label("ScoreT", &best.transform(), "0", 64, {480, 100}, {0, -40});
-    auto& tishi = Img("TiShi", &best.transform(), "UI/Circle", {44, 44}, {235, 105}, Color::FromHex(0xe53935));
-    Label("Mark", &tishi.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
-    tishi.gameObject().SetActive(false);
-    auto& score = best.gameObject().AddComponent<Score>();
-    score.ScoreT = &bestT;
-    score.TiShi = &tishi.gameObject();
-    score.dffbImg = &dffb;
-    // start-run button
-    auto& go = Btn("Go", &canvas.transform(), "UI/ButtonGreen", {360, 150}, {0, -330});
-    Img("GoImg", &go.transform(), "LanImage/GO_1", {240, 100}, {0, 0}).raycastTarget = false;
-    auto& stand = canvas.AddComponent<TownStandIn>();
-    go.onClick.AddListener([&stand] { stand.Button_Go(); });
-    // figures the scene manager places for the screen shape
-    auto& cats = canvas.scene().CreateObject("cats", &canvas.transform());
-    auto& hand = ui::CreateObject("RenWuHand", &canvas.transform(), {{10, 10}, {0, 0}});
-    auto& task = ui::CreateObject("newTask", &canvas.transform(), {{10, 10}, {0, 0}});
-    out.town = &stand;
-    out.score = &score;
-    out.sceneManager->ScoreText = &scoreText;
-    out.sceneManager->cats = &cats;
-    out.sceneManager->RenWuHand = &hand;
-    out.sceneManager->newTask = &task;
+// Every reference the builders above give a screen, checked once the scene stands.
+int ValidateRefs(const UIScene& s) {
+    using engine::SceneRefs;
+    const char* sc = "UIScene";
+    int missing = 0;
+    const GameMainUI& h = *s.hud;
+    missing += SceneRefs(sc, "GameMainUI")
+                   .Need("m_CoinNum", h.m_CoinNum).Need("m_ScoreText", h.m_ScoreText)
+                   .Need("m_ScoreFactorText", h.m_ScoreFactorText).Need("pauseObj", h.pauseObj)
+                   .Need("broleImg", h.broleImg).Need("broleBar", h.broleBar).Need("magnetImg", h.magnetImg)
+                   .Need("magnetBar", h.magnetBar).Need("planeImg", h.planeImg).Need("planeBar", h.planeBar)
+                   .Need("doubleCoinImg", h.doubleCoinImg).Need("doubleCoinBar", h.doubleCoinBar)
+                   .Need("doubleScoreImg", h.doubleScoreImg).Need("doubleScoreBar", h.doubleScoreBar)
+                   .Need("treasureBox", h.treasureBox).Need("boxListTrans[0]", h.boxListTrans[0])
+                   .Need("boxListTrans[3]", h.boxListTrans[3]).Need("boxLights", h.boxLights)
+                   .Need("dailyCoinNum", h.dailyCoinNum).Need("huodeObj", h.huodeObj).Need("baiPing", h.baiPing)
+                   .Need("jifenAni", h.jifenAni).Need("jf2Img", h.jf2Img).Need("dailyTime", h.dailyTime)
+                   .missing();
+    const GamePauseUI& p = *s.pause;
+    missing += SceneRefs(sc, "GamePauseUI")
+                   .Need("pauseAnimator", p.pauseAnimator).Need("titleT", p.titleT).Need("missionObj", p.missionObj)
+                   .Need("mission.nameText", p.mission.nameText).Need("mission.missionTip", p.mission.missionTip)
+                   .Need("remainTimeL", p.remainTimeL).Need("titleImg", p.titleImg)
+                   .missing();
+    const GameReviveUI& r = *s.revive;
+    missing += SceneRefs(sc, "GameReviveUI")
+                   .Need("countTimeText", r.countTimeText).Need("progressImg", r.progressImg).Need("dbNum", r.dbNum)
+                   .Need("coinNumTex", r.coinNumTex).Need("freeRevive", r.freeRevive).Need("adRevive", r.adRevive)
+                   .Need("btn2T", r.btn2T).Need("Tips1", r.Tips1).Need("Tips2", r.Tips2).Need("freeT", r.freeT)
+                   .Need("AddT", r.AddT).Need("titileImg", r.titileImg).Need("animator", r.animator)
+                   .missing();
+    const GameSuccessUI& w = *s.success;
+    missing += SceneRefs(sc, "GameSuccessUI")
+                   .Need("m_ScoreText", w.m_ScoreText).Need("coinNum", w.coinNum)
+                   .Need("m_ScoreFactorText", w.m_ScoreFactorText).Need("gaofenImg", w.gaofenImg)
+                   .Need("doubleCoinObj", w.doubleCoinObj).Need("doubleCoistT", w.doubleCoistT)
+                   .Need("missionObj", w.missionObj).Need("missAni", w.missAni)
+                   .Need("missoinCompleted", w.missoinCompleted).Need("buildHint", w.buildHint)
+                   .Need("successRole", w.successRole).Need("boxObj", w.boxObj).Need("buttonsObj", w.buttonsObj)
+                   .Need("highScoreImg", w.highScoreImg).Need("doubleImg", w.doubleImg).Need("restartImg", w.restartImg)
+                   .missing();
+    const GameGuideUI& g = *s.guide;
+    missing += SceneRefs(sc, "GameGuideUI")
+                   .Need("arrow", g.arrow).Need("hand", g.hand).Need("gImgs[0]", g.gImgs[0]).Need("gImgs[4]", g.gImgs[4])
+                   .Need("firstText", g.firstText)
+                   .missing();
+    const GameBuyDBUI& b = *s.buyDb;
+    missing += SceneRefs(sc, "GameBuyDBUI")
+                   .Need("needDb", b.needDb).Need("buyNum", b.buyNum).Need("priceNum", b.priceNum)
+                   .Need("tips1", b.tips1).Need("tips2", b.tips2)
+                   .missing();
+    missing += SceneRefs(sc, "GameMissionUI")
+                   .Need("mission.iconImg", s.mission->mission.iconImg).Need("mission.nameText", s.mission->mission.nameText)
+                   .missing();
+    missing += SceneRefs(sc, "Score")
+                   .Need("ScoreT", s.score->ScoreT).Need("TiShi", s.score->TiShi).Need("dffbImg", s.score->dffbImg)
+                   .missing();
+    const TavrinSceneManager& m = *s.sceneManager;
+    missing += SceneRefs(sc, "TavrinSceneManager")
+                   .Need("UIScenObj", m.UIScenObj).Need("RunSceneObj", m.RunSceneObj).Need("ScoreText", m.ScoreText)
+                   .Need("cats", m.cats).Need("RenWuHand", m.RenWuHand).Need("newTask", m.newTask)
+                   .missing();
+    const RunSceneUIController& c = *s.controller;
+    missing += SceneRefs(sc, "RunSceneUIController")
+                   .Need("m_GameMainUI", c.m_GameMainUI).Need("m_GameUIReviveUI", c.m_GameUIReviveUI)
+                   .Need("m_GameSuccessUI", c.m_GameSuccessUI).Need("m_LoadingUIInit", c.m_LoadingUIInit)
+                   .Need("m_TransUI", c.m_TransUI).Need("m_PauseUI", c.m_PauseUI).Need("m_GuideUI", c.m_GuideUI)
+                   .Need("m_gameBuyDbUI", c.m_gameBuyDbUI)
+                   .missing();
+    return missing;
 }
 
 UIScene g_current;
@@ -572,83 +606,12 @@ UIScene g_current;
 
 UIScene& UIScene::Current() { return g_current; }
 
-void InstallRunFlowLinks() {
-    auto& l = RunLinks::Get();
-    l.playSound = [](const std::string& n, float v) { PlayUISound(n, v); };
-    l.playMusic = [](const std::string& n, float v) {
-        if (auto* a = AudioManger::Instance) a->PlayMusic(n, v);
-    };
-    l.mainUIInit = [] {
-        if (auto* h = GameMainUI::Instance) h->Init();
-    };
-    l.mainUISetCoinNum = [](float v) {
-        if (auto* h = GameMainUI::Instance) h->SetCoinNum(v);
-    };
-    l.mainUISetScoreNum = [](float v) {
-        if (auto* h = GameMainUI::Instance) h->SetScoreNum(v);
-    };
-    l.mainUIStartUsePropTime = [](int t) {
-        if (auto* h = GameMainUI::Instance) h->StartUsePropTime(t);
-    };
-    l.mainUIStopBroleProp = [] {
-        if (auto* h = GameMainUI::Instance) h->StopBroleProp();
-    };
-    l.mainUIResetPropsImgPos = [] {
-        if (auto* h = GameMainUI::Instance) h->ResetPropsImgPos();
-    };
-    l.mainUISetScoreFactor = [] {
-        if (auto* h = GameMainUI::Instance) h->SetScoreFactor();
-    };
-    l.mainUIRemoveAllPropEffect = [] {
-        if (auto* h = GameMainUI::Instance) h->RemoveAllPropEffect();
-    };
-    l.successUIShow = [](bool best) {
-        if (auto* s = GameSuccessUI::Instance) s->Show(best);
-    };
-    l.reviveUIShow = [] {
-        if (auto* r = GameReviveUI::Instance) r->Show();
-    };
-    l.reviveUIHide = [] {
-        if (auto* r = GameReviveUI::Instance) r->Hide();
-    };
-    l.transUIShow = [] {
-        if (auto* t = GameTransUI::Instance) t->Show();
-    };
-    l.transUIHide = [] {
-        if (auto* t = GameTransUI::Instance) t->Hide();
-    };
-    l.guideInShow = [] { return NoviceGuideManager::Instance && NoviceGuideManager::Instance->GuideInShow(); };
-    l.guideTouchMove = [](int dir) {
-        if (auto* g = GameGuideUI::Instance) g->GuideTouchMove(dir);
-    };
-    auto& t = TrackLinks::Get();
-    t.inRunGuide = [] { return NoviceGuideManager::InRunGuide(); };
-    t.showBaiPing = [] {
-        if (auto* h = GameMainUI::Instance) h->ShowBaiPing();
-    };
-    t.updateBoxShow = [] {
-        if (auto* h = GameMainUI::Instance) h->UpdateBoxShow();
-    };
-    t.showMissionReward = [](int coins) {
-        if (auto* h = GameMainUI::Instance) h->ShowMissionReward(coins);
-    };
-    auto& a = AdHelper::links();
-    a.townMainPanelFront = [] {
-        auto* sm = TavrinSceneManager::Instance;
-        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf();
-    };
-    a.reviveScreenExists = [] { return GameReviveUI::Instance != nullptr; };
-    a.reviveWatchAdCallBack = [](const std::string& res) {
-        if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
-    };
-}
-
 UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     GamePictures::Install();
     engine::Input::Install();
     engine::Animator::Install();
     NewPlayerDataRunProfile::Install();
-    InstallRunFlowLinks();
+    WireUIScene(options);
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
             auto& pay = PayData::Instance();
@@ -670,10 +633,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     // town interface root
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
-    auto& townCam = scene.CreateObject("TownCamera", &town.transform());
-    townCam.AddComponent<engine::Camera>().backgroundColor = Color::FromHex(0x9ad7f5);
-    townCam.AddComponent<engine::AudioListener>();
-    BuildTownRoot(town, s);
+    s.score = BuildTownRoot(town, *s.sceneManager);
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");
@@ -681,7 +641,6 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     RunWorldOptions ro;
     ro.developerKeys = options.developerKeys;
     ro.testRoadIfNoTrack = !options.track;
-    if (options.track) TrackWorld::InstallLinks();
     s.run = RunWorld::Build(scene, ro);
     s.run.root->transform().SetParent(&runRoot.transform(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
@@ -731,6 +690,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     runRoot.SetActive(false);
     town.SetActive(false);
     g_current = s;
+    ValidateRefs(s);
+    ReportUIScene();
     return s;
 }
 

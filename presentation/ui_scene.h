@@ -1,7 +1,7 @@
 #pragma once
-// Assembly of the main scene "UIScene": the town interface root (until the town
-// is built: the score label, the best-score panel and a start button), the run
-// world root with the track and the run's panels, and the scene's managers.
+// Assembly of the main scene "UIScene": the town interface root (the town builds its
+// content), the run world root with the track and the run's panels, and the scene's
+// managers.
 #include "runner/run_world.h"
 
 namespace engine {
@@ -25,7 +25,6 @@ class NoviceGuideManager;
 class RunSceneUIController;
 class Score;
 class TavrinSceneManager;
-class TownStandIn;
 
 struct UISceneOptions {
     bool developerKeys = false;
@@ -54,15 +53,12 @@ struct UIScene {
     GameBuyDBUI* buyDb = nullptr;
     GameStartCountUI* startCount = nullptr;
     LoadingUI* loading = nullptr;
-    Score* score = nullptr;
-    TownStandIn* town = nullptr;
+    Score* score = nullptr;  // the town's best-score panel
 
     static UIScene Build(engine::Scene& scene, const UISceneOptions& options = {});
     // The handles of the scene built last (null members when none).
     static UIScene& Current();
 };
 
-// The run's and the track's calls into the run panels, the tutorial and the audio.
-void InstallRunFlowLinks();
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "profile/new_player_data.h"
 
+#include "profile/profile_saver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -210,6 +212,7 @@ NewPlayerData::NewPlayerData(bool useDes)
     : DataFileName(save_settings::kDataFileName), m_bUsedes(useDes), miniJsonData(Json::object()),
       miniOriginalFileJsonData(Json::object()) {
     InitData(std::string(save_settings::kDataFileName));
+    SetBackgroundSaving(saveInBackground);
 }
 
 // ---------------------------------------------------------------- save file
@@ -320,12 +323,21 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
     fixList(kBuildLevel, 4);
     fixList(kDailyNums, INT32_MAX);
 
-    // the hero is a character the player owns and the game knows
+    // the hero is a character the player owns and the game knows (either may come from the template)
     auto owned = save.find(kHadCharacters);
-    if (owned != save.end()) {
-        std::vector<Character> list = ParseOwned(ValueText(*owned));
-        std::vector<Character> kept;
+    const Json* ownedValue = owned != save.end() ? &*owned : nullptr;
+    if (!ownedValue) {
+        auto t = miniOriginalFileJsonData.find(kHadCharacters);
+        if (t != miniOriginalFileJsonData.end()) ownedValue = &*t;
+    }
+    std::vector<Character> kept;
+    if (ownedValue) {
         bool tableKnown = true;
+        std::vector<Character> list;
+        try {
+            list = ParseOwned(ValueText(*ownedValue));
+        } catch (const std::exception&) {
+        }
         for (auto& ch : list) {
             bool known = true;
             try {
@@ -339,23 +351,32 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
             for (int k = 0; k < 4; ++k) ch.upgrateTimes[k] = std::max(0.f, ch.upgrateTimes[k]);
             kept.push_back(ch);
         }
-        if (kept.empty()) {
-            note(kHadCharacters, ValueText(*owned), "the starting character");
-            save.erase(kHadCharacters);
-            save.erase(kChosen);
-        } else if (std::string after = EncodeOwned(kept); after != ValueText(*owned)) {
-            note(kHadCharacters, ValueText(*owned), after);
-            *owned = after;
-        }
-        if (!kept.empty()) {
-            int chosen = 0;
-            auto it = save.find(kChosen);
-            bool ok = it != save.end() && TryInt(*it, chosen) &&
-                      std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
-            if (!ok && it != save.end()) {
-                note(kChosen, ValueText(*it), std::to_string(kept.front().characterId));
-                *it = kept.front().characterId;
+        if (owned != save.end()) {
+            if (kept.empty()) {
+                // nothing usable: the starting character and hero
+                note(kHadCharacters, ValueText(*owned), "the starting character");
+                save.erase(kHadCharacters);
+                save.erase(kChosen);
+                kept.clear();
+            } else if (std::string after = EncodeOwned(kept); after != ValueText(*owned)) {
+                note(kHadCharacters, ValueText(*owned), after);
+                *owned = after;
             }
+        }
+    }
+    if (!kept.empty()) {
+        int chosen = 0;
+        auto it = save.find(kChosen);
+        const Json* value = it != save.end() ? &*it : nullptr;
+        if (!value) {
+            auto t = miniOriginalFileJsonData.find(kChosen);
+            if (t != miniOriginalFileJsonData.end()) value = &*t;
+        }
+        bool ok = value && TryInt(*value, chosen) &&
+                  std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
+        if (!ok) {
+            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kept.front().characterId));
+            save[kChosen] = kept.front().characterId;
         }
     }
     if (!changed.empty())
@@ -371,6 +392,7 @@ void NewPlayerData::KeepAside(const std::string& fileName, const char* why) {
 }
 
 void NewPlayerData::InitData(const std::string& fileName) {
+    FlushSaves();  // a write in flight must not meet the load
     DataFileName = fileName;
     const std::string templateText = engine::Resources::Text(std::string(save_settings::kTemplateFolder) + fileName);
     Json templ = Json::parse(templateText, nullptr, false);
@@ -455,16 +477,63 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    if (saver_) {
+        // captured now, written on the saver thread; what earlier writes told is reported here
+        std::string text;
+        try {
+            text = SerializedText();
+        } catch (const std::exception& e) {
+            NoteSaveFailure(e.what());
+            return;
+        }
+        saver_->Submit(std::move(text));
+        PollSaves();
+        return;
+    }
     try {
         WriteSave(SerializedText());
     } catch (const std::exception& e) {
         NoteSaveFailure(e.what());
         return;
     }
-    if (!saveError_.empty()) {
+    ApplySaveOutcome(true, {});
+}
+
+void NewPlayerData::ApplySaveOutcome(bool finished, const std::string& error) {
+    if (!finished) return;
+    if (!error.empty()) {
+        NoteSaveFailure(error);
+    } else if (!saveError_.empty()) {
         engine::LogLine(engine::LogLevel::Warning) << "profile: saving works again";
         saveError_.clear();
     }
+}
+
+void NewPlayerData::SetBackgroundSaving(bool on) {
+    if (on == (saver_ != nullptr)) return;
+    if (!on) {
+        FlushSaves();
+        saver_.reset();
+        return;
+    }
+    saver_ = std::make_unique<ProfileSaver>([this](const std::string& text) { WriteSave(text); });
+}
+
+void NewPlayerData::FlushSaves() {
+    if (!saver_) return;
+    saver_->Flush();
+    PollSaves();
+}
+
+void NewPlayerData::PollSaves() {
+    if (!saver_) return;
+    auto o = saver_->TakeOutcome();
+    ApplySaveOutcome(o.finished, o.error);
+}
+
+NewPlayerData::~NewPlayerData() {
+    // the last snapshot reaches the disk before the profile goes
+    saver_.reset();
 }
 
 void NewPlayerData::refresh() { InitData(std::string(save_settings::kDataFileName)); }

@@ -17,6 +17,8 @@
 
 namespace tavrin {
 
+class ProfileSaver;
+
 class NewPlayerData {
 public:
     using Json = nlohmann::json;
@@ -68,6 +70,17 @@ public:
     // Told when saves start failing (again only after one has worked since); the
     // screens show the player a notice.
     static inline std::function<void(const std::string& why)> saveFailed;
+    // On: SaveData captures the profile and a saver thread writes it (the game turns
+    // it on at launch); off (the default): SaveData writes before it returns.
+    void SetBackgroundSaving(bool on);
+    // Profiles made from now on start with background saving on (the game's launch sets it).
+    static inline bool saveInBackground = false;
+    bool backgroundSaving() const { return saver_ != nullptr; }
+    // Waits until every save asked for is on disk, then reports as SaveData would.
+    void FlushSaves();
+    // Reports the saver's finished writes (a failure tells saveFailed); once a frame.
+    void PollSaves();
+    ~NewPlayerData();
     void refresh();
     // The live map as the next save will write it.
     std::string SerializedText() const;
@@ -226,6 +239,7 @@ private:
     void ClampToRules(Json& save, const std::string& fileName);
     void KeepAside(const std::string& fileName, const char* why);
     void WriteSave(const std::string& text);
+    void ApplySaveOutcome(bool finished, const std::string& error);
     void NoteSaveFailure(const std::string& why);
 
     bool m_bUsedes;
@@ -235,6 +249,7 @@ private:
     Json scoreFactorLevels_;
     int scoreFactor_ = 0;
     std::string saveError_;
+    std::unique_ptr<ProfileSaver> saver_;
     static inline std::unique_ptr<NewPlayerData> instance_;
 };
 

@@ -9,10 +9,13 @@
 namespace tavrin {
 
 namespace {
+// Saves and waits until it is on disk: the process may end right after.
 void SaveNow(const char* why) {
     if (!NewPlayerData::HasInstance()) return;
     try {
-        NewPlayerData::Instance().SaveData();
+        auto& p = NewPlayerData::Instance();
+        p.SaveData();
+        p.FlushSaves();
     } catch (const std::exception& e) {
         engine::LogLine(engine::LogLevel::Error) << "profile: save on " << why << " failed: " << e.what();
     }
@@ -24,8 +27,15 @@ void ProfileBoot::LoadAtLaunch() {
     if (DesCode::ssidIdentifier.empty()) DesCode::ssidIdentifier = engine::DeviceInfo::DeviceUniqueIdentifier();
     NewPlayerData::Instance();
     auto& app = engine::Application::Get();
+    // what the saver's writes told reaches the player within a frame
+    static int pollHook = 0;
+    if (!pollHook || !app.HasHook(pollHook))
+        pollHook = app.AddHook(engine::FramePhase::Update, [] {
+            if (NewPlayerData::HasInstance()) NewPlayerData::Instance().PollSaves();
+        });
     // Application::Shutdown clears the listeners, so look for ours rather than a flag.
     static auto onQuit = [] { SaveNow("quit"); };
+    // the window losing the focus pauses too
     static auto onPause = [](bool paused) {
         if (paused) SaveNow("pause");
     };

@@ -118,17 +118,17 @@ void GameMainUI::EndProp(int type) {
     auto* pc = PlayerController::Instance;
     if (!pc) return;
     switch (type) {
-    case 1: pc->EndBroleState(); break;
-    case 2: pc->EndCancle(); break;
-    case 3: break;  // the flight ends itself
-    case 4: pc->EndDoubleCoin(); break;
-    case 5: pc->EndDoubleScore(); break;
+    case PropType_Brole: pc->EndBroleState(); break;
+    case PropType_Magnet: pc->EndCancle(); break;
+    case PropType_Plane: break;  // the flight ends itself
+    case PropType_DoubleCoin: pc->EndDoubleCoin(); break;
+    case PropType_DoubleScore: pc->EndDoubleScore(); break;
     }
 }
 
 void GameMainUI::StartUsePropTime(int type) {
-    if (type >= 1 && type <= 5) {
-        Clock c = Clocks()[static_cast<size_t>(type - 1)];
+    if (type >= PropType_Brole && type <= PropType_DoubleScore) {
+        Clock c = Clocks()[static_cast<size_t>(type - PropType_Brole)];
         if (c.img) c.img->gameObject().SetActive(true);
         if (c.bar) c.bar->fillAmount = 0;
         *c.time = 0;

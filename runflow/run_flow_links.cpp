@@ -7,6 +7,6 @@ RunFlowLinks& RunFlowLinks::Get() {
     return l;
 }
 
-void RunFlowLinks::Reset() { Get() = RunFlowLinks{}; }
+void RunFlowLinks::Reset() { Get().LinkTable::Reset(); }
 
 } // namespace tavrin

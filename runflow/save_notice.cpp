@@ -1,5 +1,8 @@
 #include "runflow/save_notice.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "foundation/language_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -13,12 +16,19 @@ namespace tavrin {
 namespace {
 const std::string kEmpty;
 constexpr int kNoticeText = 79;  // "Your progress cannot be saved: "
+constexpr int kFullText = 106, kReadOnlyText = 107, kOtherText = 108;
 } // namespace
 
-std::string SaveNotice::Reason(const std::string& why) {
-    size_t at = why.rfind(": ");
-    std::string r = at == std::string::npos ? why : why.substr(at + 2);
-    return r.empty() ? why : r;
+int SaveNotice::ReasonText(const std::string& why) {
+    auto endsWith = [&](int error) {
+        const std::string words = std::strerror(error);
+        return why.size() >= words.size() && why.compare(why.size() - words.size(), words.size(), words) == 0;
+    };
+    for (int e : {ENOSPC, EFBIG, EDQUOT})
+        if (endsWith(e)) return kFullText;
+    for (int e : {EROFS, EACCES, EPERM})
+        if (endsWith(e)) return kReadOnlyText;
+    return kOtherText;
 }
 
 void SaveNotice::Awake() {
@@ -51,12 +61,12 @@ void SaveNotice::Update() {
 void SaveNotice::Show(const std::string& why) {
     std::string line;
     try {
-        line = LanguageData::Instance().GetLanguageById(kNoticeText);
+        auto& texts = LanguageData::Instance();
+        line = texts.GetLanguageById(kNoticeText) + texts.GetLanguageById(ReasonText(why));
     } catch (const std::exception& e) {
-        engine::LogLine(engine::LogLevel::Warning) << "save notice: no text " << kNoticeText << ": " << e.what();
+        engine::LogLine(engine::LogLevel::Warning) << "save notice: no text: " << e.what();
     }
-    if (line.empty()) line = "Your progress cannot be saved: ";
-    line += Reason(why);
+    if (line.empty()) line = "Your progress cannot be saved.";
     if (message) message->text = line;
     if (card) card->SetActive(true);
     left_ = kShowSeconds;
@@ -85,9 +95,9 @@ SaveNotice& BuildSaveNotice() {
     namespace ui = engine::ui;
     // its own canvas over every other, so town and run both show it
     auto& canvas = ui::CreateCanvas("NoticeUI", 50);
-    auto& card = ui::CreateImage("SaveNotice", &canvas.transform(), "UI/Panel", {{660, 150}, {0, -120}, {0.5f, 1}});
+    auto& card = ui::CreateImage("SaveNotice", &canvas.transform(), "UI/Panel", {{660, 156}, {0, -180}, {0.5f, 1}});
     card.raycastTarget = false;  // taps go on to the screen below
-    auto& msg = ui::CreateText("Message", &card.transform(), "", 30, {{610, 120}, {0, 0}},
+    auto& msg = ui::CreateText("Message", &card.transform(), "", 30, {{600, 136}, {0, 0}},
                                ui::TextAnchor::MiddleCenter, engine::Color::FromHex(0x8a1c12));
     msg.wrap = true;
     msg.raycastTarget = false;

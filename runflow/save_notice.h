@@ -33,8 +33,9 @@ public:
     bool isShowing() const;
     const std::string& text() const;
 
-    // The reason a player can read: the system's last words ("No space left on device").
-    static std::string Reason(const std::string& why);
+    // The text id of the reason a player reads: full storage, a read-only folder, or any
+    // other write failure (`why` ends with the system's words, "No space left on device").
+    static int ReasonText(const std::string& why);
 
 private:
     float left_ = 0;

@@ -11,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "runner/camera_follower.h"
 #include "runner/player_controller.h"
+#include "runner/run_trace.h"
+#include "platform/time/time.h"
 #include "services/adv_mgr.h"
 
 namespace tavrin {
@@ -54,15 +56,24 @@ void TavrinSceneManager::OnDestroy() {
 
 bool TavrinSceneManager::inRun() const { return RunSceneObj && RunSceneObj->activeSelf(); }
 
+void TavrinSceneManager::TraceRoot(const char* name) {
+    if (tracedRoot_ == name) return;
+    tracedRoot_ = name;
+    RunTrace::Emit(std::string("{\"event\":\"scene\",\"frame\":") + std::to_string(engine::Time::frameCount) +
+                   ",\"name\":\"" + name + "\"}");
+}
+
 void TavrinSceneManager::GotoRunScene() {
     SetShown(UIScenObj, false);
     SetShown(RunSceneObj, true);
+    TraceRoot("Run");
 }
 
 void TavrinSceneManager::GotoUIScene() {
     hasShowMission = false;
     SetShown(UIScenObj, true);
     SetShown(RunSceneObj, false);
+    TraceRoot("Town");
     if (ScoreText) ScoreText->text = std::to_string(NewPlayerData::Instance().GetScoreFactor());
 }
 
@@ -71,6 +82,7 @@ void TavrinSceneManager::BackToUIScene() {
     RunSceneReInit();
     SetShown(UIScenObj, true);
     SetShown(RunSceneObj, false);
+    TraceRoot("Town");
     if (ScoreText) ScoreText->text = std::to_string(NewPlayerData::Instance().GetScoreFactor());
     if (auto& f = RunFlowLinks::Get().checkShowYuLu) f();
     PlayUIMusic("slg_bkg", 0.5f);

@@ -40,6 +40,9 @@ public:
     bool inRun() const;
 
 private:
+    // the trace's scene event for a switch between the town and the run
+    void TraceRoot(const char* name);
+    const char* tracedRoot_ = nullptr;
     float standard_width = 750, standard_height = 1334;
     float device_width = 0, device_height = 0;
 };

@@ -23,12 +23,14 @@ void GameData::GameDataTimeAdder(float dt) {
     }
 }
 
-void GameData::AddCoin(float value) {
+void GameData::AddCoin(float value, const char* kind) {
     CallLink(RunLinks::Get().addDailyNums, "Mission_CoinNums", static_cast<int>(value));
     m_GetCoin += value;
     CoinEvent.Raise(m_GetCoin);
-    CallLink(RunLinks::Get().runEvent, "pickup", value);
+    CallLink(RunLinks::Get().pickupEvent, kind, value);
 }
+
+void GameData::ReportPickup(const char* kind) { CallLink(RunLinks::Get().pickupEvent, kind, 0.f); }
 
 void GameData::SetRunDistance(float value) {
     m_RunDistance = value;

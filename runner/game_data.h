@@ -46,7 +46,10 @@ public:
     // Counts unfrozen run time and reports whole seconds to the daily missions.
     void GameDataTimeAdder(float dt);
 
-    void AddCoin(float value);
+    // `kind` names what gave the coins in the trace's pickup events
+    void AddCoin(float value, const char* kind = "coin");
+    // a pickup that gives no coins (power-ups, medals, boxes), for the trace
+    void ReportPickup(const char* kind);
     void SetRunDistance(float value);
     void AddGameScore(float value);
     void AddJumpBlockNum(float num) { jumpBlockNum += num; }

@@ -9,6 +9,7 @@
 #include "runner/player_controller.h"
 #include "runner/road_node.h"
 #include "runner/run_links.h"
+#include "runner/tags.h"
 
 namespace tavrin {
 
@@ -32,23 +33,23 @@ void PlayerColliderHandle::OnControllerColliderHit(engine::ControllerColliderHit
     auto& p = pc();
     const std::string& tag = hit.collider->gameObject().tag();
     auto* cam = CameraFollower::Instance;
-    if (tag == "HighRoad") {
+    if (tag == tags::kHighRoad) {
         p.EnterHighRoad();
         if (p.roadHeight != RoadHeight_HighRoad && cam) cam->ChangeMainCameraVertex(1);
         p.roadHeight = RoadHeight_HighRoad;
         p.curRoadHeight = PlayerController::ROAD_HEIGHT_HIGH;
         p.inLadder = false;
-    } else if (tag == "HalfHighRoad") {
+    } else if (tag == tags::kHalfHighRoad) {
         p.roadHeight = RoadHeight_HalfHighRoad;
         p.curRoadHeight = PlayerController::ROAD_HEIGHT_HALF_HIGH;
         p.inLadder = false;
-    } else if (tag == "Road") {
+    } else if (tag == tags::kRoad) {
         if (p.roadHeight != RoadHeight_Road && cam) cam->ChangeMainCameraVertex(2);
         if (!p.inLadder) {
             p.roadHeight = RoadHeight_Road;
             p.curRoadHeight = PlayerController::ROAD_HEIGHT_ROAD;
         }
-    } else if (tag == "LadderRoad") {
+    } else if (tag == tags::kLadderRoad) {
         p.roadHeight = RoadHeight_Ladder;
         p.curRoadHeight = std::clamp(p.HeroPosition().y, 0.f, 3.f);
     }
@@ -58,19 +59,19 @@ void PlayerColliderHandle::TriggerEnter(engine::Collider& other, engine::Transfo
     auto& p = pc();
     if (p.playerState == PlayerState_Dead) return;
     const std::string& tag = other.gameObject().tag();
-    if (tag == "Road") {
+    if (tag == tags::kRoad) {
         if (auto* n = NodeAbove(other, true)) p.EnterRoad(*n);
-    } else if (tag == "RoadTurnCheck") {
+    } else if (tag == tags::kRoadTurnCheck) {
         if (auto* n = NodeAbove(other, false)) p.EnterRoad(*n);
-    } else if (tag == "Disaster") {
-        p.PlayerDead(2, false);
-    } else if (tag == "jumpblock") {
+    } else if (tag == tags::kDisaster) {
+        p.PlayerDead(DeathType_Low, false);
+    } else if (tag == tags::kJumpBlock) {
         if (p.playerState == PlayerState_Jump) GameData::Instance()->jumpBlockNum += 1;
-    } else if (tag == "Ladder") {
+    } else if (tag == tags::kLadder) {
         p.inLadder = true;
         p.roadHeight = RoadHeight_Ladder;
         p.curRoadHeight = std::clamp(p.HeroPosition().y, 0.f, 3.f);
-    } else if (tag == "Item" || tag == "AppearCollider" || tag == "DanQi") {
+    } else if (tag == tags::kItem || tag == tags::kAppearCollider || tag == tags::kDanQi) {
         CallLink(RunLinks::Get().heroTriggerItem, other, heroTrigger);
     }
 }
@@ -79,11 +80,11 @@ void PlayerColliderHandle::TriggerExit(engine::Collider& other) {
     auto& p = pc();
     if (p.playerState == PlayerState_Dead) return;
     const std::string& tag = other.gameObject().tag();
-    if (tag == "Road") {
+    if (tag == tags::kRoad) {
         if (auto* n = NodeAbove(other, true)) p.LeaveRoad(*n);
-    } else if (tag == "RoadTurnCheck") {
+    } else if (tag == tags::kRoadTurnCheck) {
         p.playLane = PlayerLane_Middle;
-    } else if (tag == "Ladder") {
+    } else if (tag == tags::kLadder) {
         p.inLadder = false;
     }
 }

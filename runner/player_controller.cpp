@@ -20,6 +20,7 @@
 #include "runner/run_links.h"
 #include "runner/run_profile.h"
 #include "runner/runner_math.h"
+#include "runner/tags.h"
 #include "runner/virtual_player.h"
 
 namespace tavrin {
@@ -387,7 +388,7 @@ void PlayerController::ChangeLineAnim(int type) {
     bool onSurface = false;
     if (engine::Physics::Raycast(from, Vec3(0, -1, 0), hit, 1.5f)) {
         auto& tag = hit.collider->gameObject().tag();
-        onSurface = tag == "HighRoad" || tag == "HalfHighRoad" || tag == "Road" || tag == "LadderRoad";
+        onSurface = tag == tags::kHighRoad || tag == tags::kHalfHighRoad || tag == tags::kRoad || tag == tags::kLadderRoad;
     }
     if (onSurface)
         slide();
@@ -437,9 +438,9 @@ float PlayerController::LandingHeightBelow() const {
     Vec3 from = transform().position() - runDirection * 0.51f;
     if (!engine::Physics::Raycast(from, Vec3(0, -1, 0), hit)) return 0.f;
     auto& tag = hit.collider->gameObject().tag();
-    if (tag == "HighRoad") return ROAD_HEIGHT_HIGH;
-    if (tag == "HalfHighRoad") return ROAD_HEIGHT_HALF_HIGH;
-    if (tag == "Road") return ROAD_HEIGHT_ROAD;
+    if (tag == tags::kHighRoad) return ROAD_HEIGHT_HIGH;
+    if (tag == tags::kHalfHighRoad) return ROAD_HEIGHT_HALF_HIGH;
+    if (tag == tags::kRoad) return ROAD_HEIGHT_ROAD;
     return hit.point.y;
 }
 
@@ -464,11 +465,11 @@ void PlayerController::PlayerDead(int type, bool broleState) {
     Vec3 lp = transform().localPosition();
     if (runDirection.x != 0) engine::Tweens::LocalMoveX(transform(), lp.x - runDirection.x, 0.05f);
     if (runDirection.z != 0) engine::Tweens::LocalMoveZ(transform(), lp.z - runDirection.z, 0.05f);
-    if (type == 5 && m_bChangeLane) engine::Tweens::LocalMoveX(transform(), Lerp(beforeChangePosX, lp.x, 0.3f), 0.1f);
+    if (type == DeathType_Wall && m_bChangeLane) engine::Tweens::LocalMoveX(transform(), Lerp(beforeChangePosX, lp.x, 0.3f), 0.1f);
     CallLink(RunLinks::Get().playSound, "die", 1.f);
     QuickGround(0, 0);
     StopDizze();
-    animationController->SetNormalDead(type == 5 ? 3 : type);
+    animationController->SetNormalDead(type == DeathType_Wall ? DeathType_Side : type);
     animationController->ResetHighDownBool();
     if (broleState) CallLink(RunLinks::Get().transUIShow);
     StartRoutine("PlayerDead", DeadRoutine(broleState));
@@ -539,7 +540,7 @@ void PlayerController::PlayerBroleChange(float brole) {
     m_broleState = brole >= 1.f;
     animationController->SetBroleBlendFloat(brole);
     if (m_broleState)
-        CallLink(RunLinks::Get().mainUIStartUsePropTime, 1);
+        CallLink(RunLinks::Get().mainUIStartUsePropTime, PropType_Brole);
     else
         CallLink(RunLinks::Get().mainUIStopBroleProp);
 }
@@ -553,7 +554,7 @@ void PlayerController::PlayStartFly() {
     if (playerState == PlayerState_Dead) return;
     actionRoot->Fly();
     auto& links = RunLinks::Get();
-    CallLink(links.mainUIStartUsePropTime, 3);
+    CallLink(links.mainUIStartUsePropTime, PropType_Plane);
     CallLink(links.createStartFlyCoins);
     if (m_broleState) {
         CallLink(links.mainUIStopBroleProp);
@@ -564,7 +565,7 @@ void PlayerController::PlayStartFly() {
 }
 
 void PlayerController::StartMagnetCheck() {
-    CallLink(RunLinks::Get().mainUIStartUsePropTime, 2);
+    CallLink(RunLinks::Get().mainUIStartUsePropTime, PropType_Magnet);
     m_magnetState = true;
     Show(mangetEffect, true);
     Show(magnetCheckCollider, true);
@@ -579,7 +580,7 @@ void PlayerController::EndCancle() {
 }
 
 void PlayerController::StartDoubleCoin() {
-    CallLink(RunLinks::Get().mainUIStartUsePropTime, 4);
+    CallLink(RunLinks::Get().mainUIStartUsePropTime, PropType_DoubleCoin);
     doubleCoin = true;
     Show(doubleEffect, true);
     CallLink(RunLinks::Get().setDoubleCoinModelShow, true);
@@ -592,7 +593,7 @@ void PlayerController::EndDoubleCoin() {
 }
 
 void PlayerController::StartDoubleScore() {
-    CallLink(RunLinks::Get().mainUIStartUsePropTime, 5);
+    CallLink(RunLinks::Get().mainUIStartUsePropTime, PropType_DoubleScore);
     GameData::Instance()->doubleScoreFactor = 2;
     CallLink(RunLinks::Get().mainUISetScoreFactor);
     Show(doubleEffect, true);

@@ -2,14 +2,11 @@
 
 namespace tavrin {
 
-namespace {
-RunLinks& Storage() {
+RunLinks& RunLinks::Get() {
     static RunLinks links;
     return links;
 }
-} // namespace
 
-RunLinks& RunLinks::Get() { return Storage(); }
-void RunLinks::Reset() { Storage() = RunLinks{}; }
+void RunLinks::Reset() { Get().LinkTable::Reset(); }
 
 } // namespace tavrin

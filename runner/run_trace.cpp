@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "platform/app/application.h"
+#include "platform/core/scene.h"
 #include "platform/time/time.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -30,7 +31,29 @@ void RunTrace::Install() {
         // events are few: flushed at once, so the trace of a killed game holds all before the kill
         if (out_) std::fflush(out_);
     };
-    hook_ = engine::Application::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Write(FrameLine()); }, 50);
+    RunLinks::Get().pickupEvent = [this](const char* kind, float value) {
+        Write(EventLine("pickup", value, kind));
+        if (out_) std::fflush(out_);
+    };
+    current_ = this;
+    hook_ = engine::Application::Get().AddHook(
+        engine::FramePhase::EndOfFrame,
+        [this] {
+            // a switch of the engine's scene ("Splash", "LoadingScene", "UIScene")
+            if (auto* s = engine::Application::Get().activeScene(); s && s->name() != sceneName_) {
+                sceneName_ = s->name();
+                Write("{\"event\":\"scene\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                      ",\"name\":\"" + sceneName_ + "\"}");
+            }
+            Write(FrameLine());
+        },
+        50);
+}
+
+void RunTrace::Emit(const std::string& jsonObject) {
+    if (!current_) return;
+    current_->Write(jsonObject);
+    if (current_->out_) std::fflush(current_->out_);
 }
 
 void RunTrace::Close() {
@@ -38,7 +61,9 @@ void RunTrace::Close() {
         engine::Application::Get().RemoveHook(hook_);
         hook_ = 0;
         RunLinks::Get().runEvent = nullptr;
+        RunLinks::Get().pickupEvent = nullptr;
     }
+    if (current_ == this) current_ = nullptr;
     if (out_) {
         std::fflush(out_);
         if (ownsFile_) std::fclose(out_);
@@ -68,7 +93,7 @@ std::string RunTrace::FrameLine() {
     return buf;
 }
 
-std::string RunTrace::EventLine(const char* name, float value) {
+std::string RunTrace::EventLine(const char* name, float value, const char* kind) {
     auto* pc = PlayerController::Instance;
     char buf[256];
     float x = 0, y = 0, z = 0;
@@ -76,8 +101,13 @@ std::string RunTrace::EventLine(const char* name, float value) {
         auto p = pc->transform().localPosition();
         x = p.x, y = p.y, z = p.z;
     }
-    std::snprintf(buf, sizeof buf, "{\"event\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
-                  name, engine::Time::frameCount, value, x, y, z);
+    if (kind)
+        std::snprintf(buf, sizeof buf,
+                      "{\"event\":\"%s\",\"kind\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
+                      name, kind, engine::Time::frameCount, value, x, y, z);
+    else
+        std::snprintf(buf, sizeof buf, "{\"event\":\"%s\",\"frame\":%d,\"value\":%.3f,\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}",
+                      name, engine::Time::frameCount, value, x, y, z);
     return buf;
 }
 

@@ -23,13 +23,19 @@ public:
     // The frame's line: frame, time, distance, score, coins, speed, state, lane, x, y, z,
     // roadDifficulty, roadSubject, pauseRun.
     static std::string FrameLine();
-    static std::string EventLine(const char* name, float value);
+    static std::string EventLine(const char* name, float value, const char* kind = nullptr);
+    // Writes one event object (a JSON text) to the installed trace, if any. The town and
+    // the scene switch write theirs through here.
+    static void Emit(const std::string& jsonObject);
+    static bool installed() { return current_ != nullptr; }
 
 private:
     void Write(const std::string& line);
     std::FILE* out_ = nullptr;
     bool ownsFile_ = false;
     int hook_ = 0;
+    std::string sceneName_;
+    static inline RunTrace* current_ = nullptr;
 };
 
 } // namespace tavrin

@@ -14,6 +14,7 @@
 #include "runner/run_links.h"
 #include "runner/run_profile.h"
 #include "runner/straight_road.h"
+#include "runner/tags.h"
 #include "runner/virtual_player.h"
 #include "runner/world_textures.h"
 
@@ -105,7 +106,7 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     auto& rig = rigObj.AddComponent<CameraFollower>();
     rig.targetTrans = &target.transform();
     auto& main = MakeCamera(scene, "MainCamera", &rigObj.transform(), rig.lowPos, rig.lowRotation);
-    main.gameObject().set_tag("MainCamera");
+    main.gameObject().set_tag(tags::kMainCamera);
     rig.mainCamera = &main;
     auto& start = MakeCamera(scene, "StartCamera", &root.transform(), Vec3(0, 3.f, -42.f), Vec3(12, 0, 0));
     start.depth = 1;

@@ -4,6 +4,7 @@
 #include "platform/render/primitives.h"
 #include "runner/road_node.h"
 #include "runner/run_links.h"
+#include "runner/tags.h"
 
 namespace tavrin {
 
@@ -16,13 +17,13 @@ RoadNode& BuildStraightPiece(engine::Transform* parent, float length) {
     node.RoadNodeDirection = Vec3(0, 0, 1);
     // floor the body stands on; its top is the ground road level
     auto& floor = engine::GameObject::Create("Floor", &root.transform());
-    floor.set_tag("Road");
+    floor.set_tag(tags::kRoad);
     auto& fb = floor.AddComponent<engine::BoxCollider>();
     fb.center = Vec3(0, -0.5f, length * 0.5f);
     fb.size = Vec3(7.f, 1.f, length);
     // the trigger that tells the hero which piece it is on
     auto& trig = engine::GameObject::Create("RoadTrigger", &root.transform());
-    trig.set_tag("Road");
+    trig.set_tag(tags::kRoad);
     auto& tb = trig.AddComponent<engine::BoxCollider>();
     tb.isTrigger = true;
     // tall enough to hold a flying hero too

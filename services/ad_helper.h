@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/link.h"
 
 namespace tavrin {
 
@@ -19,12 +20,17 @@ public:
 
     std::vector<int> interstitialAdOddList;
 
-    // What the helper needs from screens built elsewhere; empty means "not there".
-    struct Links {
-        std::function<bool()> townMainPanelFront;               // the town shows its main panel
-        std::function<void(const std::string&)> townPopUpWarning;  // the town's pop-up warning
-        std::function<bool()> reviveScreenExists;
-        std::function<void(const std::string&)> reviveWatchAdCallBack;
+    // The services' upward needs (the pattern: runner/run_links.h), installed by the
+    // scene's wiring file; an empty link is skipped.
+    struct Links : engine::LinkTable {
+        Links() : LinkTable("AdHelper::Links") {}
+        // town: the town shows its main panel (until the town: the main scene's town root is active)
+        engine::Link<bool()> townMainPanelFront{this, "townMainPanelFront"};
+        // town: the town's pop-up warning (not built yet)
+        engine::Link<void(const std::string&)> townPopUpWarning{this, "townPopUpWarning"};
+        // runflow: GameReviveUI exists, and its answer to a rewarded video
+        engine::Link<bool()> reviveScreenExists{this, "reviveScreenExists"};
+        engine::Link<void(const std::string&)> reviveWatchAdCallBack{this, "reviveWatchAdCallBack"};
     };
     static Links& links();
 

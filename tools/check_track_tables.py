@@ -7,8 +7,9 @@ Uses the loader rules of tools/check_tables.py, then the rules the road and
 item code relies on: both themes name a straight piece and its scenery, item
 rows run 1..N without gaps (the class pick walks ids 1..row count), every id
 the spawner treats specially exists with the kind it expects, every group
-hardness 1..7 has at least two groups (a group never follows itself), the
-reserved groups exist, fixed items point at real items, and four bends exist.
+hardness 1..7 has at least two groups (a group never follows itself), power-ups
+and medals are spread as reward_spread() states, the reserved groups exist,
+fixed items point at real items, and four bends exist.
 Exits 1 and lists every problem.
 """
 
@@ -22,6 +23,60 @@ RESERVED = (10000, 33001, 33002, 66001, 66002, 66003, 66004)
 # ids the spawner or the coin layouts treat specially: expected class
 SPECIAL_CLASS = {45: 15, 46: 15, 47: 15, 48: 15, 49: 15, 51: 23, 60: 23}
 SPECIAL_IDS = (1, 19, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 54, 55, 56, 57, 58, 59, 60)
+
+
+def unit_class(groups, items, subj, i):
+    """The item class a unit places: its own, or that of its fixed item (theme 1)."""
+    fixed = groups.cell("ItemId", i)
+    if fixed == "0":
+        return groups.cell("UnitType", i)
+    if subj and items and fixed in subj.rows:
+        item = subj.cell("Subject1", fixed)
+        if item in items.rows:
+            return items.cell("Type", item)
+    return ""
+
+
+def reward_spread(groups, items, subj, first_hard):
+    """Power-ups and medals come often and spaced: at every hardness at least half of the
+    ordinary groups carry a power-up (class 15) and from hardness 2 on (where medals
+    unlock) at least a quarter an upgrade medal (class 20); no group carries two of
+    either, and each sits on a row of its own, at least MIN_REWARD_GAP after the row
+    before it, so it is never squeezed in beside an obstacle."""
+    per_group = {}
+    for i in groups.ids:
+        gid = int(groups.cell("PartId", i))
+        if gid in RESERVED:
+            continue
+        cls = unit_class(groups, items, subj, i)
+        entry = per_group.setdefault(gid, {POWER: 0, MEDAL: 0})
+        if cls in (POWER, MEDAL):
+            entry[cls] += 1
+            if float(groups.cell("SpaceLeast", i)) < MIN_REWARD_GAP:
+                problems_of.append(f"CustomsGroupData: unit {i} of group {gid} puts a "
+                                   f"{'power-up' if cls == POWER else 'medal'} less than {MIN_REWARD_GAP} "
+                                   "after the row before it")
+    for gid, entry in per_group.items():
+        for cls, what in ((POWER, "power-ups"), (MEDAL, "medals")):
+            if entry[cls] > 1:
+                problems_of.append(f"CustomsGroupData: group {gid} carries {entry[cls]} {what} (one at most)")
+    for hard in range(1, 8):
+        ids = [g for g in per_group if first_hard[g] == hard]
+        if not ids:
+            continue
+        powers = sum(1 for g in ids if per_group[g][POWER])
+        if powers * 2 < len(ids):
+            problems_of.append(f"CustomsGroupData: {powers} of {len(ids)} groups of hardness {hard} carry a "
+                               "power-up (at least half must)")
+        medals = sum(1 for g in ids if per_group[g][MEDAL])
+        if hard >= 2 and medals * 4 < len(ids):
+            problems_of.append(f"CustomsGroupData: {medals} of {len(ids)} groups of hardness {hard} carry a "
+                               "medal (at least a quarter must)")
+
+
+POWER, MEDAL = "15", "20"
+MIN_REWARD_GAP = 8
+problems_of = []
 
 
 def main():
@@ -126,6 +181,7 @@ def main():
             n = sum(1 for g, h in first_hard.items() if h == hard and g not in RESERVED)
             if n < 2:
                 problems.append(f"CustomsGroupData: hardness {hard} has {n} ordinary groups (needs 2 or more)")
+        reward_spread(groups, items, subj, first_hard)
 
     road = t.get("RoadBuildNameData")
     if road:
@@ -148,6 +204,7 @@ def main():
             if i not in bends.rows:
                 problems.append(f"TrackMoveData: bend {i} missing")
 
+    problems += problems_of
     for p in problems:
         print(p)
     if problems:

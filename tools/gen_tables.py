@@ -1,18 +1,31 @@
 #!/usr/bin/env python3
 """Writes the design tables of content/NewData/ from the data below.
 
-Run it from anywhere: python3 tools/gen_tables.py
+Run it from anywhere: python3 tools/gen_tables.py [--out FOLDER]
+(FOLDER defaults to content/NewData; tests write elsewhere and compare.)
 Every table is written with CR LF row ends, UTF-8 without byte-order mark,
 and a final line break. Cells are split at commas by the game's loader with
 no quoting, so no cell may hold a comma (Chinese text uses the full-width
 "，"); the writer refuses such a cell instead of shifting columns silently.
 """
 
+import argparse
 import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "NewData")
+
+
+
+def parse_out(argv=None):
+    """Sets the output folder from --out (default content/NewData) and returns it."""
+    global OUT
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=OUT, help="folder the tables are written to")
+    OUT = os.path.abspath(ap.parse_args(argv).out)
+    return OUT
+
 
 LANGS = ("L1", "L2", "L3", "L4", "L5")  # English, 简体中文, Español, Français, Deutsch
 
@@ -243,6 +256,13 @@ LANGUAGE = {
     105: ("Reward in {0} s (closing now gives none)", "{0}秒后获得奖励（现在关闭则没有奖励）",
           "Premio en {0} s (si cierras ahora no hay)", "Récompense dans {0} s (fermer maintenant : rien)",
           "Belohnung in {0} s (jetzt schließen: keine)"),
+    # why progress cannot be saved, after text 79
+    106: ("the storage is full.", "存储空间已满。", "el almacenamiento está lleno.", "le stockage est plein.",
+          "der Speicher ist voll."),
+    107: ("the game folder is read-only.", "游戏文件夹为只读。", "la carpeta del juego es de solo lectura.",
+          "le dossier du jeu est en lecture seule.", "der Spielordner ist schreibgeschützt."),
+    108: ("the save file cannot be written.", "无法写入存档文件。", "no se puede escribir el archivo de guardado.",
+          "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
 }
 
 # ---------------------------------------------------------------- characters
@@ -615,6 +635,7 @@ LAN_IMAGES = [
 
 
 def main():
+    parse_out()
     os.makedirs(OUT, exist_ok=True)
     counts = {}
 

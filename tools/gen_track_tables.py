@@ -2,7 +2,7 @@
 """Writes the track tables of content/NewData/: road and scenery names, road
 items, item groups, themed fixed items and the four world bends.
 
-    python3 tools/gen_track_tables.py
+    python3 tools/gen_track_tables.py [--out FOLDER]
 
 Same file rules as tools/gen_tables.py (CR LF rows, no commas inside cells,
 UTF-8 without byte-order mark). Lanes are x = -2, 0, 2. Groups are authored as
@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_tables  # noqa: E402
 from gen_tables import write_table  # noqa: E402
 
 L, M, R = -2, 0, 2
@@ -214,12 +215,59 @@ group(7002, 7, [U(L, 30, fixed=F_WALL), U(M, 0, cls=ROLLING, sp=9), U(R, 0, cls=
 group(7003, 7, [U(R, 6, cls=ROTOR), U(M, 0, cls=BLOCK), U(L, 0, cls=ROW), U(L, 22, cls=JUMP), U(M, 0, cls=ROLL),
                 U(R, 0, cls=BLOCK), U(M, 24, fixed=F_GATE), U(R, 10, cls=MEDAL)])
 
+# ------------------------------------------------------------------ power-ups and medals
+# Spread by rule rather than by hand (tools/check_track_tables.py states the rule and a
+# bot test counts what ten minutes of play meet): at every hardness every other ordinary
+# group carries one power-up, and from hardness 2 on (medals unlock there) every third
+# carries an upgrade medal. Each sits on a row of its own, 12 after the group's last row,
+# in the lane of that row's coins or else a lane it leaves free.
+RESERVED = (10000, 33001, 33002, 66001, 66002, 66003, 66004)
+POWER_FIXED = (F_MAGNET, F_PLANE, F_BROLE, F_DCOIN, F_DSCORE)
+COIN_CLASSES = (ROW, ARC, SLIDE, CBLOCK)
+COIN_FIXED = (F_ROW, F_ARC, F_SLIDEL, F_SLIDER, F_TRIPLE, F_DIAMOND)
+REWARD_GAP = 12
+
+
+def is_power(u):
+    return u[3] == POWER or u[4] in POWER_FIXED
+
+
+def is_medal(u):
+    return u[3] == MEDAL
+
+
+def free_lane(units):
+    k = len(units) - 1
+    while k > 0 and units[k][1] == 0:
+        k -= 1
+    row = units[k:]
+    coins = [u[0] for u in row if u[3] in COIN_CLASSES or u[4] in COIN_FIXED]
+    if coins:
+        return coins[0]
+    used = {u[0] for u in row}
+    return next((x for x in (M, L, R) if x not in used), M)
+
+
+def spread_rewards():
+    for hard in range(1, 8):
+        ids = sorted(g for g, (h, _) in GROUPS.items() if h == hard and g not in RESERVED)
+        for k, gid in enumerate(ids):
+            units = GROUPS[gid][1]
+            if k % 2 == 0 and not any(is_power(u) for u in units):
+                units.append(U(free_lane(units), REWARD_GAP, cls=POWER))
+            if hard >= 2 and k % 3 == 1 and not any(is_medal(u) for u in units):
+                units.append(U(free_lane(units), REWARD_GAP, cls=MEDAL))
+
+
+spread_rewards()
+
 # (NearX, NearY, FarX, FarY): with _Dist 250 the road drops 20 to 30 units 200 ahead and swings
 # 5 to 10 units to one side
 BENDS = {1: (10, -45, -4000, 12000), 2: (-12, -50, 5000, 15000), 3: (15, -40, -6000, 10000), 4: (-8, -55, 3000, 16000)}
 
 
 def main():
+    os.makedirs(gen_tables.parse_out(), exist_ok=True)
     write_table("RoadBuildNameData", ["Id", "SubjectId", "RoadNameList", "BuildNameList"],
                 [[t, t, ROAD_LIST[t], BUILD_LIST[t]] for t in (1, 2)])
     write_table("GameItemData", ["Id", "AppearScene", "UnitName", "UnitEx", "Length", "Pivot", "Type",

@@ -13,6 +13,7 @@
 #include "runner/player_controller.h"
 #include "track/customs_group_data.h"
 #include "track/game_item_data.h"
+#include "track/item_ids.h"
 #include "track/new_item_base_obstracle.h"
 #include "track/new_item_base_props.h"
 #include "track/road_creater_manager.h"
@@ -204,9 +205,9 @@ float ItemsCreateManager::CreateItemsByPartId(int roadId) {
         Transform& t = go->transform();
         if (auto* o = go->GetComponent<NewItemBaseObstracle>()) o->m_ItemId = i;
         float y;
-        if (i >= 54 && i <= 57)
+        if (i >= item_id::kFirstSunken && i <= item_id::kLastSunken)
             y = -2.f;
-        else if (i == 19 || i == 40)
+        else if (i == item_id::kWagon || i == item_id::kTruck)
             y = 0.f;
         else
             y = groups.GetLevitate(u) >= 1 ? 3.8f : 0.8f;
@@ -225,7 +226,7 @@ float ItemsCreateManager::CreateItemsByPartId(int roadId) {
         }
         const float s = groups.GetUnitSpecial(u);
         SetSpecialPro(t, s);
-        if (s != 0 && (i == 19 || i == 40)) {
+        if (s != 0 && (i == item_id::kWagon || i == item_id::kTruck)) {
             t.set_localEulerAngles(rot + Vec3(0, 180, 0));
             for (auto* c : t.children()) c->gameObject().SetActive(true);
         }
@@ -255,16 +256,18 @@ int ItemsCreateManager::GetItemIdByCustomID(int cid) {
         if (items.GetDifficulty(id) <= hard && items.GetItemType(id) == type && (scene == theme || scene == 0))
             candidates_.push_back(id);
     }
-    if (candidates_.empty()) return 1;
-    if (type == 23) return engine::Random::Range(0, 100) <= 10 ? 51 : 60;
-    if (type == 15) {
-        if (engine::Random::Range(0, 100) <= 16) return 47;
-        static constexpr int kOthers[] = {46, 45, 48, 49};
+    if (candidates_.empty()) return item_id::kFallback;
+    if (type == item_id::kUnitReward) return engine::Random::Range(0, 100) <= 10 ? item_id::kBigBox : item_id::kCoinHeap;
+    if (type == item_id::kUnitPowerUp) {
+        if (engine::Random::Range(0, 100) <= 16) return item_id::kAirplaneProp;
+        static constexpr int kOthers[] = {item_id::kDoubleCoinProp, item_id::kMagnetProp, item_id::kBroleProp,
+                                          item_id::kDoubleScoreProp};
         return kOthers[engine::Random::Range(0, 4)];
     }
     int pick = candidates_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates_.size())))];
     // no aeroplane under a cave roof
-    if (pick == 47 && RoadCreaterManager::Instance && RoadCreaterManager::Instance->HasCaveBuilding()) pick = 49;
+    if (pick == item_id::kAirplaneProp && RoadCreaterManager::Instance && RoadCreaterManager::Instance->HasCaveBuilding())
+        pick = item_id::kDoubleScoreProp;
     return pick;
 }
 
@@ -283,12 +286,12 @@ int ItemsCreateManager::GetRandomPops(std::vector<float> weights) {
 
 int ItemsCreateManager::GetItemIdByItemType(int type, int fixedId) {
     if (fixedId != 0) return GetFixedItemIDByIDAndSubject(fixedId, GameData::Instance()->roadSubject);
-    if (type == 15) return GetRandomPops({20, 19, 11, 21, 23, 4, 2, 0}) + 45;
+    if (type == item_id::kUnitPowerUp) return GetRandomPops({20, 19, 11, 21, 23, 4, 2, 0}) + item_id::kMagnetProp;
     auto& items = GameItemData::Instance();
     candidates_.clear();
     for (int id = 1; id <= items.GetDataRow(); ++id)
         if (items.GetItemType(id) == type) candidates_.push_back(id);
-    if (candidates_.empty()) return 1;
+    if (candidates_.empty()) return item_id::kFallback;
     return candidates_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates_.size())))];
 }
 
@@ -420,10 +423,10 @@ void ItemsCreateManager::ResetCoinGroupsLocalPosition(int itemId, Transform& coi
         c.gameObject().SetActive(true);
     };
     switch (itemId) {
-    case 41:
+    case item_id::kCoinRow:
         for (int i = 0; i < n; ++i) place(i, Vec3(0, 0.4f, 1.5f * static_cast<float>(i)));
         break;
-    case 42: {
+    case item_id::kCoinArc: {
         if (n != 9) break;
         Vec3 arc[9];
         float v = 0;
@@ -432,22 +435,22 @@ void ItemsCreateManager::ResetCoinGroupsLocalPosition(int itemId, Transform& coi
         for (int i = 0; i < 9; ++i) place(i, arc[i]);
         break;
     }
-    case 43:
-    case 44: {
-        const float sign = itemId == 43 ? -1.f : 1.f;
+    case item_id::kCoinSlideLeft:
+    case item_id::kCoinSlideRight: {
+        const float sign = itemId == item_id::kCoinSlideLeft ? -1.f : 1.f;
         for (int i = 0; i < n; ++i) {
             float x = i == 1 ? 0.95f : i == 2 ? 2.f : 0.f;
             place(i, Vec3(sign * x, 0.4f, 1.5f * static_cast<float>(i)));
         }
         break;
     }
-    case 58: {
+    case item_id::kCoinTriple: {
         static constexpr float xs[3] = {0.46f, -0.46f, 0.f}, ys[3] = {0.42f, 0.42f, 0.85f};
         for (int i = 0; i < n && i < 12; ++i)
             place(i, Vec3(xs[i / 4], ys[i / 4], 1.5f * static_cast<float>(i % 4)));
         break;
     }
-    case 59: {
+    case item_id::kCoinDiamond: {
         static constexpr float xs[4] = {0.f, 0.46f, -0.46f, 0.f}, ys[4] = {0.35f, 0.72f, 0.72f, 1.08f};
         for (int i = 0; i < n && i < 16; ++i)
             place(i, Vec3(xs[i / 4], ys[i / 4], 1.5f * static_cast<float>(i % 4)));

@@ -9,6 +9,7 @@
 #include "platform/tween/tweens.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
+#include "runner/tags.h"
 #include "track/items_create_manager.h"
 #include "track/track_links.h"
 
@@ -17,16 +18,16 @@ namespace tavrin {
 using engine::Vec3;
 
 namespace {
-bool IsPlayer(engine::Transform& t) { return t.gameObject().CompareTag("Player"); }
+bool IsPlayer(engine::Transform& t) { return t.gameObject().CompareTag(tags::kPlayer); }
 } // namespace
 
 int NewItemBaseObstracle::DeathType(bool changingLane) const {
-    if (itemType == NewItem_LadderObstacle || itemType == NewItem_HighWallObstacle) return 5;
-    if (isMovingObstacle) return 4;
-    if (changingLane) return 3;
-    if (dynamic_cast<const CollapseObstracle*>(this)) return 2;
+    if (itemType == NewItem_LadderObstacle || itemType == NewItem_HighWallObstacle) return DeathType_Wall;
+    if (isMovingObstacle) return DeathType_Moving;
+    if (changingLane) return DeathType_Side;
+    if (dynamic_cast<const CollapseObstracle*>(this)) return DeathType_Low;
     auto* box = gameObject().GetComponent<engine::BoxCollider>();
-    return box && box->size.y >= 2.f ? 1 : 2;
+    return box && box->size.y >= 2.f ? DeathType_Tall : DeathType_Low;
 }
 
 void NewItemBaseObstracle::GetItem(engine::Transform& colTrans) {
@@ -150,7 +151,7 @@ void GrowObstracle::GetItem(engine::Transform&) {
     if (pc->m_broleState)
         UseShield();
     else
-        pc->PlayerDead(1, false);
+        pc->PlayerDead(DeathType_Tall, false);
 }
 
 } // namespace tavrin

@@ -23,8 +23,7 @@ public:
     void Update() override;
     void HideObj();
 
-    // The death type a killing touch gives (1 tall, 2 low or collapsing, 3 lane change,
-    // 4 moving, 5 ladder or high wall).
+    // The DeathType a killing touch gives.
     int DeathType(bool changingLane) const;
 
 protected:

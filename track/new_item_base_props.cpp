@@ -12,6 +12,7 @@
 #include "runner/player_animation_controller.h"
 #include "runner/player_controller.h"
 #include "runner/run_links.h"
+#include "runner/tags.h"
 #include "track/track_links.h"
 
 namespace tavrin {
@@ -57,57 +58,67 @@ void NewItemBaseProps::GetItem(engine::Transform&) {
         NewPlayerData::Instance().GetTB(TBType::BigTB);
         if (auto& f = TrackLinks::Get().updateBoxShow) f();
         HappyRun(pc);
+        gd.ReportPickup("box");
         break;
     case BroleMedal: {
         auto& p = NewPlayerData::Instance();
         p.SetMat_BroleNum(p.GetMat_BroleNum() + 1);
         p.SaveData();
+        gd.ReportPickup("shieldMedal");
         break;
     }
     case MagnetMedal: {
         auto& p = NewPlayerData::Instance();
         p.SetMat_MagNum(p.GetMat_MagNum() + 1);
         p.SaveData();
+        gd.ReportPickup("magnetMedal");
         break;
     }
     case AirplaneMedal: {
         auto& p = NewPlayerData::Instance();
         p.SetMat_PlaneNum(p.GetMat_PlaneNum() + 1);
         p.SaveData();
+        gd.ReportPickup("planeMedal");
         break;
     }
     case DoubleCoinMedal: {
         auto& p = NewPlayerData::Instance();
         p.SetMat_DoubleNum(p.GetMat_DoubleNum() + 1);
         p.SaveData();
+        gd.ReportPickup("doubleCoinMedal");
         break;
     }
     case Brole:
         Mission("Mission_BroleNums");
         if (pc) pc->PlayerBroleChange(1);
         Sound("brole");
+        gd.ReportPickup("shield");
         break;
     case Magnet:
         if (pc) pc->StartMagnetCheck();
         Mission("Mission_MagnetNums");
+        gd.ReportPickup("magnet");
         break;
     case Airplane:
         if (pc) pc->PlayStartFly();
         gd.AddFlyTimes(1);
         Mission("Mission_FlyNums");
+        gd.ReportPickup("plane");
         break;
     case DoubleCoin:
         Mission("Mission_DoubleCoinNums");
         if (pc) pc->StartDoubleCoin();
+        gd.ReportPickup("doubleCoin");
         break;
     case DoubleScore:
         if (pc) pc->StartDoubleScore();
+        gd.ReportPickup("doubleScore");
         break;
     case CoinHeap: {
         Sound("getCoin5");
         const int n = std::min(50 * gd.roadDifficulty + 50, 300);
         if (auto& f = TrackLinks::Get().showMissionReward) f(n);
-        gd.AddCoin(static_cast<float>(n));
+        gd.AddCoin(static_cast<float>(n), "coinHeap");
         PlayCoinEffect(pc);
         HappyRun(pc);
         break;
@@ -187,7 +198,7 @@ void CoinProps::Update() {
 }
 
 void CoinProps::GetItem(engine::Transform& colTrans) {
-    if (colTrans.gameObject().CompareTag("Player")) {
+    if (colTrans.gameObject().CompareTag(tags::kPlayer)) {
         auto& gd = *GameData::Instance();
         auto* pc = PlayerController::Instance;
         gd.coinSoundIndex += 1;

@@ -2,14 +2,11 @@
 
 namespace tavrin {
 
-namespace {
-TrackLinks& Storage() {
+TrackLinks& TrackLinks::Get() {
     static TrackLinks links;
     return links;
 }
-} // namespace
 
-TrackLinks& TrackLinks::Get() { return Storage(); }
-void TrackLinks::Reset() { Storage() = TrackLinks{}; }
+void TrackLinks::Reset() { Get().LinkTable::Reset(); }
 
 } // namespace tavrin

@@ -1,20 +1,25 @@
 #pragma once
-// The track's calls into parts built elsewhere (run panels, tutorial, weather).
-// An empty hook means that part does not exist and the call is skipped.
-#include <functional>
+// The track's upward needs (the pattern: runner/run_links.h). Installed by the
+// scene's wiring file; an empty link is skipped.
+#include "platform/core/link.h"
 
 namespace tavrin {
 
-struct TrackLinks {
-    // NoviceGuideManager.InRunGuide(): the run tutorial is running
-    std::function<bool()> inRunGuide;
-    // GameMainUI: the white flash of a used-up shield, the box counter, the coin-heap reward
-    std::function<void()> showBaiPing;
-    std::function<void()> updateBoxShow;
-    std::function<void(int coins)> showMissionReward;
-    // WeatherManager: noise fog off, rain particles stopped
-    std::function<void()> noiseFogOff;
-    std::function<void()> stopRain;
+using engine::CallLink;
+using engine::Link;
+
+struct TrackLinks : engine::LinkTable {
+    TrackLinks() : LinkTable("TrackLinks") {}
+
+    // runflow: NoviceGuideManager.InRunGuide(), the run tutorial is running
+    Link<bool()> inRunGuide{this, "inRunGuide"};
+    // runflow: GameMainUI, the white flash of a used-up shield, the box counter, the coin-heap reward
+    Link<void()> showBaiPing{this, "showBaiPing"};
+    Link<void()> updateBoxShow{this, "updateBoxShow"};
+    Link<void(int coins)> showMissionReward{this, "showMissionReward"};
+    // weather: WeatherManager, noise fog off, rain particles stopped (not built yet)
+    Link<void()> noiseFogOff{this, "noiseFogOff"};
+    Link<void()> stopRain{this, "stopRain"};
 
     static TrackLinks& Get();
     static void Reset();

@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "runner/player_controller.h"
 #include "runner/run_links.h"
+#include "runner/tags.h"
 #include "track/auto_player.h"
 #include "track/curver_control.h"
 #include "track/game_item_data.h"
@@ -24,15 +25,15 @@ namespace {
 void HeroTouch(engine::Collider& other, engine::Transform& heroTrigger) {
     auto& go = other.gameObject();
     const std::string& tag = go.tag();
-    if (tag == "Item") {
+    if (tag == tags::kItem) {
         if (auto* item = go.GetComponent<NewItemBase>()) item->GetItem(heroTrigger);
-    } else if (tag == "AppearCollider") {
+    } else if (tag == tags::kAppearCollider) {
         auto* parent = other.transform().parent();
         if (auto* c = parent ? parent->gameObject().GetComponent<CollapseObstracle>() : nullptr) {
             engine::Log::Info("CollapseObstracle rotate");
             c->PlayItemAnimationRotate();
         }
-    } else if (tag == "DanQi") {
+    } else if (tag == tags::kDanQi) {
         if (auto* gate = go.GetComponent<ThemeGate>()) gate->Pass();
     }
 }
@@ -77,7 +78,7 @@ void TrackWorld::AttachHeroChecks() {
     if (!pc) return;
     auto& hero = pc->transform();
     // coins pulled by the magnet are handed the hero itself, which counts as the player
-    if (hero.gameObject().tag() == "Untagged") hero.gameObject().set_tag("Player");
+    if (hero.gameObject().tag() == tags::kUntagged) hero.gameObject().set_tag(tags::kPlayer);
     if (auto* t = hero.Find("NewMagnetCheck"); t && !t->gameObject().GetComponent<NewMagnetCheck>())
         t->gameObject().AddComponent<NewMagnetCheck>();
     if (auto* t = hero.Find("MovingCheck"); t && !t->gameObject().GetComponent<MovingCheck>())
@@ -100,7 +101,6 @@ void TrackWorld::PrewarmPools() {
 
 TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
     RegisterTrackTemplates();
-    InstallLinks();
     TrackWorld w;
     auto& curve = engine::GameObject::Create("CurverControl", &runRoot);
     w.curve = &curve.AddComponent<CurverControl>();

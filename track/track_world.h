@@ -3,7 +3,7 @@
 // generator, the item spawner, the world curve, the track templates and pools,
 // the hero's magnet and look-ahead behaviours, and the run's road/item hooks.
 //
-//   RunWorldOptions o; o.testRoadIfNoTrack = false;   // or TrackWorld::InstallLinks() first
+//   TrackWorld::InstallLinks();                       // the scene's wiring does this
 //   RunWorld run = RunWorld::Build(scene, o);
 //   TrackWorld track = TrackWorld::Build(run.root->transform());
 //   if (bot) TrackWorld::AddBot(track);               // the autoplayer
@@ -27,7 +27,8 @@ struct TrackWorld {
     // `runRoot` is the run world's root; the hero must already be built under it.
     // `prewarm` fills the pools ahead (the game does; most tests need not).
     static TrackWorld Build(engine::Transform& runRoot, bool prewarm = true);
-    // The road, item, curve and item-touch hooks of the run (Build installs them too).
+    // The road, item, curve and item-touch links of the run (runner/run_links.h): the track's
+    // offer, installed by the scene's wiring file before the run world is built.
     static void InstallLinks();
     // Adds the magnet and look-ahead behaviours to the hero's volumes.
     static void AttachHeroChecks();

@@ -42,9 +42,14 @@ void Application::SwitchScene() {
         try {
             if (def.prepare) def.prepare();
             if (def.build) def.build(*scene_);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // never play on in half a scene: drop it and stop the game with the reason
             switching_ = false;
-            throw;
+            pendingScene_.clear();
+            scene_ = std::make_unique<Scene>(name);
+            Scene::SetActive(scene_.get());
+            Fail("cannot load " + name + ": " + e.what());
+            return;
         }
         FrameStats::SceneSwitched();
         LogLine(LogLevel::Debug) << "scene " << name << " loaded";
@@ -217,6 +222,12 @@ void Application::Quit(int code) {
     Prefs::Save();  // the preference store is written on the way out, as players expect
 }
 
+void Application::Fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why.empty() ? std::string("unknown fault") : why;
+    LogLine(LogLevel::Error) << failure_;
+    Quit(1);
+}
+
 void Application::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
@@ -241,6 +252,7 @@ void Application::Shutdown() {
     pendingScene_.clear();
     quit_ = false;
     exitCode_ = 0;
+    failure_.clear();
     paused_ = false;
     Time::Reset();
 }

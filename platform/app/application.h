@@ -82,6 +82,10 @@ public:
     int Run(Host& host);
 
     void Quit(int code = 0);
+    // A fault the game cannot go on from (a scene that cannot load): quits with 1 and keeps
+    // the first reason for the program to print.
+    void Fail(const std::string& why);
+    const std::string& failure() const { return failure_; }
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
     // Focus lost/gained; raises OnApplicationPause and the listeners.
@@ -118,6 +122,7 @@ private:
     bool switching_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
+    std::string failure_;
     bool paused_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
+#include <time.h>
 
 #include "platform/core/heap_count.h"
 
@@ -14,6 +15,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct State {
     bool on = false;
     std::vector<float> workUs;
@@ -21,6 +28,7 @@ struct State {
     Clock::time_point begin, first, last;
     long allocsAtBegin = 0;
     int sinceSwitch = 0;
+    double cpuFirst = 0, cpuLast = 0;  // main-thread CPU seconds at the first and the last frame
 };
 
 State& S() {
@@ -43,7 +51,11 @@ void FrameStats::BeginFrame() {
     auto& s = S();
     if (!s.on) return;
     s.begin = Clock::now();
-    if (s.workUs.empty()) s.first = s.begin;
+    s.cpuLast = ThreadCpuSeconds();
+    if (s.workUs.empty()) {
+        s.first = s.begin;
+        s.cpuFirst = s.cpuLast;
+    }
     s.allocsAtBegin = HeapCount::ThisThread();
 }
 
@@ -91,6 +103,7 @@ FrameStats::Summary FrameStats::Summarise() {
     if (r.steadyFrames > 0) r.allocsMean = static_cast<double>(allocSum) / static_cast<double>(r.steadyFrames);
     double span = std::chrono::duration<double>(s.last - s.first).count();
     if (r.frames > 1 && span > 0) r.fps = static_cast<double>(r.frames - 1) / span;
+    if (r.frames > 1) r.mainCpuUsPerFrame = (s.cpuLast - s.cpuFirst) * 1e6 / static_cast<double>(r.frames - 1);
     return r;
 }
 

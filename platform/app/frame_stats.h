@@ -30,6 +30,7 @@ public:
         long steadyFrames = 0;
         long peakRssKb = 0;
         double fps = 0;  // frames per second of wall time the loop kept
+        double mainCpuUsPerFrame = 0;  // CPU time of the main thread per frame, all of it (swap and GL included)
     };
     static Summary Summarise();
     // One JSON object with the keys frames, work_us_mean, work_us_p50, work_us_p99,

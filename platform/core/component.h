@@ -1,10 +1,21 @@
 #pragma once
 #include <string>
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
 class Transform;
+
+// What a component is to the walks that run every frame (the interface's layout
+// and hit tests), recorded once when it is made, so they never ask with a cast.
+enum ComponentRole : uint8_t {
+    kRoleRectTransform = 1,
+    kRoleCanvasGroup = 2,
+    kRoleSelectable = 4,  // also the pointer handler
+    kRoleGraphic = 8,
+};
 
 // Anything attached to a GameObject. Owned by its object.
 class Component {
@@ -20,8 +31,13 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const { return tag() == t; }
     bool destroyed() const { return destroyed_; }
+    uint8_t roles() const { return roles_; }
+    // The first live component of `go` with a role, or null.
+    template <class T> static T* WithRole(const GameObject& go, uint8_t role);
 
 protected:
+    void AddRole(uint8_t role) { roles_ |= role; }
+    bool attached() const { return gameObject_ != nullptr; }
     // Called by the object when its activeInHierarchy changes (after behaviours are told).
     virtual void OnHierarchyActiveChanged(bool /*active*/) {}
     // Called once just before the component is deleted.
@@ -33,6 +49,7 @@ private:
     friend class Behaviour;
     GameObject* gameObject_ = nullptr;
     bool destroyed_ = false;
+    uint8_t roles_ = 0;
 };
 
 } // namespace engine

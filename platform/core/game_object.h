@@ -103,6 +103,12 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     return *raw;
 }
 
+template <class T> T* Component::WithRole(const GameObject& go, uint8_t role) {
+    for (auto& c : go.components())
+        if ((c->roles_ & role) && !c->destroyed_) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyed())

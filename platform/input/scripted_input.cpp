@@ -6,11 +6,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "platform/app/application.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -25,7 +27,18 @@ struct Playing {
     ScriptedInput script;
     size_t next = 0;
     int startedAt = 0;  // frameCount when Play was called; a clock reset drops the script
+    std::vector<InputEvent> releases;  // the second half of this frame's taps, for the next frame
+    int releaseFrame = 0;
 };
+
+struct Finder {
+    int id;
+    ScriptedInput::TapTargetFinder fn;
+};
+std::vector<Finder>& finders() {
+    static std::vector<Finder> f;
+    return f;
+}
 std::unique_ptr<Playing>& playingSlot() {
     static std::unique_ptr<Playing> p;
     return p;
@@ -98,6 +111,36 @@ const std::vector<ScriptedInput::Entry>& ScriptedInput::entries() const {
     return entries_;
 }
 
+void ScriptedInput::AddTap(int frame, std::string name, int k, bool optional) {
+    taps_.push_back(Tap{std::move(name), k, optional});
+    InputEvent e;
+    e.type = InputEvent::Type::PointerDown;
+    if (!entries_.empty() && frame < entries_.back().frame) sorted_ = false;
+    entries_.push_back(Entry{frame, e, static_cast<int>(taps_.size()) - 1});
+}
+
+int ScriptedInput::AddTapTargetFinder(TapTargetFinder finder) {
+    static int next = 1;
+    finders().push_back(Finder{next, std::move(finder)});
+    return next++;
+}
+
+void ScriptedInput::RemoveTapTargetFinder(int id) {
+    std::erase_if(finders(), [id](const Finder& f) { return f.id == id; });
+}
+
+std::vector<Vec2> ScriptedInput::FindTapTargets(std::string_view name) {
+    std::vector<Vec2> out;
+    auto list = finders();  // a finder may add or remove finders
+    for (auto& f : list) f.fn(name, out);
+    // screen order: top to bottom, then left to right (a pixel's slack counts as one row)
+    std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
+        if (std::fabs(a.y - b.y) > 1.f) return a.y < b.y;
+        return a.x < b.x;
+    });
+    return out;
+}
+
 void ScriptedInput::AddSwipe(int frame, SwipeDirection dir) {
     Vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
     for (auto& step : SyntheticSwipe::Build(dir, centre)) Add(frame + step.frameOffset, step.event);
@@ -141,7 +184,12 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
         // "\r\n" counts as one line end
         pos = end + 1;
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++pos;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // a comment starts at a '#' that begins a word ("tap Go#2" names the second Go)
+        for (size_t h = line.find('#'); h != std::string_view::npos; h = line.find('#', h + 1))
+            if (h == 0 || std::isspace(static_cast<unsigned char>(line[h - 1]))) {
+                line = line.substr(0, h);
+                break;
+            }
         auto w = SplitWords(line);
         if (w.empty()) {
             if (end >= text.size()) break;
@@ -182,6 +230,17 @@ ScriptedInput ScriptedInput::Parse(std::string_view text) {
             if (cmd == "press") s.AddPress(frame, x, y, finger);
             else if (cmd == "move") s.AddMove(frame, x, y, finger);
             else s.AddRelease(frame, x, y, finger);
+        } else if (cmd == "tap" || cmd == "tap?") {
+            if (w.size() != 3) throw ParseError(lineNo, "expected: FRAME " + cmd + " NAME[#K]");
+            std::string_view target = w[2];
+            int k = 1;
+            if (auto hash = target.rfind('#'); hash != std::string_view::npos) {
+                if (!ParseInt(target.substr(hash + 1), k) || k < 1 || k > 1000)
+                    throw ParseError(lineNo, "K of NAME#K must be 1 to 1000, got " + Quote(target.substr(hash + 1)));
+                target = target.substr(0, hash);
+            }
+            if (target.empty()) throw ParseError(lineNo, "expected: FRAME " + cmd + " NAME[#K]");
+            s.AddTap(frame, std::string(target), k, cmd == "tap?");
         } else if (cmd == "wheel") {
             float steps = 0;
             if (w.size() != 3 || !ParseFloat(w[2], steps)) throw ParseError(lineNo, "expected: FRAME wheel STEPS");
@@ -230,7 +289,7 @@ bool ScriptedInput::playing() { return playingSlot() != nullptr; }
 
 bool ScriptedInput::pending() {
     auto& slot = playingSlot();
-    return slot && slot->next < slot->script.entries_.size();
+    return slot && (slot->next < slot->script.entries_.size() || !slot->releases.empty());
 }
 
 void ScriptedInput::PushDue(int frame) {
@@ -240,10 +299,36 @@ void ScriptedInput::PushDue(int frame) {
         slot.reset();
         return;
     }
+    if (!slot->releases.empty() && slot->releaseFrame <= frame) {
+        for (auto& r : slot->releases) InputEvents::Push(r);
+        slot->releases.clear();
+    }
     auto& e = slot->script.entries_;
     while (slot->next < e.size() && e[slot->next].frame <= frame) {
-        if (e[slot->next].frame == frame) InputEvents::Push(e[slot->next].event);
+        const Entry& en = e[slot->next];
         ++slot->next;
+        if (en.frame != frame) continue;
+        if (en.tap < 0) {
+            InputEvents::Push(en.event);
+            continue;
+        }
+        const Tap& tap = slot->script.taps_[static_cast<size_t>(en.tap)];
+        auto targets = FindTapTargets(tap.name);
+        if (static_cast<int>(targets.size()) < tap.k) {
+            if (tap.optional) continue;
+            std::string what = tap.k > 1 ? tap.name + "#" + std::to_string(tap.k) : tap.name;
+            if (onMissingTap) {
+                onMissingTap(frame, what);
+            } else {
+                std::fprintf(stderr, "tavrin: input script: frame %d: no visible %s to tap\n", frame, what.c_str());
+                Application::Get().Quit(2);
+            }
+            continue;
+        }
+        Vec2 at = targets[static_cast<size_t>(tap.k - 1)];
+        InputEvents::Push(PointerEvent(InputEvent::Type::PointerDown, at.x, at.y, 0));
+        slot->releases.push_back(PointerEvent(InputEvent::Type::PointerUp, at.x, at.y, 0));
+        slot->releaseFrame = frame + 1;
     }
 }
 

@@ -86,7 +86,7 @@ void PhysicsWorld::Register(Collider& c) {
     Slot& s = slots_[id];
     s.c = &c;
     s.serial = ++serial_;
-    s.state = 1;
+    s.state = SlotState::Pending;
     c.slot_ = static_cast<int>(id);
     c.shapeValid_ = false;
     c.transform().Watch();
@@ -100,14 +100,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     uint32_t id = static_cast<uint32_t>(c.slot_);
     Slot& s = slots_[id];
-    if (s.state == 1) std::erase(pending_, id);
+    if (s.state == SlotState::Pending) std::erase(pending_, id);
     else Unbin(id);
     // overlaps end silently
     std::erase_if(pairs_, [id](const Pair& p) { return p.a == id || p.b == id; });
     if (auto* cc = dynamic_cast<CharacterController*>(&c)) std::erase(controllers_, cc);
     c.transform().Unwatch();
     s.c = nullptr;
-    s.state = 0;
+    s.state = SlotState::Free;
     ++s.gen;
     free_.push_back(id);
     c.slot_ = -1;
@@ -161,11 +161,11 @@ void PhysicsWorld::Bin(uint32_t id) {
     CellRange(b, s.ix0, s.iz0, s.ix1, s.iz1);
     int64_t cells = (int64_t(s.ix1) - s.ix0 + 1) * (int64_t(s.iz1) - s.iz0 + 1);
     if (!std::isfinite(b.center.x) || !std::isfinite(b.center.z) || cells > kMaxCells || cells <= 0) {
-        s.state = 3;
+        s.state = SlotState::InBigList;
         big_.push_back(id);
         return;
     }
-    s.state = 2;
+    s.state = SlotState::InCells;
     s.firstNode = kNil;
     for (int32_t x = s.ix0; x <= s.ix1; ++x)
         for (int32_t z = s.iz0; z <= s.iz1; ++z) {
@@ -187,9 +187,9 @@ void PhysicsWorld::Bin(uint32_t id) {
 
 void PhysicsWorld::Unbin(uint32_t id) {
     Slot& s = slots_[id];
-    if (s.state == 3) {
+    if (s.state == SlotState::InBigList) {
         std::erase(big_, id);
-    } else if (s.state == 2) {
+    } else if (s.state == SlotState::InCells) {
         for (uint32_t n = s.firstNode; n != kNil;) {
             Node& nd = nodes_[n];
             if (nd.prev != kNil) nodes_[nd.prev].next = nd.next;
@@ -202,14 +202,14 @@ void PhysicsWorld::Unbin(uint32_t id) {
         }
         s.firstNode = kNil;
     }
-    s.state = 1;
+    s.state = SlotState::Pending;
 }
 
 void PhysicsWorld::Validate(uint32_t id) {
     Slot& s = slots_[id];
-    if (!s.c || s.state == 1) return;
+    if (!s.c || s.state == SlotState::Pending) return;
     const Bounds& b = s.c->worldShape().aabb;
-    if (s.state == 3) {
+    if (s.state == SlotState::InBigList) {
         Unbin(id);
         Bin(id);
         return;
@@ -229,7 +229,7 @@ void PhysicsWorld::Refresh(Collider& c) {
 void PhysicsWorld::Flush() {
     // Bin can't register or move anything, so the lists are stable while we walk them
     for (uint32_t id : pending_)
-        if (slots_[id].c && slots_[id].state == 1) Bin(id);
+        if (slots_[id].c && slots_[id].state == SlotState::Pending) Bin(id);
     pending_.clear();
     // an entry may outlive its collider; the slot then holds nothing or a newcomer, and
     // validating either is harmless
@@ -254,7 +254,7 @@ void PhysicsWorld::Gather(float minX, float minZ, float maxX, float maxZ, std::v
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minZ) || !std::isfinite(maxZ) ||
         cells > 4 * kMaxCells || cells > static_cast<int64_t>(slots_.size()) * 4) {
         for (uint32_t id = 0; id < slots_.size(); ++id)
-            if (slots_[id].c && slots_[id].state != 1) out.push_back(id);
+            if (slots_[id].c && slots_[id].state != SlotState::Pending) out.push_back(id);
     } else {
         for (int32_t x = x0; x <= x1; ++x)
             for (int32_t z = z0; z <= z1; ++z)

@@ -55,13 +55,19 @@ private:
         uint32_t prev, next;  // the bucket's chain; `next` also chains the free nodes
         uint32_t slotNext;
     };
+    enum class SlotState : uint8_t {
+        Free = 0,
+        Pending = 1,  // waiting to be binned
+        InCells = 2,
+        InBigList = 3,  // too large for the cells
+    };
     struct Slot {
         Collider* c = nullptr;
         uint32_t gen = 0;
         uint32_t serial = 0;
         int32_t ix0 = 0, iz0 = 0, ix1 = -1, iz1 = -1;
         uint32_t firstNode = kNil;  // its cell nodes, chained by Node::slotNext
-        uint8_t state = 0;  // 0 free, 1 waiting to be binned, 2 in cells, 3 in the big list
+        SlotState state = SlotState::Free;
         bool moved = false;  // listed in moved_
     };
     struct Pair {

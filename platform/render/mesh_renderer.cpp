@@ -12,7 +12,47 @@ std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> v;
     return v;
 }
+std::vector<MeshRenderer*>& Enabled() {
+    static std::vector<MeshRenderer*> v;
+    return v;
+}
 } // namespace
+
+MeshRenderer::EnabledFlag& MeshRenderer::EnabledFlag::operator=(bool on) {
+    if (on_ != on) {
+        on_ = on;
+        owner_->Relist();
+    }
+    return *this;
+}
+
+void MeshRenderer::Relist() {
+    const bool want = enabled && attached() && !destroyed() && gameObject().activeInHierarchy();
+    if (!want) {
+        Unlist();
+        return;
+    }
+    if (listed_ >= 0) return;
+    auto& list = Enabled();
+    listed_ = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void MeshRenderer::Unlist() {
+    if (listed_ < 0) return;
+    auto& list = Enabled();
+    MeshRenderer* last = list.back();
+    list[static_cast<size_t>(listed_)] = last;
+    last->listed_ = listed_;
+    list.pop_back();
+    listed_ = -1;
+}
+
+void MeshRenderer::OnHierarchyActiveChanged(bool) { Relist(); }
+
+void MeshRenderer::OnComponentRemoved() { Unlist(); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledList() { return Enabled(); }
 
 MeshRenderer::MeshRenderer() { Register(); }
 
@@ -27,6 +67,7 @@ void MeshRenderer::Register() {
 }
 
 MeshRenderer::~MeshRenderer() {
+    Unlist();
     auto& r = Registry();
     auto it = std::find(r.begin(), r.end(), this);
     if (it != r.end()) {

@@ -90,7 +90,7 @@ void Renderer::BuildDrawList(Camera& cam, CameraDrawList& out) {
     Mat4 view = cam.worldToCameraMatrix();
     auto depthOf = [&view](const Transform& t) { return (view * Vec4(t.position(), 1.f)).z; };
 
-    for (MeshRenderer* r : MeshRenderer::all()) {
+    for (MeshRenderer* r : MeshRenderer::enabledList()) {
         if (!r->isVisible() || !InMask(cam, r->gameObject())) continue;
         (r->material->transparent || r->material->color.a < 1.f ? out.transparent : out.opaque).push_back(r);
     }
@@ -137,9 +137,12 @@ void Renderer::Render3D() {
         if (p->isActiveAndEnabled()) p->Simulate(Time::deltaTime);
     s.backend->BeginFrame();
     Camera::RenderOrder(s.cameras);
+    // nothing is drawn without GL: a headless game builds no draw list
+    const bool draw = s.backend->isGL() || drawListsWithoutGL;
     for (Camera* cam : s.cameras) {
-        BuildDrawList(*cam, s.list);
         ++st.cameras;
+        if (!draw) continue;
+        BuildDrawList(*cam, s.list);
         st.meshes += static_cast<int>(s.list.opaque.size() + s.list.transparent.size());
         st.sprites += static_cast<int>(s.list.sprites.size());
         for (auto* p : s.list.particles) st.particles += p->particleCount();

@@ -78,6 +78,10 @@ public:
     static void Render3D();
     static void Render2D();
     static bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba);
+
+    // On the null backend, still cull and sort what each camera would draw (tests
+    // and benchmarks look at it); the headless game switches it off.
+    static inline bool drawListsWithoutGL = true;
 };
 
 } // namespace engine

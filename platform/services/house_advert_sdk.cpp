@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/prefs.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/service_panel.h"
@@ -26,6 +27,12 @@ ui::Text& Label(Transform& parent, const char* name, const std::string& text, in
 }
 } // namespace
 
+HouseAdvertOptions HouseAdvertOptions::FromPrefs() {
+    HouseAdvertOptions o;
+    o.interstitials = Prefs::GetInt(kInterstitialsPref, 0) == 1;
+    return o;
+}
+
 // ---- interstitial ----
 
 class HouseAdvertSdk::Interstitial : public InterstitialAd {
@@ -39,6 +46,7 @@ public:
         loading_ = true;
         waited_ = 0;
     }
+    static constexpr const char* kNoFill = "no fill: house interstitials are off";
     bool IsLoaded() const override { return loaded_ && !showing_; }
     void Show() override {
         if (destroyed_ || !loaded_ || showing_) return;
@@ -76,6 +84,10 @@ private:
             waited_ += dt;
             if (waited_ >= options_.loadSeconds) {
                 loading_ = false;
+                if (!options_.interstitials) {
+                    if (auto fn = events.failedToLoad) fn(kNoFill);
+                    return;
+                }
                 loaded_ = true;
                 Fire(events.loaded);
             }

@@ -17,6 +17,13 @@ struct HouseAdvertOptions {
     float loadSeconds = 0.3f;        // "network" delay before an advert is ready
     float closeAfterSeconds = 3.f;   // interstitial countdown
     float videoSeconds = 5.f;        // rewarded video length
+    // A desktop forces no advert between runs: interstitials report "no fill" unless
+    // turned on (the preference kInterstitialsPref = 1). Rewarded videos are always
+    // offered, since the player asks for them.
+    bool interstitials = false;
+    static constexpr const char* kInterstitialsPref = "HouseInterstitials";
+    // the options with the player's preference applied
+    static HouseAdvertOptions FromPrefs();
 };
 
 class HouseAdvertSdk : public AdvertisingSdk {

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
 #include "platform/app/input_events.h"
@@ -20,10 +21,11 @@ EventSystem& EventSystem::current() {
 }
 
 Graphic* EventSystem::Raycast(Vec2 p) {
-    UiSystem::Layout();
-    auto& hits = UiSystem::hitTargets();
+    auto& hits = UiSystem::CurrentHitTargets();
     for (size_t i = hits.size(); i-- > 0;) {
         Graphic* g = hits[i].graphic;
+        // switched off since the frame was drawn
+        if (!g->isActiveAndEnabled()) continue;
         RectTransform* rt = g->rectTransform();
         if (rt && rt->ContainsScreenPoint(p)) return g;
     }
@@ -37,8 +39,8 @@ bool EventSystem::IsPointerOverGameObject() { return hasPosition_ && IsPointerOv
 PointerHandler* EventSystem::HandlerFor(GameObject* go, GameObject** owner) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject().components()) {
-            if (c->destroyed()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
+            if (c->destroyed() || !(c->roles() & kRoleSelectable)) continue;
+            if (PointerHandler* h = static_cast<Selectable*>(c.get())) {
                 if (!h->AcceptsPointer()) return nullptr;  // a disabled button swallows the press
                 *owner = &t->gameObject();
                 return h;
@@ -51,7 +53,7 @@ PointerHandler* EventSystem::HandlerFor(GameObject* go, GameObject** owner) {
 bool EventSystem::PressStillLive() const {
     // Only objects reachable from the current layout are touched, so a pressed
     // object that was destroyed is never dereferenced.
-    for (auto& h : UiSystem::hitTargets())
+    for (auto& h : UiSystem::CurrentHitTargets())
         for (const Transform* t = &h.graphic->transform(); t; t = t->parent())
             if (&t->gameObject() == data_.pointerPress) return true;
     return false;
@@ -137,7 +139,7 @@ void EventSystem::Update() {
     lastFrame_ = Time::frameCount;
     // Real pointer events only: key swipes press the pointer for the runner's
     // gesture reading and must not click buttons.
-    bool down = false, up = false;
+    bool down = false, up = false, moved = false;
     for (const auto& fe : Input::frameEvents()) {
         if (fe.synthetic) continue;
         const InputEvent& e = fe.event;
@@ -146,6 +148,7 @@ void EventSystem::Update() {
         using T = InputEvent::Type;
         if (e.type != T::PointerDown && e.type != T::PointerUp && e.type != T::PointerMove) continue;
         realPos_ = {e.x, static_cast<float>(Screen::height) - e.y};
+        moved = true;
         if (e.type == T::PointerDown && e.button == 1) down = realHeld_ = true;
         if (e.type == T::PointerUp && e.button == 1) {
             up = true;
@@ -153,6 +156,8 @@ void EventSystem::Update() {
         }
     }
     pressedThisFrame_ = down;
+    // no pointer event this frame: nothing to hit-test
+    if (!moved) return;
     ProcessPointer(realPos_, down, realHeld_ || up, up);
 }
 

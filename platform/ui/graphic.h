@@ -13,6 +13,9 @@ namespace engine::ui {
 
 class Graphic : public Behaviour, public AnimatedAlpha {
 public:
+    Graphic() { AddRole(kRoleGraphic); }
+    // the hit targets of the last layout may hold it: they are dropped
+    ~Graphic() override;
     // animation clips fade interface pieces through their colour alpha
     void SetAnimatedAlpha(float a) override { color.a = a; }
     Color color = Color::White();

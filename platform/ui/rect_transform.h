@@ -23,6 +23,7 @@ struct Rect {
 
 class RectTransform final : public Component {
 public:
+    RectTransform() { AddRole(kRoleRectTransform); }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

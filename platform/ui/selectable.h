@@ -17,6 +17,7 @@ struct ColorBlock {
 
 class Selectable : public Behaviour, public PointerHandler {
 public:
+    Selectable() { AddRole(kRoleSelectable); }
     ColorBlock colors;
     // The graphic tinted by the state; the graphic on this object when null.
     Graphic* targetGraphic = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/input/gestures.h"
+#include "platform/input/scripted_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/time/time.h"
 
 namespace engine::ui {
 
@@ -24,6 +26,9 @@ struct State {
     size_t lastQuads = 0;
     float scale = 1.f;
     bool installed = false;
+    // the frame whose drawing walk made `hits`; -1: none, or a graphic went since
+    long long hitsFrame = -1;
+    long layouts = 0;
 };
 
 // never freed: canvases and widgets may go after static destructors at exit
@@ -42,37 +47,43 @@ Rect ChildRect(GameObject& go, RectTransform* rt, const Rect& parentRect, Vec2& 
 
 RectTransform g_scratch;  // layout record for objects without a RectTransform
 
+RectTransform* RectOf(const GameObject& go) { return Component::WithRole<RectTransform>(go, kRoleRectTransform); }
+
 void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blocks, bool interactable,
           std::vector<Quad2D>* out) {
-    RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform* rt = RectOf(go);
     RectTransform& rec = rt ? *rt : g_scratch;
     rec.toWindow = m;
     rec.laidOutRect = rect;
     rec.laidOut = true;
 
-    for (auto& c : go.components()) {
-        if (c->destroyed()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-            alpha *= group->alpha;
-            blocks = blocks && group->blocksRaycasts;
-            interactable = interactable && group->interactable;
+    // roles were recorded when the components were made: no casts per frame
+    uint8_t roles = 0;
+    for (auto& c : go.components())
+        if (!c->destroyed()) roles |= c->roles();
+    if (roles & kRoleCanvasGroup)
+        for (auto& c : go.components())
+            if ((c->roles() & kRoleCanvasGroup) && !c->destroyed()) {
+                auto* group = static_cast<CanvasGroup*>(c.get());
+                alpha *= group->alpha;
+                blocks = blocks && group->blocksRaycasts;
+                interactable = interactable && group->interactable;
+            }
+    if (roles & kRoleSelectable)
+        for (auto& c : go.components())
+            if ((c->roles() & kRoleSelectable) && !c->destroyed()) static_cast<Selectable*>(c.get())->RefreshTint(interactable);
+    if (roles & kRoleGraphic)
+        for (auto& c : go.components()) {
+            if (!(c->roles() & kRoleGraphic) || c->destroyed()) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->enabled()) continue;
+            if (out) g->Emit(rec, alpha, *out);
+            if (g->raycastTarget && blocks) S().hits.push_back({g, interactable});
         }
-    }
-    for (auto& c : go.components()) {
-        if (c->destroyed()) continue;
-        if (auto* sel = dynamic_cast<Selectable*>(c.get())) sel->RefreshTint(interactable);
-    }
-    for (auto& c : go.components()) {
-        if (c->destroyed()) continue;
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        if (out) g->Emit(rec, alpha, *out);
-        if (g->raycastTarget && blocks) S().hits.push_back({g, interactable});
-    }
     for (Transform* child : go.transform().children()) {
         GameObject& cg = child->gameObject();
         if (!cg.activeSelf() || cg.destroyed()) continue;
-        RectTransform* crt = cg.GetComponent<RectTransform>();
+        RectTransform* crt = RectOf(cg);
         Vec2 pivotPos;
         Rect cr = ChildRect(cg, crt, rect, pivotPos);
         const Transform& ct = cg.transform();
@@ -86,7 +97,9 @@ void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blo
 
 void Run(std::vector<Quad2D>* out) {
     auto& s = S();
+    ++s.layouts;
     s.hits.clear();
+    s.hitsFrame = -1;
     s.order.assign(Canvas::all().begin(), Canvas::all().end());
     // stable insertion sort: a handful of canvases, and std::stable_sort would allocate every frame
     for (size_t i = 1; i < s.order.size(); ++i)
@@ -106,7 +119,7 @@ void Run(std::vector<Quad2D>* out) {
         m[1][1] = -k;
         m[3][0] = origin.x + size.x * 0.5f * k;
         m[3][1] = origin.y + size.y * 0.5f * k;
-        if (auto* rt = go.GetComponent<RectTransform>()) {
+        if (auto* rt = RectOf(go)) {
             rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
             rt->sizeDelta = size;
         }
@@ -123,11 +136,70 @@ void UiSystem::Build(std::vector<Quad2D>& out) { Run(&out); }
 
 void UiSystem::Layout() { Run(nullptr); }
 
+void UiSystem::DrawFrame(std::vector<Quad2D>& out) {
+    // without GL and without anyone asking for the quads, lay out only (hit tests need it)
+    Run(Renderer::hasGL() || Renderer::drawListsWithoutGL ? &out : nullptr);
+    S().hitsFrame = Time::frameCount;
+}
+
+const std::vector<UiSystem::HitTarget>& UiSystem::CurrentHitTargets() {
+    auto& s = S();
+    // the targets of the frame just drawn are what the player saw and touched
+    if (s.hitsFrame < 0 || s.hitsFrame + 1 != Time::frameCount) Layout();
+    return s.hits;
+}
+
+void UiSystem::ForgetHits() {
+    auto& s = S();
+    s.hits.clear();
+    s.hitsFrame = -1;
+}
+
+long UiSystem::layoutCount() { return S().layouts; }
+
 const std::vector<UiSystem::HitTarget>& UiSystem::hitTargets() { return S().hits; }
 
 float UiSystem::currentScale() { return S().scale; }
 
 size_t UiSystem::lastQuadCount() { return S().lastQuads; }
+
+namespace {
+
+// The widget a graphic belongs to: the nearest one on it or above it that takes the pointer.
+Selectable* OwnerOf(Graphic* g) {
+    for (Transform* t = &g->transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components()) {
+            if (c->destroyed()) continue;
+            if (dynamic_cast<PointerHandler*>(c.get())) return dynamic_cast<Selectable*>(c.get());
+        }
+    return nullptr;
+}
+
+// Scripted taps on widgets by object name: laid out, interactable, on the screen and
+// not covered at their centre, so a finger there would press them.
+void FindWidgets(std::string_view name, std::vector<Vec2>& out) {
+    UiSystem::Layout();
+    std::vector<Selectable*> seen;
+    for (auto& h : UiSystem::hitTargets()) {
+        if (!h.interactable) continue;
+        Selectable* sel = OwnerOf(h.graphic);
+        if (!sel || sel->gameObject().name() != name || !sel->IsInteractable()) continue;
+        if (std::find(seen.begin(), seen.end(), sel) != seen.end()) continue;
+        seen.push_back(sel);
+        auto* rt = sel->gameObject().GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut) continue;
+        Vec2 c[4];
+        rt->GetWorldCorners(c);
+        Vec2 centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+        float w = static_cast<float>(Screen::width), hgt = static_cast<float>(Screen::height);
+        if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= hgt) continue;
+        Graphic* top = EventSystem::current().Raycast(Vec2{centre.x, hgt - centre.y});
+        if (!top || OwnerOf(top) != sel) continue;
+        out.push_back(centre);
+    }
+}
+
+} // namespace
 
 void UiSystem::Install() {
     auto& s = S();
@@ -137,6 +209,7 @@ void UiSystem::Install() {
         Gestures::overInterface = [](Vec2 p) { return EventSystem::current().IsPointerOverGameObject(p); };
     if (s.installed) return;
     s.installed = true;
+    ScriptedInput::AddTapTargetFinder(FindWidgets);
     auto& app = Application::Get();
     Renderer::EnsureInstalled();  // someone draws and clears the quads, headless too
     app.AddHook(FramePhase::Input, [] {
@@ -144,7 +217,7 @@ void UiSystem::Install() {
         Draw2D::Clear();
         EventSystem::current().Update();
     }, 100);
-    app.AddHook(FramePhase::Render, [] { Build(Draw2D::list()); }, 100);
+    app.AddHook(FramePhase::Render, [] { DrawFrame(Draw2D::list()); }, 100);
 }
 
 } // namespace engine::ui

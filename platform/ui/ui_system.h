@@ -20,6 +20,13 @@ public:
     static void Build(std::vector<Quad2D>& out);
     // Lays out without drawing (hit tests use the result).
     static void Layout();
+    // The frame's one walk: lays out, draws and keeps the hit targets for the
+    // next frame's pointer, so input does not walk the interface again.
+    static void DrawFrame(std::vector<Quad2D>& out);
+    // A graphic went away: the kept targets may point at it.
+    static void ForgetHits();
+    // Walks of the interface so far (drawing or layout only), for tests and benchmarks.
+    static long layoutCount();
 
     struct HitTarget {
         Graphic* graphic;
@@ -27,6 +34,8 @@ public:
     };
     // Raycast-target graphics of the last layout, in drawing order (last is top-most).
     static const std::vector<HitTarget>& hitTargets();
+    // Hit targets for the pointer now: those of the frame just drawn, else a fresh layout.
+    static const std::vector<HitTarget>& CurrentHitTargets();
 
     // Window pixels per canvas unit of the canvas being laid out (texts render at it).
     static float currentScale();

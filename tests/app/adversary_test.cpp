@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <spawn.h>
 #include <sstream>
@@ -210,6 +211,94 @@ TEST(AdversaryTest, AnUnsavableFolderPlaysOnTellsOnceAndExitsNonZero) {
         EXPECT_EQ(notices, 1u) << "told once";
         EXPECT_NE(r.out.find("\"event\":\"runCoins\""), std::string::npos) << "the run ended and went on to its results";
         EXPECT_NE(r.out.find("{\"frame\":1800,"), std::string::npos) << "the game went on to the last frame";
+    }
+}
+
+// Partial or junk content stops the game at launch with one line naming the file and the
+// fault, before a scene is half built on it and before the player's save is touched.
+TEST(AdversaryTest, BrokenContentStopsAtLaunchNamingTheFileAndTheFault) {
+    const fs::path shipped = TAVRIN_SOURCE_CONTENT;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& newData)> breakIt;
+        const char* says;
+    } cases[] = {
+        {"junk item table", [](auto& d) { std::ofstream(d / "GameItemData.csv") << "junk,\x01\r\n1,2"; },
+         "NewData/GameItemData: no column 'AppearScene'"},
+        {"missing item table", [](auto& d) { fs::remove(d / "GameItemData.csv"); }, "NewData/GameItemData: missing"},
+        {"only the template",
+         [](auto& d) {
+             for (auto& e : fs::directory_iterator(d))
+                 if (e.path().filename() != "NewPlayerData") fs::remove(e.path());
+         },
+         ": missing"},
+        {"empty NewData", [](auto& d) { fs::remove_all(d); fs::create_directories(d); }, "NewData/NewPlayerData: missing"},
+        {"junk template", [](auto& d) { std::ofstream(d / "NewPlayerData") << "{junk"; },
+         "NewData/NewPlayerData: not a JSON object"},
+        {"template without a hero",
+         [](auto& d) {
+             Json t = Json::parse(ReadFile(d / "NewPlayerData"));
+             t["HadCharacters"] = "";
+             std::ofstream(d / "NewPlayerData") << t.dump();
+         },
+         "\"HadCharacters\" names no character"},
+        {"template with eleven buildings",
+         [](auto& d) {
+             Json t = Json::parse(ReadFile(d / "NewPlayerData"));
+             t["BuildLevel"] = "0;0;0;0;0;0;0;0;0;0;0";
+             std::ofstream(d / "NewPlayerData") << t.dump();
+         },
+         "\"BuildLevel\" needs 12 entries"},
+        {"short row", [](auto& d) { std::ofstream(d / "LanguageData.csv") << "Id,L1,L2\r\n1,a\r\n"; },
+         "NewData/LanguageData: row 1"},
+        {"repeated id",
+         [](auto& d) {
+             std::string t = ReadFile(d / "RewardData.csv");
+             size_t second = t.find('\r', t.find('\r') + 1);
+             std::ofstream(d / "RewardData.csv") << t.substr(0, second) << t.substr(t.find('\r'));
+         },
+         "NewData/RewardData: duplicate"},
+        {"a word for a number",
+         [](auto& d) {
+             std::string t = ReadFile(d / "TrackMoveData.csv");
+             size_t row = t.find('\n') + 1;
+             size_t comma = t.find(',', row);
+             std::ofstream(d / "TrackMoveData.csv") << t.substr(0, comma + 1) << "far" << t.substr(t.find(',', comma + 1));
+         },
+         "NewData/TrackMoveData: NearX of row 1 is 'far', not a whole number"},
+        {"a gap in the ids",
+         [](auto& d) {
+             std::string t = ReadFile(d / "CatStory.csv");
+             size_t row = t.find('\n') + 1;
+             std::ofstream(d / "CatStory.csv") << t.substr(0, row) << "999" << t.substr(t.find(',', row));
+         },
+         "NewData/CatStory: no row 1"},
+        {"eleven buildings",
+         [](auto& d) {
+             std::string t = ReadFile(d / "BuildingData.csv");
+             t.resize(t.rfind('\r', t.size() - 3) + 2);
+             std::ofstream(d / "BuildingData.csv") << t;
+         },
+         "NewData/BuildingData: 11 rows, the game needs 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrin::testing::TempDir dir;
+        const fs::path content = dir.path() / "content";
+        fs::copy(shipped, content, fs::copy_options::recursive);
+        c.breakIt(content / "NewData");
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data);
+        const std::string save = ReadFile(shipped / "NewData" / "NewPlayerData");
+        std::ofstream(data / "NewPlayerData") << save;
+        for (const char* how : {"--headless --start-run --bot", "--headless"}) {
+            Result r = Shell("TAVRIN_CONTENT=" + Q(content) + " " + Exe() + " " + how + " --frames 120 --data-dir " + Q(data));
+            EXPECT_EQ(r.code, 1) << how << "\n" << r.out.substr(0, 1500);
+            EXPECT_EQ(r.out.rfind("tavrin: bad content: ", 0), 0u) << r.out.substr(0, 300);
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 300);
+            EXPECT_EQ(Lines(r.out), 1u) << r.out.substr(0, 600);
+            EXPECT_EQ(ReadFile(data / "NewPlayerData"), save) << "the player's save is left alone";
+        }
     }
 }
 

@@ -35,7 +35,7 @@ protected:
         };
     }
     void TearDown() override {
-        ProfileLink::Get() = ProfileLink{};
+        ProfileLink::Get().Reset();
         ResetAll();
         engine::Paths::Reset();
     }

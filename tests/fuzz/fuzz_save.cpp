@@ -1,10 +1,12 @@
 // libFuzzer: any bytes as the save file must load (falling back when unreadable),
-// leave every getter working, and save back a whole JSON object.
+// leave every getter working within the profile's rules, and save back a whole JSON object.
+// Inputs go up to 256 KB by default, past the 200 KB of a save nested 100,000 deep.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,24 @@ std::filesystem::path Setup() {
     return dir;
 }
 } // namespace
+
+// Default run options of this target; any given on the command line win.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args(*argv, *argv + *argc);
+    auto given = [&](const char* prefix) {
+        for (int i = 1; i < *argc; ++i)
+            if (std::string((*argv)[i]).rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    static std::string maxLen = "-max_len=262144";
+    static std::string dict = std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict";
+    if (!given("-max_len=")) args.push_back(maxLen.data());
+    if (!given("-dict=")) args.push_back(dict.data());
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = Setup();
@@ -41,7 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.HasCharacterId(1001);
     p.GetUnlockCharList();
     p.GetFinishedTasks();
+    // what the load clamps stays in range
+    if (p.GetCoinNum() < 0 || p.GetScoreFactor() < 1 || p.GetScoreFactor() > 49 || p.GetBuildLeve()->size() != 12)
+        std::abort();
+    if (!p.HasCharacterId(p.GetChosenCharacter()) || p.GetLanguage() < 1 || p.GetLanguage() > 5) std::abort();
     p.SaveData();
+    if (p.saveFailing()) std::abort();
     std::ifstream in(dir / "NewPlayerData", std::ios::binary);
     if (!nlohmann::json::parse(in, nullptr, false).is_object()) std::abort();
     return 0;

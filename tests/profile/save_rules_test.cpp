@@ -127,6 +127,10 @@ TEST_F(ProfileTest, OutOfRangeValuesAreClampedAtLoad) {
              EXPECT_EQ(p.GetHadCharactersStr(), "1001:0,0,0,0;1002:0,1,0,0");
              EXPECT_EQ(p.GetChosenCharacter(), 1002);
          }},
+        {"hero missing, owned another", {{"ChosenCharacter", nullptr}, {"HadCharacters", "1002:0,0,0,0"}},
+         [](auto& p) { EXPECT_EQ(p.GetChosenCharacter(), 1002); }},
+        {"owned missing, hero another", {{"ChosenCharacter", 1002}, {"HadCharacters", nullptr}},
+         [](auto& p) { EXPECT_EQ(p.GetChosenCharacter(), 1001); }},
         {"language", {{"Language", 9}, {"Music", 50}, {"Sound", -1}},
          [](auto& p) {
              EXPECT_EQ(p.GetLanguage(), 5);

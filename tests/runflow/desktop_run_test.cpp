@@ -3,6 +3,8 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "platform/app/screen.h"
+#include "platform/content/prefs.h"
+#include "platform/services/house_advert_sdk.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -26,7 +28,7 @@ protected:
     }
     void StartRun() {
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         Frames(1);
         ASSERT_TRUE(UntilRunning());
     }
@@ -49,7 +51,7 @@ TEST_F(DesktopRunTest, EscapeAndPPressThePauseButton) {
         ASSERT_TRUE(pauseShown());
         EXPECT_TRUE(run().pauseRun);
         EXPECT_FALSE(app().quitRequested()) << "the back key does not quit a run";
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/BackBtnClicked"));
         Seconds(0.3f);
         ASSERT_FALSE(pauseShown());
         ASSERT_FALSE(run().pauseRun);
@@ -101,8 +103,8 @@ TEST_F(DesktopRunTest, NoThanksEndsTheOfferAtOnceAndTheDimHoldsUntilTheResults) 
     StartRun();
     DieAndWaitForOffer();
     ASSERT_TRUE(offer().isShowing());
-    auto& button = ButtonAt(offer().gameObject(), "Card/NoThanks");
-    EXPECT_EQ(TextAt(offer().gameObject(), "Card/NoThanks/NoThanksT").text, "No thanks");
+    auto& button = ButtonAt(offer().gameObject(), "Card/ClickNoThanksBtn");
+    EXPECT_EQ(TextAt(offer().gameObject(), "Card/ClickNoThanksBtn/NoThanksT").text, "No thanks");
     Seconds(1.f);
     Press(button);
     EXPECT_FALSE(offer().isShowing()) << "the offer ends at once";
@@ -139,7 +141,7 @@ TEST_F(DesktopRunTest, AReviveRampsAtOnceAndPlacesTheHeroATenthOfASecondLater) {
     StartRun();
     DieAndWaitForOffer();
     hero().startSpeedCheck = false;
-    Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
     EXPECT_TRUE(hero().startSpeedCheck) << "the first step is at once";
     int placed = -1;
     for (int f = 1; f <= 12 && placed < 0; ++f) {
@@ -148,6 +150,31 @@ TEST_F(DesktopRunTest, AReviveRampsAtOnceAndPlacesTheHeroATenthOfASecondLater) {
     }
     EXPECT_EQ(placed, 6) << "0.1 s at 60 frames a second";
     EXPECT_EQ(hero().playerState, PlayerState_Run);
+}
+
+TEST_F(DesktopRunTest, TheDesktopShowsNoAdvertBetweenRunsUnlessTurnedOn) {
+    guideState = 4;  // past the tutorial: the results offer the way back to the town
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        engine::Prefs::SetInt(engine::HouseAdvertOptions::kInterstitialsPref, on);
+        engine::AdvertisingSdk::Set(std::make_unique<engine::HouseAdvertSdk>(engine::HouseAdvertOptions::FromPrefs()));
+        ADVMgr::first = true;
+        StartRun();
+        DieAndWaitForOffer();
+        Press(ButtonAt(offer().gameObject(), "Card/ClickNoThanksBtn"));
+        Seconds(1.f);
+        ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
+        auto& back = ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/ClickBackBtn");
+        ASSERT_TRUE(Shown(&back.gameObject()));
+        Press(back);
+        ASSERT_FALSE(GameSuccessUI::Instance->isShowing());
+        Seconds(1.f);
+        bool advert = false;
+        for (auto* r : scene().roots()) advert = advert || (r->name() == "HouseAdvert" && r->activeInHierarchy());
+        EXPECT_EQ(advert, on == 1);
+        engine::AdvertisingSdk::Set(nullptr);
+    }
+    engine::Prefs::DeleteKey(engine::HouseAdvertOptions::kInterstitialsPref);
 }
 
 } // namespace

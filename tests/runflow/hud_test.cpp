@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RunFlowTest::SetUp();
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
     }
     GameMainUI& hud() { return *GameMainUI::Instance; }
@@ -69,7 +69,7 @@ TEST_F(HudTest, PausingHoldsTheBarsWhileTheMissionTimeRuns) {
     profile().SetDailyMissionInfo("1;1;1;100");
     hud().StartUsePropTime(4);
     Seconds(1.f);
-    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
     ASSERT_TRUE(GamePauseUI::Instance->isShowing());
     EXPECT_TRUE(run().pauseRun);
     float bar = hud().doubleCoinBar->fillAmount;
@@ -82,7 +82,7 @@ TEST_F(HudTest, PausingHoldsTheBarsWhileTheMissionTimeRuns) {
     EXPECT_EQ(GamePauseUI::Instance->titleT->localPosition().y, 360.f);
     EXPECT_EQ(GamePauseUI::Instance->mission.missionTip->text, "3/" + std::to_string(DailyMissionData::Instance().GetMissonNeedNum(1)));
     // continue: frozen until 0.1 s later
-    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/BackBtnClicked"));
     EXPECT_TRUE(run().pauseRun);
     Seconds(0.12f);
     EXPECT_FALSE(run().pauseRun);
@@ -112,10 +112,10 @@ TEST_F(HudTest, PauseSilencesTheRunUntilContinue) {
     Frames(1);
     ASSERT_GT(runMusicVolume(), 0.f);
     EXPECT_TRUE(audio.hearing());
-    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
     EXPECT_FALSE(audio.hearing()) << "the run camera's listener is off while paused";
     EXPECT_EQ(runMusicVolume(), 0.f) << "the music holds its place, silent";
-    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/Continue"));
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/BackBtnClicked"));
     EXPECT_TRUE(audio.hearing());
     EXPECT_GT(runMusicVolume(), 0.f);
 }

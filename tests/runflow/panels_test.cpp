@@ -24,7 +24,7 @@ protected:
 
 TEST_F(PanelsTest, DaibiShopOffersTheSmallPackWhenItCovers) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));  // a screen of the run
+    StartRunFromTown();  // a screen of the run
     auto& shop = *GameBuyDBUI::Instance;
     int small = PayData::Instance().GetCommodityData(1).getNum;
     const struct {
@@ -52,7 +52,7 @@ TEST_F(PanelsTest, DaibiShopOffersTheSmallPackWhenItCovers) {
 
 TEST_F(PanelsTest, CountDownShowsFourToOneThenStartsTheRun) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     run().pauseRun = true;
     auto& count = *GameStartCountUI::Instance;
@@ -76,7 +76,7 @@ TEST_F(PanelsTest, CountDownShowsFourToOneThenStartsTheRun) {
 
 TEST_F(PanelsTest, TransitionOverlayStartsTheRunTwoSecondsLaterOnce) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     run().pauseRun = true;
     auto& t = *GameTransUI::Instance;
@@ -96,12 +96,12 @@ TEST_F(PanelsTest, InterstitialsThatNeverLoadLockNothing) {
     ads->holdLoads = true;
     LoadUIScene();
     for (int round = 0; round < 2; ++round) {
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
-        Press(ButtonAt(*ui().runRoot, "RunUI/GamePauseUI/Card/GiveUp"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GamePauseUI/Card/QuitBtnClicked"));
         Seconds(0.6f);
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameSuccessUI/Card/Buttons/Back"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameSuccessUI/Card/Buttons/ClickBackBtn"));
         EXPECT_TRUE(Shown(ui().townRoot));
     }
     EXPECT_EQ(ads->interstitialShows, 0);

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -28,13 +30,13 @@ protected:
     // a run that gathers `runCoins`, then is given up from the pause panel
     void RunAndGiveUp(float runCoins) {
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
         Seconds(1.f);
         GameMainUI_Pause();
         ASSERT_TRUE(GamePauseUI::Instance->isShowing());
         run().m_GetCoin = runCoins;  // frozen from here: no more coins
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
         Seconds(0.6f);
         ASSERT_TRUE(results().isShowing());
     }
@@ -42,7 +44,7 @@ protected:
     nlohmann::json Saved() { return nlohmann::json::parse(savedText()); }
 };
 
-void ResultsTest::GameMainUI_Pause() { Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause")); }
+void ResultsTest::GameMainUI_Pause() { Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked")); }
 
 TEST_F(ResultsTest, DoublingCoinsCostsCoinsOverFiftyPlusTwoAndCreditsTwiceInTotal) {
     const struct {
@@ -58,12 +60,12 @@ TEST_F(ResultsTest, DoublingCoinsCostsCoinsOverFiftyPlusTwoAndCreditsTwiceInTota
         RunAndGiveUp(c.runCoins);
         EXPECT_EQ(results().doubleCoistT->text, c.price);
         umeng.clear();
-        Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+        Press(ButtonAt(results().gameObject(), "Card/ClickDoubleCoinBtn"));
         EXPECT_EQ(profile().GetDaiBiNum(), c.daibiAfter);
         EXPECT_FALSE(Shown(results().doubleCoinObj));
         EXPECT_EQ(results().coinNum->text, "+" + std::to_string(static_cast<int>(c.runCoins) * 2));
         EXPECT_EQ(Saved()["DaiBi"].get<int>(), c.daibiAfter) << "doubling saves at once";
-        Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+        Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBackBtn"));
         EXPECT_EQ(profile().GetCoinNum(), c.coinsAfter);
         EXPECT_TRUE(Shown(ui().townRoot));
         EXPECT_FALSE(Shown(ui().runRoot));
@@ -74,20 +76,20 @@ TEST_F(ResultsTest, DoublingCoinsCostsCoinsOverFiftyPlusTwoAndCreditsTwiceInTota
 TEST_F(ResultsTest, TooFewDaibiOpensTheShopAndLeavesThePanelOpen) {
     daibi = 3;
     RunAndGiveUp(149);
-    Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+    Press(ButtonAt(results().gameObject(), "Card/ClickDoubleCoinBtn"));
     auto& shop = *GameBuyDBUI::Instance;
     ASSERT_TRUE(shop.isShowing());
     EXPECT_EQ(shop.needDb->text, "4");
     EXPECT_TRUE(results().isShowing());
     EXPECT_EQ(profile().GetDaiBiNum(), 3);
     // a junk answer and a refusal grant nothing; the shop stays
-    Press(ButtonAt(shop.gameObject(), "Card/Buy"));
+    Press(ButtonAt(shop.gameObject(), "Card/ClickBuyBtn"));
     for (const char* junk : {"0", "", "yes", "1 ", "11", "\xff\xfe"}) android->Reply(junk);
     EXPECT_EQ(profile().GetDaiBiNum(), 3);
     EXPECT_TRUE(shop.isShowing());
     // paid: the answer arrives twice and late (after the one-second block)
     Seconds(1.5f);
-    Press(ButtonAt(shop.gameObject(), "Card/Buy"));
+    Press(ButtonAt(shop.gameObject(), "Card/ClickBuyBtn"));
     ASSERT_EQ(android->pays.size(), 2u);
     Seconds(2.f);
     android->Reply("1");
@@ -95,25 +97,25 @@ TEST_F(ResultsTest, TooFewDaibiOpensTheShopAndLeavesThePanelOpen) {
     EXPECT_EQ(profile().GetDaiBiNum(), 53) << "one pack of 50, granted once";
     EXPECT_FALSE(shop.isShowing());
     EXPECT_EQ(Saved()["DaiBi"].get<int>(), 53);
-    Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+    Press(ButtonAt(results().gameObject(), "Card/ClickDoubleCoinBtn"));
     EXPECT_EQ(profile().GetDaiBiNum(), 49);
 }
 
 TEST_F(ResultsTest, ReplayResetsRevivesCreditsOnceAndRunsAgainWithoutTheOpeningMove) {
     daibi = 50;
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     run().AddCoin(30);
     DieAndWaitForOffer();
-    Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(GameReviveUI::Instance->gameObject(), "Card/ClickCoinRevive"));
     ASSERT_TRUE(UntilRunning());
     EXPECT_EQ(GameReviveUI::resurgenceNum, 2);
     run().reviveNum = 0;
     DieAndWaitForOffer();
     Seconds(8.6f);
     ASSERT_TRUE(results().isShowing());
-    Press(ButtonAt(results().gameObject(), "Card/Buttons/Restart"));
+    Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickRestartBtn"));
     EXPECT_FALSE(results().isShowing());
     EXPECT_EQ(GameReviveUI::resurgenceNum, 3);
     EXPECT_EQ(run().reviveNum, CharacterData::Instance().GetResurrectionNum(profile().GetChosenCharacter()));
@@ -140,7 +142,7 @@ TEST_F(ResultsTest, WhatIsSavedWhen) {
     EXPECT_GT(profile().GetScore(), 0);
     EXPECT_EQ(s["Coin"].get<int>(), 140) << "the run's coins are saved with the run count, before any button";
     EXPECT_TRUE(Shown(results().gaofenImg ? &results().gaofenImg->gameObject() : nullptr)) << "a first score is a new best";
-    Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+    Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBackBtn"));
     EXPECT_EQ(Saved()["Coin"].get<int>(), 140);
     EXPECT_EQ(interstitials, (std::vector<int>{4, 7}));
 }
@@ -161,12 +163,12 @@ TEST_F(ResultsTest, NoWayOfLeavingLosesOrRepeatsTheRunsCoins) {
         SetUp();
         coins = 100;
         RunAndGiveUp(37);
-        if (c.doubled) Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+        if (c.doubled) Press(ButtonAt(results().gameObject(), "Card/ClickDoubleCoinBtn"));
         const std::string how = c.how;
-        if (how == "back") Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
-        else if (how == "restart") Press(ButtonAt(results().gameObject(), "Card/Buttons/Restart"));
-        else if (how == "box") Press(ButtonAt(results().gameObject(), "Card/TreasureBox"));
-        else if (how == "build") Press(ButtonAt(results().gameObject(), "Card/Buttons/Build"));
+        if (how == "back") Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBackBtn"));
+        else if (how == "restart") Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickRestartBtn"));
+        else if (how == "box") Press(ButtonAt(results().gameObject(), "Card/ClickTreasureBoxBtn"));
+        else if (how == "build") Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBuildBtn"));
         else if (how == "quit") app().Quit(0);
         else if (how == "focus") app().SetPaused(true);
         // "killed": nothing more runs; the file is all that is left
@@ -198,14 +200,14 @@ TEST_F(ResultsTest, AFailedSaveLeavesTheResultsAndIsToldOnce) {
     // something in the way of the file being written: every save fails from here
     const std::filesystem::path blocker = dataDir() + "NewPlayerData.tmp";
     std::filesystem::create_directories(blocker);
-    Press(ButtonAt(results().gameObject(), "Card/DoubleCoin"));
+    Press(ButtonAt(results().gameObject(), "Card/ClickDoubleCoinBtn"));
     EXPECT_TRUE(profile().saveFailing());
     ASSERT_TRUE(SaveNotice::Instance->isShowing());
     const std::string told = SaveNotice::Instance->text();
-    EXPECT_NE(told.find("Is a directory"), std::string::npos) << told;
+    EXPECT_EQ(told, "Your progress cannot be saved: the save file cannot be written.");
     Seconds(SaveNotice::kShowSeconds + 0.5f);
     EXPECT_FALSE(SaveNotice::Instance->isShowing());
-    Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+    Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBackBtn"));
     EXPECT_FALSE(results().isShowing()) << "the results were left";
     EXPECT_TRUE(Shown(ui().townRoot));
     EXPECT_FALSE(SaveNotice::Instance->isShowing()) << "told once, not at every failed save";
@@ -213,12 +215,25 @@ TEST_F(ResultsTest, AFailedSaveLeavesTheResultsAndIsToldOnce) {
     EXPECT_EQ(Saved()["Coin"].get<int>(), 120) << "the file keeps the last save that worked";
     // room again: the next save point writes everything
     std::filesystem::remove(blocker);
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     app().SetPaused(true);
     EXPECT_FALSE(profile().saveFailing());
     EXPECT_EQ(Saved()["Coin"].get<int>(), 140);
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "NewPlayerData.bak.tmp"));
+}
+
+TEST(SaveNoticeTest, TheReasonIsOneThePlayerCanRead) {
+    const struct {
+        int error;
+        int text;
+    } cases[] = {{ENOSPC, 106}, {EFBIG, 106}, {EDQUOT, 106}, {EROFS, 107}, {EACCES, 107},
+                 {EPERM, 107},  {EISDIR, 108}, {EIO, 108},    {0, 108}};
+    for (auto& c : cases) {
+        const std::string why = "cannot create temporary file for /d/NewPlayerData: " + std::string(std::strerror(c.error));
+        EXPECT_EQ(SaveNotice::ReasonText(why), c.text) << why;
+    }
+    EXPECT_EQ(SaveNotice::ReasonText(""), 108);
 }
 
 TEST_F(ResultsTest, DuringTheTutorialOnlyTheBoxExitShows) {
@@ -262,16 +277,16 @@ TEST_F(ResultsTest, TheTownStartButtonResetsRevivesAndBackToTownReinitialisesThe
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         GameReviveUI::resurgenceNum = 1;
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         EXPECT_EQ(GameReviveUI::resurgenceNum, 3);
         EXPECT_TRUE(Shown(ui().runRoot));
         Frames(1);
         EXPECT_LT(hero().transform().localPosition().z, -40.f) << "each entry plays the opening move";
         ASSERT_TRUE(UntilRunning());
         GameMainUI_Pause();
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
         Seconds(0.6f);
-        Press(ButtonAt(results().gameObject(), "Card/Buttons/Back"));
+        Press(ButtonAt(results().gameObject(), "Card/Buttons/ClickBackBtn"));
         EXPECT_TRUE(Shown(ui().townRoot));
         EXPECT_EQ(hero().transform().localPosition().z, -55.f);
     }
@@ -291,19 +306,19 @@ class LeaveEarlyTest : public RunFlowTest {
 
 TEST_F(LeaveEarlyTest, ARunLeftDuringItsOpeningMoveStaysStillInTheTown) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     Frames(10);
     ASSERT_LT(hero().transform().localPosition().z, -40.f);
-    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
-    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
     Seconds(0.6f);
     ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
-    Press(ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/Back"));
+    Press(ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/ClickBackBtn"));
     Seconds(3.f);
     EXPECT_EQ(hero().transform().localPosition().z, -55.f);
     EXPECT_TRUE(run().pauseRun) << "the opening camera move did not start a run behind the town";
     // and the next entry plays the whole opening move again
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     Seconds(1.f);
     EXPECT_LT(hero().transform().localPosition().z, -10.f);
     EXPECT_TRUE(UntilRunning());

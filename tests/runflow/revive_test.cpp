@@ -25,7 +25,7 @@ protected:
     void StartRun() {
         LoadUIScene();
         ASSERT_TRUE(Shown(ui().townRoot));
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         Frames(1);
         ASSERT_TRUE(UntilRunning());
     }
@@ -72,7 +72,7 @@ TEST_F(ReviveTest, PricesRiseTenTwentyFortyAndTheFourthDeathSkipsTheOffer) {
         DieAndWaitForOffer();
         ASSERT_TRUE(offerShown());
         EXPECT_EQ(price(), d.price);
-        Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+        Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
         EXPECT_FALSE(offerShown());
         EXPECT_EQ(profile().GetDaiBiNum(), d.daibiAfter);
         Frames(1);
@@ -99,7 +99,7 @@ TEST_F(ReviveTest, ShortOfDaibiOpensTheShopAndHoldsTheClockUntilItCloses) {
     DieAndWaitForOffer();
     ASSERT_EQ(price(), "20");
     Seconds(1.f);
-    Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
     auto& shop = *GameBuyDBUI::Instance;
     ASSERT_TRUE(shop.isShowing());
     EXPECT_EQ(shop.needDb->text, "20");
@@ -111,7 +111,7 @@ TEST_F(ReviveTest, ShortOfDaibiOpensTheShopAndHoldsTheClockUntilItCloses) {
     EXPECT_FLOAT_EQ(offer().m_pastTime, held);
 
     // buying: the scripted store says yes
-    Press(ButtonAt(shop.gameObject(), "Card/Buy"));
+    Press(ButtonAt(shop.gameObject(), "Card/ClickBuyBtn"));
     ASSERT_EQ(android->pays.size(), 1u);
     EXPECT_EQ(android->pays[0].payId, 1);
     android->Reply("1");
@@ -120,7 +120,7 @@ TEST_F(ReviveTest, ShortOfDaibiOpensTheShopAndHoldsTheClockUntilItCloses) {
     EXPECT_EQ(offer().dbNum->text, "65");
     Seconds(1.f);
     EXPECT_GT(offer().m_pastTime, held + 0.9f) << "closing the shop resumes the clock";
-    Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
     EXPECT_FALSE(offerShown());
     EXPECT_EQ(profile().GetDaiBiNum(), 45);
     EXPECT_EQ(GameReviveUI::resurgenceNum, 1);
@@ -130,10 +130,10 @@ TEST_F(ReviveTest, ClosingTheShopWithoutBuyingResumesTheClockAndTheRunEnds) {
     daibi = 0;
     StartRun();
     DieAndWaitForOffer();
-    Press(ButtonAt(offer().gameObject(), "Card/CoinRevive"));
+    Press(ButtonAt(offer().gameObject(), "Card/ClickCoinRevive"));
     ASSERT_TRUE(GameBuyDBUI::Instance->isShowing());
     Seconds(3.f);
-    Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/Close"));
+    Press(ButtonAt(GameBuyDBUI::Instance->gameObject(), "Card/ClickCloseBtn"));
     EXPECT_FALSE(offer().timeHeld());
     Seconds(8.2f);
     EXPECT_FALSE(offerShown());

@@ -6,18 +6,15 @@
 #include "platform/core/scene.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/game_start_count_ui.h"
+#include "runflow/tavrin_scene_manager.h"
 
 namespace tavrin::testing {
 
 void RunFlowTest::SetUp() {
     EngineTest::SetUp();
     NewPlayerData::ResetInstance();
-    RunLinks::Reset();
-    TrackLinks::Reset();
-    RunFlowLinks::Reset();
     GameReviveUI::resurgenceNum = 3;
     ADVMgr::first = true;
-    engine::Time::timeScale = 1;
     auto sdk = std::make_unique<engine::ScriptedAdvertisingSdk>();
     ads = sdk.get();
     engine::AdvertisingSdk::Set(std::move(sdk));
@@ -29,17 +26,11 @@ void RunFlowTest::SetUp() {
 }
 
 void RunFlowTest::TearDown() {
-    engine::ScriptedInput::Stop();
     AdHelper::onUmengEvent = nullptr;
     AdHelper::onInterstitialAd = nullptr;
     EngineTest::TearDown();
-    engine::AdvertisingSdk::Set(nullptr);
-    engine::AndroidSide::Set(nullptr);
-    RunLinks::Reset();
-    TrackLinks::Reset();
     RunProfile::Set(nullptr);
     NewPlayerData::ResetInstance();
-    engine::Time::timeScale = 1;
 }
 
 void RunFlowTest::LoadUIScene() {
@@ -50,6 +41,8 @@ void RunFlowTest::LoadUIScene() {
     app().LoadScene("UIScene");
     Frames(1);
 }
+
+void RunFlowTest::StartRunFromTown() { Press(ButtonAt(*ui().townRoot, "Downs/Button_Go")); }
 
 bool RunFlowTest::UntilRunning(float maxSeconds) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {

@@ -42,6 +42,8 @@ protected:
     GameData& run() { return *GameData::Instance(); }
     PlayerController& hero() { return *PlayerController::Instance; }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+    // The town's start-run button.
+    void StartRunFromTown();
     // Runs until the hero is running (the opening move done); false after `maxSeconds`.
     bool UntilRunning(float maxSeconds = 6.f);
     // Dies now and waits for the revive offer (1.5 s).

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(RunFlowScreenTest, Hud) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     auto& hud = *GameMainUI::Instance;
     run().AddCoin(128);
@@ -129,12 +129,12 @@ TEST_F(RunFlowScreenTest, Hud) {
 
 TEST_F(RunFlowScreenTest, Results) {
     LoadUIScene();
-    Press(ButtonAt(*ui().townRoot, "Go"));
+    StartRunFromTown();
     ASSERT_TRUE(UntilRunning());
     Seconds(1.f);
-    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+    Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
     run().m_GetCoin = 149;
-    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+    Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
     Seconds(0.7f);
     ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
     Picture p = Shot("results.png");

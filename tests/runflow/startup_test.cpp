@@ -45,10 +45,6 @@ protected:
         StartupSceneOptions::introClip = "intro";
         LoadingUI::lockstepWhenHeadless = true;
         QualitySettings::operatingSystemOverride.clear();
-        engine::AdvertisingSdk::Set(nullptr);
-        engine::AndroidSide::Set(nullptr);
-        RunLinks::Reset();
-        TrackLinks::Reset();
         RunProfile::Set(nullptr);
         NewPlayerData::ResetInstance();
     }
@@ -172,6 +168,23 @@ TEST_F(StartupTest, TheBarWaitsWhereTheLoadStands) {
     EXPECT_FALSE(built);
     Frames(1);  // shows 100 % and activates (the panel goes with its scene)
     EXPECT_TRUE(built) << "the scene activates on the frame that shows 100 %";
+}
+
+// A content step that fails on the loader thread never activates its scene: the game stops
+// with the reason instead of showing a screen built on half its tables.
+TEST_F(StartupTest, AFailedLoadStepStopsTheGameInsteadOfActivating) {
+    SceneLoadOperation::SetPreload("Broken", {[] {}, [] { throw std::runtime_error("NewData/TaskData: duplicate key Id_1"); }});
+    bool built = false;
+    app().RegisterScene("Broken", {[&built](engine::Scene&) { built = true; }, {}});
+    auto& canvas = engine::GameObject::Create("Canvas");
+    LoadingUI& bar = BuildLoadingPanel(canvas.transform());
+    bar.StartLoading("Broken");
+    bar.operation()->WaitForProgress(0.9f);
+    for (int i = 0; i < 300 && !app().quitRequested(); ++i) Frames(1);
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(app().quitRequested());
+    EXPECT_EQ(app().exitCode(), 1);
+    EXPECT_EQ(app().failure(), "loading Broken failed: NewData/TaskData: duplicate key Id_1");
 }
 
 TEST_F(StartupTest, AndroidSixForcesHighQualityWhileLoading) {

@@ -17,7 +17,6 @@ class GameDataTest : public tavrin::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RunLinks::Reset();
         RunProfile::Set(&profile);
         RunLinks::Get().addDailyNums = [this](const std::string& m, int n) { missions.emplace_back(m, n); };
         RunLinks::Get().resetCurverControl = [this] { ++curveResets; };
@@ -25,7 +24,6 @@ protected:
     }
     void TearDown() override {
         RunProfile::Set(nullptr);
-        RunLinks::Reset();
         EngineTest::TearDown();
     }
     GameData& gd() { return *GameData::Instance(); }

@@ -27,20 +27,12 @@ class RunWorldTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Tweens::KillAll();
-        engine::Input::Reset();
-        engine::ScriptedInput::Stop();
-        RunLinks::Reset();
         RunProfile::Set(&profile);
         RunLinks::Get().runEvent = [this](const char* name, float) { events.push_back(name); };
         world = RunWorld::Build(scene(), options);
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
-        engine::Tweens::KillAll();
-        engine::Input::developerKeys = false;
         RunProfile::Set(nullptr);
-        RunLinks::Reset();
         EngineTest::TearDown();
     }
 

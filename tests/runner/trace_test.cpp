@@ -35,8 +35,13 @@ TEST_F(TraceTest, ScriptedRunWritesFramesAndEvents) {
     int frames = 0, lastFrame = 0;
     std::vector<std::pair<std::string, int>> evs;
     std::set<int> states;
+    std::vector<std::string> scenes;
     while (std::getline(in, line)) {
         auto j = nlohmann::json::parse(line);
+        if (j.contains("event") && j["event"] == "scene") {
+            scenes.push_back(j["name"].get<std::string>());
+            continue;
+        }
         if (j.contains("event")) {
             evs.emplace_back(j["event"].get<std::string>(), j["frame"].get<int>());
             continue;
@@ -50,6 +55,8 @@ TEST_F(TraceTest, ScriptedRunWritesFramesAndEvents) {
         ++frames;
     }
     EXPECT_EQ(frames, 450);
+    ASSERT_EQ(scenes.size(), 1u) << "the scene is named once, when the trace first sees it";
+    EXPECT_EQ(scenes[0], engine::Application::Get().activeScene()->name());
     ASSERT_EQ(evs.size(), 4u);
     const char* expected[] = {"jump", "laneLeft", "roll", "laneRight"};
     const int at[] = {200, 260, 320, 380};
@@ -94,16 +101,10 @@ class RunSessionTest : public tavrin::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Tweens::KillAll();
-        engine::Input::Reset();
-        RunLinks::Reset();
         RunProfile::Set(&profile);
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
-        engine::Input::developerKeys = false;
         RunProfile::Set(nullptr);
-        RunLinks::Reset();
         EngineTest::TearDown();
     }
     MemoryRunProfile profile;

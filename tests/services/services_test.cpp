@@ -32,7 +32,6 @@ protected:
         EngineTest::SetUp();
         NewPlayerData::ResetInstance();
         ADVMgr::first = true;
-        engine::Time::timeScale = 1;
         auto sdk = std::make_unique<engine::ScriptedAdvertisingSdk>();
         ads = sdk.get();
         engine::AdvertisingSdk::Set(std::move(sdk));
@@ -41,13 +40,8 @@ protected:
         engine::AndroidSide::Set(std::move(side));
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
         EngineTest::TearDown();
-        engine::AdvertisingSdk::Set(nullptr);
-        engine::AndroidSide::Set(nullptr);
-        AdHelper::links() = {};
         NewPlayerData::ResetInstance();
-        engine::Time::timeScale = 1;
     }
     nlohmann::json Saved() {
         std::ifstream in(dataDir() + "NewPlayerData");

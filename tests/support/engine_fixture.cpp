@@ -7,6 +7,7 @@
 #include "platform/content/paths.h"
 #include "platform/core/random.h"
 #include "platform/time/time.h"
+#include "tests/support/process_state.h"
 
 namespace tavrin::testing {
 
@@ -25,6 +26,7 @@ TempDir::~TempDir() {
 
 void EngineTest::SetUp() {
     app().Shutdown();
+    ResetProcessState();
     static std::atomic<int> counter{0};
     dataDir_ = (std::filesystem::temp_directory_path() /
                 ("tavrin-data-" + std::to_string(getpid()) + "-" + std::to_string(counter++))).string() + "/";
@@ -37,6 +39,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     app().Shutdown();
+    // after the scene is gone: its behaviours may still talk to the services while they go
+    ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
     engine::Paths::SetPersistentDataOverride("");

@@ -1,6 +1,7 @@
 // The autoplayer on the real content: every ordinary group can be lived through,
 // and a long run with revives stays bounded.
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,34 @@ TEST_F(BotTest, EveryOrdinaryGroupCanBeLivedThrough) {
         }
     }
     EXPECT_GT(walked, 40);
+}
+
+// Power-ups come every few hundred metres: ten minutes of play meet each of the five
+// kinds and the upgrade medals several times, never long without one.
+TEST_F(BotTest, TenMinutesMeetEveryPowerUpAndMedalSeveralTimes) {
+    engine::Random::Seed(7);
+    std::map<std::string, int> taken;
+    std::vector<float> powerAt;
+    const std::set<std::string> powers = {"shield", "magnet", "plane", "doubleCoin", "doubleScore"};
+    RunLinks::Get().pickupEvent = [&](const char* kind, float) {
+        taken[kind]++;
+        if (powers.count(kind)) powerAt.push_back(gd().m_RunDistance);
+    };
+    Build(true);
+    SkipOpening();
+    auto& bot = TrackWorld::AddBot(track);
+    bot.autoRevive = true;
+    Frames(60 * 60 * 10);
+    std::ostringstream seen;
+    for (auto& [k, n] : taken) seen << k << " " << n << "; ";
+    for (const auto& kind : powers) EXPECT_GE(taken[kind], 3) << kind << " in ten minutes: " << seen.str();
+    const int medals = taken["shieldMedal"] + taken["magnetMedal"] + taken["planeMedal"] + taken["doubleCoinMedal"];
+    EXPECT_GE(medals, 8) << seen.str();
+    ASSERT_GE(powerAt.size(), 20u) << seen.str();
+    float longest = powerAt.front();
+    for (size_t i = 1; i < powerAt.size(); ++i) longest = std::max(longest, powerAt[i] - powerAt[i - 1]);
+    EXPECT_LT(longest, 800.f) << "metres without a power-up";
+    EXPECT_GT(gd().m_RunDistance / static_cast<float>(powerAt.size()), 100.f) << "not one at every step either";
 }
 
 TEST_F(BotTest, LongRunWithRevivesStaysBounded) {

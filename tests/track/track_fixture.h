@@ -59,9 +59,6 @@ protected:
         EngineTest::SetUp();
         engine::Pools::Clear();
         engine::Templates::Clear();
-        engine::Tweens::KillAll();
-        RunLinks::Reset();
-        TrackLinks::Reset();
         DropTrackTables();
         RegisterPlainTemplates();
         GameData::Instance()->roadSubject = 1;
@@ -70,8 +67,6 @@ protected:
         engine::Pools::Clear();
         engine::Templates::Clear();
         DropTrackTables();
-        TrackLinks::Reset();
-        RunLinks::Reset();
         EngineTest::TearDown();
     }
 
@@ -155,12 +150,7 @@ protected:
         EngineTest::SetUp();
         engine::Pools::Clear();
         engine::Templates::Clear();
-        engine::Tweens::KillAll();
-        engine::Input::Reset();
-        engine::ScriptedInput::Stop();
         engine::Shader::ClearGlobals();
-        RunLinks::Reset();
-        TrackLinks::Reset();
         DropTrackTables();
         RunProfile::Set(&profile);
         deaths.clear();
@@ -169,13 +159,9 @@ protected:
         };
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
-        engine::Tweens::KillAll();
         engine::Pools::Clear();
         engine::Templates::Clear();
         RunProfile::Set(nullptr);
-        RunLinks::Reset();
-        TrackLinks::Reset();
         DropTrackTables();
         EngineTest::TearDown();
     }

@@ -249,8 +249,13 @@ TEST_F(ObstacleTouchTest, TheRoadWakesGrowingCollapsingAndMovingObstacles) {
     float zrot = totem.transform().localEulerAngles().z;
     if (zrot > 180) zrot -= 360;
     EXPECT_NEAR(zrot, -90, 0.5f) << "fell towards +x";
-    // the wagon is started by the look-ahead and drives at the hero in the left lane
-    for (f = 0; f < 400 && !w->inMoving && deaths.empty(); ++f) Frames(1);
+    // the wagon is started by the look-ahead and drives at the hero in the left lane (a shield
+    // the road laid meanwhile would save the hero: it is taken off)
+    for (f = 0; f < 400 && !w->inMoving && deaths.empty(); ++f) {
+        Frames(1);
+        if (pc().m_broleState) pc().EndBroleState();
+        ASSERT_FALSE(pc().inFlight());
+    }
     EXPECT_TRUE(w->inMoving);
     EXPECT_TRUE(w->chedeng->activeSelf());
     for (f = 0; f < 300 && deaths.empty(); ++f) Frames(1);

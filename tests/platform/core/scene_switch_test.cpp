@@ -42,3 +42,36 @@ TEST_F(SceneSwitchTest, LoadSceneFromABuildWaitsForThatBuildToFinish) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene whose build fails stops the game with the reason, and leaves no half of it behind.
+TEST_F(SceneSwitchTest, AFailingBuildStopsTheGameWithoutHalfAScene) {
+    const struct {
+        const char* name;
+        bool inPrepare;
+    } cases[] = {{"BuildFails", false}, {"PrepareFails", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto fail = [] { throw std::runtime_error("text resource not found: NewData/TaskData"); };
+        app().RegisterScene(c.name, {[&](Scene& s) {
+                                         GameObject::Create(s, "half");
+                                         if (!c.inPrepare) fail();
+                                     },
+                                     [&] {
+                                         if (c.inPrepare) fail();
+                                     }});
+        app().LoadScene(c.name);
+        EXPECT_TRUE(app().quitRequested());
+        EXPECT_EQ(app().exitCode(), 1);
+        EXPECT_EQ(app().failure(), std::string("cannot load ") + c.name + ": text resource not found: NewData/TaskData");
+        ASSERT_NE(app().activeScene(), nullptr);
+        EXPECT_EQ(app().activeScene()->Find("half"), nullptr);
+        Frames(3);
+        EXPECT_EQ(app().activeScene()->Find("half"), nullptr);
+    }
+}
+
+} // namespace

@@ -27,17 +27,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::InputEvents::Clear();
-        engine::Input::Reset();
         engine::Gestures::Reset();
-        engine::ScriptedInput::Stop();
-        engine::Input::developerKeys = false;
         engine::Input::keySwipes = true;
         engine::Screen::width = 405;
         engine::Screen::height = 720;
         probe = &engine::GameObject::Create("probe").AddComponent<FrameProbe>();
     }
     void TearDown() override {
-        engine::ScriptedInput::Stop();
         engine::Gestures::Reset();
         engine::InputEvents::Clear();
         EngineTest::TearDown();

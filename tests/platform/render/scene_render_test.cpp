@@ -1,6 +1,7 @@
 // Headless renderer: culling, sorting, the 2D list, particles, meshes and the world curve.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +299,68 @@ TEST_F(RenderSceneTest, ScreenshotWithoutRendererFailsWithALogLine) {
     EXPECT_TRUE(called);
     EXPECT_FALSE(result);
     EXPECT_FALSE(Screenshot::pending());
+}
+
+} // namespace
+
+namespace {
+
+// Culling looks only at the renderers that are enabled on active objects; the list
+// follows every way a renderer is switched, so nothing drawable is missed.
+TEST_F(RenderSceneTest, EnabledRenderersAreKeptInTheirOwnList) {
+    MakeCamera();
+    auto& parent = GameObject::Create("parent");
+    auto& a = CreatePrimitive(PrimitiveType::Cube, "a", &parent.transform());
+    auto& b = CreatePrimitive(PrimitiveType::Cube, "b");
+    auto& hidden = GameObject::Create("hidden");
+    hidden.SetActive(false);
+    auto& c = CreatePrimitive(PrimitiveType::Cube, "c", &hidden.transform());
+    MeshRenderer* ra = a.GetComponent<MeshRenderer>();
+    MeshRenderer* rb = b.GetComponent<MeshRenderer>();
+    MeshRenderer* rc = c.GetComponent<MeshRenderer>();
+    auto listed = [](MeshRenderer* r) {
+        auto& l = MeshRenderer::enabledList();
+        return std::find(l.begin(), l.end(), r) != l.end();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool a, b, c;
+        int drawn;
+    };
+    std::vector<Step> steps = {
+        {"made: an inactive parent keeps c out", [] {}, true, true, false, 2},
+        {"renderer switched off", [&] { rb->enabled = false; }, true, false, false, 1},
+        {"and on again", [&] { rb->enabled = true; }, true, true, false, 2},
+        {"its parent shown", [&] { hidden.SetActive(true); }, true, true, true, 3},
+        {"a parent hidden", [&] { parent.SetActive(false); }, false, true, true, 2},
+        {"switched off while hidden, then shown", [&] {
+             ra->enabled = false;
+             parent.SetActive(true);
+         }, false, true, true, 2},
+        {"on again", [&] { ra->enabled = true; }, true, true, true, 3},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(listed(ra), s.a);
+        EXPECT_EQ(listed(rb), s.b);
+        EXPECT_EQ(listed(rc), s.c);
+        Frames(1);
+        EXPECT_EQ(Renderer::stats().meshes, s.drawn);
+    }
+    EXPECT_EQ(MeshRenderer::enabledList().size(), 3u);
+    Destroy(b);
+    Frames(2);  // gone at the end of the first
+    EXPECT_EQ(MeshRenderer::enabledList().size(), 2u) << "a destroyed renderer leaves the list";
+    EXPECT_EQ(Renderer::stats().meshes, 2);
+
+    // the headless game: cameras counted, nothing culled or sorted
+    Renderer::drawListsWithoutGL = false;
+    Frames(1);
+    EXPECT_EQ(Renderer::stats().cameras, 1);
+    EXPECT_EQ(Renderer::stats().meshes, 0);
+    Renderer::drawListsWithoutGL = true;
 }
 
 } // namespace

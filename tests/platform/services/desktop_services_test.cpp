@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/app/application.h"
+#include "platform/content/prefs.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/services/house_advert_sdk.h"
@@ -35,8 +36,36 @@ protected:
     }
 };
 
+TEST_F(DesktopServicesTest, InterstitialsAreOffByDefaultAndAPreferenceTurnsThemOn) {
+    EXPECT_FALSE(engine::HouseAdvertOptions{}.interstitials);
+    EXPECT_FALSE(engine::HouseAdvertOptions::FromPrefs().interstitials);
+    engine::HouseAdvertSdk sdk(engine::HouseAdvertOptions::FromPrefs());
+    auto ad = sdk.CreateInterstitial("unit");
+    int loaded = 0, failed = 0;
+    ad->events.loaded = [&] { ++loaded; };
+    ad->events.failedToLoad = [&](const std::string&) { ++failed; };
+    ad->Load();
+    Seconds(2.f);
+    EXPECT_EQ(failed, 1) << "reported once, as a network with nothing to show does";
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_EQ(Panel("HouseAdvert"), nullptr);
+    // the rewarded video stays offered
+    int videoLoaded = 0;
+    sdk.rewardedVideo().events.loaded = [&] { ++videoLoaded; };
+    sdk.rewardedVideo().Load("video");
+    Seconds(1.f);
+    EXPECT_EQ(videoLoaded, 1);
+    engine::Prefs::SetInt(engine::HouseAdvertOptions::kInterstitialsPref, 1);
+    EXPECT_TRUE(engine::HouseAdvertOptions::FromPrefs().interstitials);
+    engine::Prefs::DeleteKey(engine::HouseAdvertOptions::kInterstitialsPref);
+}
+
 TEST_F(DesktopServicesTest, InterstitialClosesOnlyAfterItsCountdown) {
-    engine::HouseAdvertSdk sdk({0.3f, 3.f, 5.f});
+    engine::HouseAdvertOptions on{0.3f, 3.f, 5.f};
+    on.interstitials = true;
+    engine::HouseAdvertSdk sdk(on);
     auto ad = sdk.CreateInterstitial("unit");
     int loaded = 0, opened = 0, closed = 0;
     ad->events.loaded = [&] { ++loaded; };

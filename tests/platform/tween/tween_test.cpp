@@ -21,13 +21,8 @@ class TweenTest : public tavrin::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Tweens::KillAll();
         go = &GameObject::Create("mover");
         tr = &go->transform();
-    }
-    void TearDown() override {
-        Tweens::KillAll();
-        EngineTest::TearDown();
     }
     void Steps(int n) { Frames(n, kDt); }
     GameObject* go = nullptr;

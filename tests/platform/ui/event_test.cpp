@@ -123,6 +123,39 @@ TEST_F(EventTest, ClickGoesToTheTopButtonOnlyAndNeedsAReleaseOverIt) {
     EXPECT_EQ(lowerClicks, 1) << "with the upper one hidden the lower one takes clicks";
 }
 
+// The interface is walked once a frame: the drawing walk keeps the hit targets
+// that the next frame's pointer uses; without a pointer event nothing is hit-tested.
+TEST_F(EventTest, OneInterfaceWalkPerFrameAndAButtonDestroyedAfterDrawingIsNeverHit) {
+    GameObject& canvas = CreateCanvas();
+    Button& lower = CreateButton("lower", &canvas.transform(), "UI/White", {{300, 300}});
+    Button& upper = CreateButton("upper", &canvas.transform(), "UI/White", {{200, 200}});
+    int lowerClicks = 0, upperClicks = 0;
+    lower.onClick.AddListener([&] { ++lowerClicks; });
+    upper.onClick.AddListener([&] { ++upperClicks; });
+    Vec2 centre = PointerAt(*upper.gameObject().GetComponent<RectTransform>());
+    Frames(1);
+
+    long before = UiSystem::layoutCount();
+    Frames(10);
+    EXPECT_EQ(UiSystem::layoutCount() - before, 10) << "quiet frames";
+    before = UiSystem::layoutCount();
+    Click(centre);
+    EXPECT_EQ(UiSystem::layoutCount() - before, 2) << "a press and a release, a frame each";
+    EXPECT_EQ(upperClicks, 1);
+
+    // destroyed after the frame that drew it: the kept targets drop it
+    InputEvents::Push({InputEvent::Type::PointerDown, centre.x, Screen::height - centre.y});
+    Frames(1);
+    engine::Destroy(upper.gameObject());
+    Frames(1);
+    InputEvents::Push({InputEvent::Type::PointerUp, centre.x, Screen::height - centre.y});
+    Frames(1);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0) << "the press began on the destroyed button";
+    Click(centre);
+    EXPECT_EQ(lowerClicks, 1);
+}
+
 TEST_F(EventTest, ListenersMayRemoveThemselvesAndOthersWhileTheClickRuns) {
     GameObject& canvas = CreateCanvas();
     Button& b = CreateButton("confirm", &canvas.transform(), "UI/White", {{200, 100}});

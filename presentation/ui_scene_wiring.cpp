@@ -1,0 +1,154 @@
+#include "presentation/ui_scene_wiring.h"
+
+#include "platform/core/log.h"
+#include "presentation/loading_ui.h"
+#include "presentation/ui_scene.h"
+#include "foundation/profile_link.h"
+#include "runflow/game_guide_ui.h"
+#include "runflow/game_main_ui.h"
+#include "runflow/game_revive_ui.h"
+#include "runflow/game_success_ui.h"
+#include "runflow/game_trans_ui.h"
+#include "runflow/novice_guide_manager.h"
+#include "runflow/run_flow_links.h"
+#include "runflow/run_ui_common.h"
+#include "runflow/tavrin_scene_manager.h"
+#include "runner/run_links.h"
+#include "services/ad_helper.h"
+#include "services/audio_manger.h"
+#include "track/track_links.h"
+#include "track/track_world.h"
+#include "town/persistent_data.h"
+#include "town/slg_controller.h"
+#include "town/slg_warning_controller.h"
+#include "town/task_controller.h"
+#include "town/town_links.h"
+
+namespace tavrin {
+
+namespace {
+constexpr const char* kScene = "UIScene";
+} // namespace
+
+void WireUIScene(const UISceneOptions& options) {
+    auto& l = RunLinks::Get();
+    l.playSound = [](const std::string& n, float v) { PlayUISound(n, v); };
+    l.playMusic = [](const std::string& n, float v) {
+        if (auto* a = AudioManger::Instance) a->PlayMusic(n, v);
+    };
+    l.mainUIInit = [] {
+        if (auto* h = GameMainUI::Instance) h->Init();
+    };
+    l.mainUISetCoinNum = [](float v) {
+        if (auto* h = GameMainUI::Instance) h->SetCoinNum(v);
+    };
+    l.mainUISetScoreNum = [](float v) {
+        if (auto* h = GameMainUI::Instance) h->SetScoreNum(v);
+    };
+    l.mainUIStartUsePropTime = [](int t) {
+        if (auto* h = GameMainUI::Instance) h->StartUsePropTime(t);
+    };
+    l.mainUIStopBroleProp = [] {
+        if (auto* h = GameMainUI::Instance) h->StopBroleProp();
+    };
+    l.mainUIResetPropsImgPos = [] {
+        if (auto* h = GameMainUI::Instance) h->ResetPropsImgPos();
+    };
+    l.mainUISetScoreFactor = [] {
+        if (auto* h = GameMainUI::Instance) h->SetScoreFactor();
+    };
+    l.mainUIRemoveAllPropEffect = [] {
+        if (auto* h = GameMainUI::Instance) h->RemoveAllPropEffect();
+    };
+    l.successUIShow = [](bool best) {
+        if (auto* s = GameSuccessUI::Instance) s->Show(best);
+    };
+    l.reviveUIShow = [] {
+        if (auto* r = GameReviveUI::Instance) r->Show();
+    };
+    l.reviveUIHide = [] {
+        if (auto* r = GameReviveUI::Instance) r->Hide();
+    };
+    l.transUIShow = [] {
+        if (auto* t = GameTransUI::Instance) t->Show();
+    };
+    l.transUIHide = [] {
+        if (auto* t = GameTransUI::Instance) t->Hide();
+    };
+    l.guideInShow = [] { return NoviceGuideManager::Instance && NoviceGuideManager::Instance->GuideInShow(); };
+    l.guideTouchMove = [](int dir) {
+        if (auto* g = GameGuideUI::Instance) g->GuideTouchMove(dir);
+    };
+    auto& t = TrackLinks::Get();
+    t.inRunGuide = [] { return NoviceGuideManager::InRunGuide(); };
+    t.showBaiPing = [] {
+        if (auto* h = GameMainUI::Instance) h->ShowBaiPing();
+    };
+    t.updateBoxShow = [] {
+        if (auto* h = GameMainUI::Instance) h->UpdateBoxShow();
+    };
+    t.showMissionReward = [](int coins) {
+        if (auto* h = GameMainUI::Instance) h->ShowMissionReward(coins);
+    };
+    auto& r = RunFlowLinks::Get();
+    // TaskController: the current group (worked out from the levels when the window is not built)
+    r.getUnlockSubject = [] {
+        if (auto* tc = TaskController::Instance) return tc->GetUnlockSubject();
+        return TaskController::GroupFromLevels();
+    };
+    r.setTaskHint = [](bool show) {
+        auto* tc = TaskController::Instance;
+        if (tc && tc->XianShi && tc->XianShi->activeSelf() != show) tc->XianShi->SetActive(show);
+    };
+    // ShopController, through the town's shop window link
+    r.setShopLastUI = [](const std::string& v) {
+        CallLink(TownLinks::Get().shopSetLastUI, v);
+    };
+    // PersistentData
+    r.persistentDataExists = [] { return PersistentData::Instance != nullptr; };
+    r.setOpenBox = [] {
+        if (auto* p = PersistentData::Instance) p->openBox = true;
+    };
+    r.setOpenBuild = [] {
+        if (auto* p = PersistentData::Instance) p->openBuild = true;
+    };
+    auto& a = AdHelper::links();
+    // SLGController: the back key quits only from the town's main panel
+    a.townMainPanelFront = [] {
+        auto* sm = TavrinSceneManager::Instance;
+        auto* c = SLGController::Instance;
+        return sm && sm->UIScenObj && sm->UIScenObj->activeSelf() && (!c || c->showUI == "Main");
+    };
+    // SLGWarningController
+    a.townPopUpWarning = [](const std::string& text) {
+        if (auto* w = SLGWarningController::instance) w->OpenWarningPanel(WarningType::PopUp, text);
+    };
+    a.reviveScreenExists = [] { return GameReviveUI::Instance != nullptr; };
+    a.reviveWatchAdCallBack = [](const std::string& res) {
+        if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
+    };
+    // the road and the items; without the track the runner lays its straight test road
+    if (options.track) TrackWorld::InstallLinks();
+}
+
+int ReportUIScene() {
+    int missing = 0;
+    // parts that are not built yet: said on a debug line, anything else missing is a warning
+    missing += RunLinks::Get().ReportMissing(kScene, {"addDailyNums", "mainUISetPause", "changeSubjectLight",
+                                                      "placeWeather", "runEvent", "pickupEvent"});
+    missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
+    missing += RunFlowLinks::Get().ReportMissing(
+        kScene, {"dailyMissionExists", "dailyMissionRemaining", "dailyNumsByType", "checkShowYuLu", "scoreUpgradeHint"});
+    missing += AdHelper::links().ReportMissing(kScene);
+    // the windows and the town hero other folders build
+    missing += TownLinks::Get().ReportMissing(
+        kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
+                 "treasureBoxWindowShow", "treasureBoxWindowHide", "treasureBoxWindowShown",
+                 "treasureBoxWindowSetNeedNum", "shopShow", "shopSetLastUITag", "shopSetLastUI", "settingWindowInit",
+                 "settingWindowShow", "dailyMissionWindowShow", "dailyMissionWindowHide", "dailyMissionWindowShown",
+                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+    missing += ProfileLink::Get().ReportMissing(kScene);
+    return missing;
+}
+
+} // namespace tavrin

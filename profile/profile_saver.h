@@ -1,0 +1,52 @@
+#pragma once
+// Writes snapshots of the profile on a thread of its own, so a save point costs
+// the frame only the capture. The latest snapshot wins (one not yet started is
+// replaced), writes never overlap, and Flush waits until what was submitted is
+// on disk. Results come back to the thread that asks (the main one).
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tavrin {
+
+class ProfileSaver {
+public:
+    // Writes one snapshot; throws on failure. Runs on the saver thread.
+    using WriteFn = std::function<void(const std::string& snapshot)>;
+    explicit ProfileSaver(WriteFn write);
+    // Waits for the last write, then stops the thread.
+    ~ProfileSaver();
+    ProfileSaver(const ProfileSaver&) = delete;
+    ProfileSaver& operator=(const ProfileSaver&) = delete;
+
+    void Submit(std::string snapshot);
+    // Returns once every submitted snapshot is written or replaced by a later one that is.
+    void Flush();
+
+    // What the writes finished since the last call told: whether any finished, and the
+    // error of the latest one (empty when it worked).
+    struct Outcome {
+        bool finished = false;
+        std::string error;
+    };
+    Outcome TakeOutcome();
+
+    // snapshots whose write finished (worked or not), and those replaced before theirs began
+    long written() const;
+    long replaced() const;
+
+private:
+    void Loop();
+    WriteFn write_;
+    mutable std::mutex m_;
+    std::condition_variable wake_, idle_;
+    std::string pending_;
+    bool hasPending_ = false, writing_ = false, stop_ = false;
+    Outcome outcome_;
+    long written_ = 0, replaced_ = 0;
+    std::thread thread_;
+};
+
+} // namespace tavrin

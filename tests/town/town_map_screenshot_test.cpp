@@ -1,0 +1,253 @@
+// Pictures of the town map in a real window, checked by their pixels. With a
+// display the TownMapScreenTest cases run directly; without one, TownMapUnderXvfb
+// re-runs them under xvfb-run when it is installed (and skips otherwise). The
+// PNGs are kept in $TAVRIN_SHOT_DIR (default: the temp folder's tavrin-town-shots);
+// TAVRIN_TOWN_GALLERY=1 also writes every look of every building for a designer's eye.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/input_events.h"
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_host.h"
+#include "tests/support/engine_fixture.h"
+#include "town/town_map.h"
+#include "town/town_map_layout.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using glm::vec2;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // mean colour of a window rectangle
+    Rgb Mean(int x0, int y0, int x1, int y1) const {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                Rgb c = at(x, y);
+                r += c.r, g += c.g, b += c.b, ++n;
+            }
+        if (!n) return {0, 0, 0};
+        return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    }
+    int Count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool Grassy(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
+bool Asphalt(Rgb c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 18 && c.r > 80 && c.r < 140; }
+bool Watery(Rgb c) { return c.b > c.r + 60 && c.b > 150; }
+bool Greyish(Rgb c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 24 && c.r < 170; }
+
+fs::path ShotDir() {
+    const char* d = std::getenv("TAVRIN_SHOT_DIR");
+    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "tavrin-town-shots";
+    fs::create_directories(p);
+    return p;
+}
+
+class TownMapScreenTest : public testing::EngineTest {
+protected:
+    std::unique_ptr<engine::SdlHost> host_;
+    TownMapObjects map;
+    engine::Camera* cam = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        try {
+            engine::SdlHostOptions o;
+            o.vsync = false;
+            host_ = std::make_unique<engine::SdlHost>(o);
+        } catch (const engine::DisplayUnavailable& e) {
+            GTEST_SKIP() << "no display: " << e.what();
+        }
+        if (const char* marker = std::getenv("TAVRIN_SHOT_MARKER")) std::ofstream(marker) << "window opened\n";
+        host_->PumpEvents();
+        engine::InputEvents::Clear();
+        app().headless = false;
+        auto& camGo = scene().CreateObject("TownCamera");
+        cam = &camGo.AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->backgroundColor = engine::Color::FromHex(0x9ad7f5);
+        map = BuildTownMap(scene(), nullptr);
+        Look(TownMapLayout::Get().startCamera, TownMapLayout::Get().startOrthoSize);
+    }
+    void TearDown() override {
+        app().Shutdown();
+        host_.reset();
+        EngineTest::TearDown();
+    }
+    void Look(vec2 at, float size) {
+        cam->transform().set_position({at.x, at.y, -10});
+        cam->orthographicSize = size;
+    }
+    void SetLevel(int building, int level) {
+        for (int lv = 0; lv < 5; ++lv) map.buildings[building - 1].looks[lv]->SetActive(lv == level);
+    }
+    Picture Shot(const std::string& name) {
+        for (int i = 0; i < 2; ++i) {
+            host_->PumpEvents();
+            app().Frame(1.f / 60.f);
+            host_->Present();
+        }
+        Picture p;
+        EXPECT_TRUE(engine::Screenshot::Capture(p.w, p.h, p.px));
+        fs::path file = ShotDir() / name;
+        EXPECT_TRUE(engine::Screenshot::Save(file.string())) << file;
+        return p;
+    }
+    // window pixel (top row 0) of a world point
+    glm::ivec2 Px(vec2 w) const {
+        auto s = cam->WorldToScreenPoint({w.x, w.y, 0});
+        return {static_cast<int>(s.x), engine::Screen::height - 1 - static_cast<int>(s.y)};
+    }
+};
+
+TEST_F(TownMapScreenTest, StartViewShowsStreetsGrassAndEmptyLots) {
+    Picture p = Shot("town_start.png");
+    ASSERT_EQ(p.w, 405);
+    ASSERT_EQ(p.h, 720);
+    // no void: the map fills the whole window
+    EXPECT_EQ(p.Count(0, 0, p.w, p.h, [](Rgb c) { return c.r == 0x9a && c.g == 0xd7 && c.b == 0xf5; }), 0);
+    EXPECT_GT(p.Count(0, 0, p.w, p.h, Grassy), p.w * p.h / 20);
+    EXPECT_GT(p.Count(0, 0, p.w, p.h, Asphalt), p.w * p.h / 30);
+    // the camera stands on building 1's pavement: light tiles under it
+    Rgb pave = p.Mean(195, 352, 210, 367);
+    EXPECT_GT(pave.r, 190);
+    EXPECT_GT(pave.g, 175);
+    EXPECT_LT(pave.b, pave.r);
+}
+
+TEST_F(TownMapScreenTest, FinishedBuildingStandsOutFromTheEmptyLot) {
+    const TownPlot& plot = TownMapLayout::Get().plots[0];
+    Look(plot.center + vec2(0, 0.6f), 2.5f);
+    Picture empty = Shot("town_cafe_0.png");
+    SetLevel(1, 4);
+    Picture done = Shot("town_cafe_4.png");
+    auto c = Px(plot.center + vec2(0, 0.6f));
+    Rgb a = empty.Mean(c.x - 60, c.y - 60, c.x + 60, c.y + 60), b = done.Mean(c.x - 60, c.y - 60, c.x + 60, c.y + 60);
+    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 40) << "the walls and roof cover the lot";
+    // the café's red roof
+    EXPECT_GT(done.Count(c.x - 100, c.y - 120, c.x + 100, c.y + 40, [](Rgb q) { return q.r > 170 && q.g < 120 && q.b < 90; }), 400);
+    // each level looks different from the one before
+    Picture prev = empty;
+    for (int lv = 1; lv <= 4; ++lv) {
+        SetLevel(1, lv);
+        Picture now = Shot("town_cafe_step" + std::to_string(lv) + ".png");
+        int changed = 0;
+        for (int y = c.y - 150; y < c.y + 80; y += 2)
+            for (int x = c.x - 110; x < c.x + 110; x += 2) {
+                Rgb u = prev.at(x, y), v = now.at(x, y);
+                if (std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) > 60) ++changed;
+            }
+        EXPECT_GT(changed, 600) << "level " << lv;
+        prev = now;
+    }
+}
+
+TEST_F(TownMapScreenTest, LockedGroupIsGreyedAndTheHintShows) {
+    const TownPlot& plot = TownMapLayout::Get().plots[3];
+    Look(plot.center + vec2(0, 0.5f), 2.5f);
+    Picture before = Shot("town_unlocked.png");
+    map.buildings[3].lockBadge->SetActive(true);
+    Picture locked = Shot("town_locked.png");
+    auto c = Px(plot.center);
+    int greyBefore = before.Count(c.x - 80, c.y - 30, c.x + 80, c.y + 30, Greyish);
+    int greyAfter = locked.Count(c.x - 80, c.y - 30, c.x + 80, c.y + 30, Greyish);
+    EXPECT_GT(greyAfter, greyBefore + 1500);
+    map.buildings[3].lockBadge->SetActive(false);
+    map.buildings[3].hintBadge->SetActive(true);
+    Picture hint = Shot("town_hint.png");
+    auto top = Px(plot.center + vec2(0, 1.2f));
+    EXPECT_GT(hint.Count(top.x - 60, top.y - 80, top.x + 60, top.y + 60, [](Rgb q) { return q.g > 170 && q.r < 140 && q.b < 140; }), 300)
+        << "a green badge over the plot";
+}
+
+TEST_F(TownMapScreenTest, WholeTownAtMixedLevels) {
+    for (int b = 1; b <= 12; ++b) SetLevel(b, (b * 3) % 5);
+    Look({0, 0.6f}, TownMapLayout::Get().maxOrthoSize);
+    Picture p = Shot("town_overview.png");
+    EXPECT_GT(p.Count(0, 0, p.w, p.h, Grassy), p.w * p.h / 8);
+    // the river at the top of the map
+    Look({0, TownMapLayout::Get().max.y - 3.6f}, 3.6f);
+    Picture top = Shot("town_river.png");
+    EXPECT_GT(top.Count(0, 0, top.w, top.h, Watery), top.w * top.h / 15);
+    if (const char* g = std::getenv("TAVRIN_TOWN_GALLERY"); g && *g == '1') {
+        for (int lv = 0; lv <= 4; ++lv) {
+            for (int b = 1; b <= 12; ++b) SetLevel(b, lv);
+            Look({0, 0.3f}, 6.f);
+            Shot("gallery_all_" + std::to_string(lv) + ".png");
+            for (int g4 = 0; g4 < 4; ++g4) {
+                vec2 c = TownMapLayout::Get().plots[g4 * 3].center;
+                Look(c + vec2(0, 1.0f), 2.6f);
+                Shot("gallery_group" + std::to_string(g4 + 1) + "_level" + std::to_string(lv) + ".png");
+            }
+        }
+        map.levelupEffect->SetActive(true);
+        Look(map.levelupEffect->transform().position(), 2.f);
+        Shot("gallery_effect.png");
+    }
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(TownMapUnderXvfb, TakesThePictures) {
+    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) GTEST_SKIP() << "a display is present: the TownMapScreenTest cases run directly";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testing::TempDir dir;
+    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    // a start number of our own, so neighbours running at the same time look for free displays elsewhere
+    std::string first = std::to_string(200 + getpid() % 700);
+    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first + " -s '-screen 0 1200x1600x24 -noreset' '" + exe +
+                      "' --gtest_filter='TownMapScreenTest.*' > '" + log.string() + "' 2>&1";
+    // xvfb-run -a can lose the race for a display number to a neighbour starting at the same moment
+    int rc = 0;
+    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
+        if (attempt) std::system("sleep 1");
+        rc = std::system(cmd.c_str());
+    }
+    std::string out = ReadAll(log);
+    // the child's own summary must not read as this test's result
+    for (size_t at; (at = out.find("[  SKIPPED ]")) != std::string::npos;) out.replace(at, 12, "[ (skipped) ]");
+    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tavrin

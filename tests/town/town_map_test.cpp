@@ -1,0 +1,156 @@
+// The town map built in a headless scene: names, looks, colliders, badges and
+// the animations of the construction effect and the score pop.
+#include <gtest/gtest.h>
+
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "tests/support/engine_fixture.h"
+#include "town/town_map.h"
+#include "town/town_map_layout.h"
+
+namespace tavrin {
+namespace {
+
+using engine::GameObject;
+using glm::vec2;
+
+class TownMapTest : public testing::EngineTest {
+protected:
+    TownMapObjects map;
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto& parent = scene().CreateObject("UIRoot");
+        map = BuildTownMap(scene(), &parent.transform());
+        Frames(1);
+    }
+    static vec2 XY(engine::Transform& t) { return {t.position().x, t.position().y}; }
+};
+
+TEST_F(TownMapTest, ObjectsCarryTheNamesTheTownLooksFor) {
+    ASSERT_NE(map.mapRoot, nullptr);
+    EXPECT_EQ(map.mapRoot->name(), "TownMap");
+    EXPECT_EQ(map.mapRoot->transform().parent()->gameObject().name(), "UIRoot");
+    for (int i = 0; i < 12; ++i) {
+        const auto& b = map.buildings[i];
+        const TownPlot& plot = TownMapLayout::Get().plots[i];
+        ASSERT_NE(b.root, nullptr);
+        EXPECT_EQ(b.root->name(), "Building" + std::to_string(i + 1));
+        EXPECT_EQ(b.root->tag(), "SLGBuilding");
+        EXPECT_EQ(b.root->transform().parent(), &map.mapRoot->transform());
+        int active = 0;
+        for (int lv = 0; lv < 5; ++lv) {
+            ASSERT_NE(b.looks[lv], nullptr);
+            EXPECT_EQ(b.looks[lv]->name(), "Level" + std::to_string(lv));
+            EXPECT_EQ(b.looks[lv]->transform().parent(), &b.root->transform());
+            auto* sr = b.looks[lv]->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sr, nullptr);
+            ASSERT_NE(sr->sprite, nullptr);
+            EXPECT_FALSE(sr->sprite->placeholder);
+            if (b.looks[lv]->activeSelf()) ++active;
+        }
+        EXPECT_EQ(active, 1);
+        EXPECT_TRUE(b.looks[0]->activeSelf()) << "a new map shows the empty lots";
+        ASSERT_NE(b.navPoint, nullptr);
+        EXPECT_EQ(b.navPoint->gameObject().name(), "NavPoint");
+        EXPECT_NEAR(glm::length(XY(*b.navPoint) - plot.navPoint), 0, 1e-4f);
+        ASSERT_NE(b.pivot, nullptr);
+        ASSERT_NE(b.lockBadge, nullptr);
+        ASSERT_NE(b.hintBadge, nullptr);
+        EXPECT_EQ(b.lockBadge->name(), "LockBadge");
+        EXPECT_EQ(b.hintBadge->name(), "HintBadge");
+        EXPECT_FALSE(b.lockBadge->activeSelf());
+        EXPECT_FALSE(b.hintBadge->activeSelf());
+    }
+    ASSERT_NE(map.levelupEffect, nullptr);
+    EXPECT_EQ(map.levelupEffect->name(), "LevelupEffect");
+    EXPECT_FALSE(map.levelupEffect->activeSelf());
+    ASSERT_NE(map.cats, nullptr);
+    EXPECT_EQ(map.cats->name(), "Cats");
+    EXPECT_GE(map.cats->transform().childCount(), 3);
+    ASSERT_NE(map.jifen, nullptr);
+    EXPECT_EQ(map.jifen->name(), "jifen");
+    EXPECT_EQ(scene().Find("UIRoot/TownMap/Building7/Level0"), map.buildings[6].looks[0]);
+}
+
+TEST_F(TownMapTest, ATapOnAPlotOrItsBuildingHitsThatBuildingOnly) {
+    for (int i = 0; i < 12; ++i) {
+        const TownPlot& plot = TownMapLayout::Get().plots[i];
+        auto hits = engine::Physics2D::OverlapPointAll(plot.center);
+        ASSERT_EQ(hits.size(), 1u) << "building " << i + 1;
+        EXPECT_EQ(&hits[0]->gameObject(), map.buildings[i].root);
+        // the front corner of the plot and a point on the walls above it
+        EXPECT_FALSE(engine::Physics2D::OverlapPointAll(plot.footprint[0] + vec2(0, 0.05f)).empty());
+        auto high = engine::Physics2D::OverlapPointAll(plot.center + vec2(0, 0.5f));
+        bool found = false;
+        for (auto* c : high) found |= &c->gameObject() == map.buildings[i].root;
+        EXPECT_TRUE(found) << "building " << i + 1;
+        // the street in front is no building
+        EXPECT_TRUE(engine::Physics2D::OverlapPointAll(plot.navPoint).empty()) << "building " << i + 1;
+    }
+}
+
+TEST_F(TownMapTest, FinishedLooksHaveMovingParts) {
+    // every finished building has a little life; the moving parts move while shown
+    for (int i = 0; i < 12; ++i) {
+        auto& look = *map.buildings[i].looks[4];
+        EXPECT_GT(look.transform().childCount(), 0) << "building " << i + 1;
+    }
+    auto& cafe = map.buildings[0];
+    cafe.looks[0]->SetActive(false);
+    cafe.looks[4]->SetActive(true);
+    auto& puff = cafe.looks[4]->transform().GetChild(0);
+    Frames(1);
+    auto p0 = puff.localPosition();
+    auto s0 = puff.localScale();
+    Frames(20);
+    EXPECT_GT(glm::length(puff.localPosition() - p0) + glm::length(puff.localScale() - s0), 0.01f);
+}
+
+TEST_F(TownMapTest, ConstructionEffectAnimatesWhileShown) {
+    auto* hammer = map.levelupEffect->transform().Find("Hammer");
+    auto* dust = map.levelupEffect->transform().Find("Dust0");
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_NE(dust, nullptr);
+    map.levelupEffect->SetActive(true);
+    Frames(2);
+    float a0 = hammer->localEulerAngles().z;
+    auto d0 = dust->localPosition();
+    Frames(9);
+    EXPECT_GT(std::abs(hammer->localEulerAngles().z - a0), 1.f);
+    EXPECT_GT(glm::length(dust->localPosition() - d0), 0.005f);
+    // hidden, it stands still
+    map.levelupEffect->SetActive(false);
+    auto d1 = dust->localPosition();
+    Frames(10);
+    EXPECT_EQ(dust->localPosition(), d1);
+}
+
+TEST_F(TownMapTest, ScorePopPlaysAndFadesBack) {
+    auto* anim = map.jifen->GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->HasState("jifen_1"));
+    auto* star = map.jifen->transform().Find("Star");
+    ASSERT_NE(star, nullptr);
+    auto* sr = star->gameObject().GetComponent<engine::SpriteRenderer>();
+    Frames(3);
+    EXPECT_LT(sr->color.a, 0.01f) << "nothing shows until the score rises";
+    anim->Play("jifen_1");
+    Frames(18);  // 0.3 s
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("jifen_1"));
+    EXPECT_GT(sr->color.a, 0.9f);
+    EXPECT_GT(star->localPosition().y, 0.2f);
+    EXPECT_GT(star->localScale().x, 0.8f);
+    Frames(60);  // past the end
+    EXPECT_FALSE(anim->GetCurrentAnimatorStateInfo(0).IsName("jifen_1"));
+    EXPECT_LT(sr->color.a, 0.01f);
+    // it plays again
+    anim->Play("jifen_1");
+    Frames(12);
+    EXPECT_GT(sr->color.a, 0.9f);
+}
+
+}  // namespace
+}  // namespace tavrin
