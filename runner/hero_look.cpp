@@ -35,6 +35,15 @@ void HeroLook::LateUpdate() {
     const float dt = engine::Time::deltaTime;
     const Vec3 lp = transform().localPosition();
 
+    // what a script can see: which effect objects are on
+    if (shieldBubble) {
+        bool shielded = pc.m_broleState || pc.isProtectShield;
+        if (shieldBubble->activeSelf() != shielded) shieldBubble->SetActive(shielded);
+    }
+    if (pc.getCoin && pc.getCoin->activeSelf() && coinSparkle && !coinSparkle->isAlive()) pc.getCoin->SetActive(false);
+    // the rest is only seen: a headless game skips it
+    if (!engine::Renderer::hasGL()) return;
+
     // shadow: on the level the hero runs on, smaller and fainter the higher it is
     if (shadow) {
         float height = std::max(0.f, lp.y - pc.curRoadHeight);
@@ -52,9 +61,7 @@ void HeroLook::LateUpdate() {
     }
 
     if (shieldBubble) {
-        bool shielded = pc.m_broleState || pc.isProtectShield;
-        if (shieldBubble->activeSelf() != shielded) shieldBubble->SetActive(shielded);
-        if (shielded) {
+        if (shieldBubble->activeSelf()) {
             float w = 1.f + 0.03f * std::sin(now * 6.f);
             shieldBubble->transform().set_localScale(Vec3(1.55f * w, 1.5f / w, 1.6f * w));
         }
@@ -82,8 +89,6 @@ void HeroLook::LateUpdate() {
             badgeStar->set_localPosition(Vec3(0, 1.75f + 0.06f * std::sin(now * 3.f), 0.1f));
         }
     }
-
-    if (pc.getCoin && pc.getCoin->activeSelf() && coinSparkle && !coinSparkle->isAlive()) pc.getCoin->SetActive(false);
 
     if (dizzyStars && pc.dizzTrans && pc.dizzTrans->activeSelf())
         dizzyStars->set_localEulerAngles(Vec3(0, now * 300.f, 0));

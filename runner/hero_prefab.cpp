@@ -16,6 +16,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "runner/hero_look.h"
 #include "runner/player_action_root.h"
@@ -45,10 +46,10 @@ const Vec3 kHeadRest(0, 0.44f, 0.2f);
 // Smooth meshes for the figure: rounder than the shared low-poly primitives.
 std::shared_ptr<Mesh> FigureMesh(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Sphere: return Mesh::Sphere(16, 10);
-    case PrimitiveType::Capsule: return Mesh::Capsule(14, 8);
-    case PrimitiveType::Cylinder: return Mesh::Cylinder(14);
-    case PrimitiveType::Cone: return Mesh::Cone(14);
+    case PrimitiveType::Sphere: return Mesh::Sphere(14, 9);
+    case PrimitiveType::Capsule: return Mesh::Capsule(12, 8);
+    case PrimitiveType::Cylinder: return Mesh::Cylinder(12);
+    case PrimitiveType::Cone: return Mesh::Cone(12);
     default: return engine::PrimitiveMesh(type);
     }
 }
@@ -381,15 +382,20 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
     for (int i = 0; i < 4; ++i) SetLeg(rig, i, cur.legs[i]);
     if (rig.head) {
         // in a roll the body turns like a wheel under a head that stays level
-        rig.head->set_localPosition(spin != 0 ? engine::mathf::EulerToQuat(Vec3(-spin, 0, 0)) * kHeadRest : kHeadRest);
+        if (spin != 0 || rig.headMoved) rig.head->set_localPosition(engine::mathf::EulerToQuat(Vec3(-spin, 0, 0)) * kHeadRest);
+        rig.headMoved = spin != 0;
         rig.head->set_localEulerAngles(Vec3(cur.head - spin, 0, cur.headRoll));
     }
+    // ears, blinks and the tail are only seen: a headless game skips them
+    if (!engine::Renderer::hasGL()) return;
     for (int i = 0; i < 2; ++i)
         if (rig.ears[i]) rig.ears[i]->set_localEulerAngles(Vec3(-8.f + cur.ears, 0, (i == 0 ? 22.f : -22.f)));
     // blinks now and then
     if (rig.eyes[0]) {
-        float b = std::fmod(clock, 3.7f) < 0.12f ? 0.15f : 1.f;
-        for (auto* e : rig.eyes) e->set_localScale(Vec3(1, b, 1));
+        bool shut = std::fmod(clock, 3.7f) < 0.12f;
+        if (shut != rig.blinking)
+            for (auto* e : rig.eyes) e->set_localScale(Vec3(1, shut ? 0.15f : 1.f, 1));
+        rig.blinking = shut;
     }
 
     // tail: each segment springs after its target, pushed by the body's own motion

@@ -48,9 +48,22 @@ Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
 GameObject& Node(const char* name, Transform* parent) { return GameObject::Create(name, parent); }
 
+// Lean round meshes for the road's many parts: the vertices are worked on the
+// processor in a software-drawn frame, and smooth normals keep few faces round.
+std::shared_ptr<engine::Mesh> LeanMesh(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Sphere: return engine::Mesh::Sphere(10, 6);
+    case PrimitiveType::Capsule: return engine::Mesh::Capsule(8, 6);
+    case PrimitiveType::Cylinder: return engine::Mesh::Cylinder(10);
+    case PrimitiveType::Cone: return engine::Mesh::Cone(8);
+    default: return engine::PrimitiveMesh(type);
+    }
+}
+
 GameObject& Vis(PrimitiveType type, const char* name, Transform& parent, Color c, Vec3 pos, Vec3 scale,
                 Vec3 euler = Vec3(0)) {
     auto& go = engine::CreatePrimitive(type, name, &parent, c);
+    go.GetComponent<engine::MeshRenderer>()->mesh = LeanMesh(type);
     go.transform().set_localPosition(pos);
     go.transform().set_localScale(scale);
     if (euler != Vec3(0)) go.transform().set_localEulerAngles(euler);

@@ -598,10 +598,8 @@ private:
             GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            if (t->repeat && t->linearFilter) {
-                glGenerateMipmap(GL_TEXTURE_2D);  // tiled far away: no shimmer
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            }
+            // no mipmaps: filtering between them costs a processor-drawn frame several times
+            // the whole scene; the ground textures are soft and the fog hides the distance
             t->uploadedVersion = t->version;
         }
         return t->glId;

@@ -83,7 +83,7 @@ protected:
     void StartRun(int theme) {
         LoadUIScene();
         run().roadSubject = theme;  // the theme survives resets, so the run is laid in it
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
     }
     engine::Transform& Part(const char* path) {
         auto* t = hero().transform().Find(path);

@@ -31,15 +31,24 @@ protected:
             if (Part(e).activeSelf()) on.push_back(e);
         return on;
     }
+    // the effects of the power-ups running now
+    std::vector<std::string> Running() {
+        std::vector<std::string> on;
+        if (hero().doubleCoin || run().doubleScoreFactor > 1) on.push_back("DoubleEffect");
+        if (hero().m_magnetState) on.push_back("MagnetEffect");
+        if (hero().m_broleState || hero().isProtectShield) on.push_back("ShieldBubble");
+        if (hero().m_magnetState) on.push_back("Model/manget");
+        return on;
+    }
     void StartRun() {
         LoadUIScene();
-        Press(ButtonAt(*ui().townRoot, "Go"));
+        StartRunFromTown();
         ASSERT_TRUE(UntilRunning());
     }
     void GiveUp() {
-        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/Pause"));
+        Press(ButtonAt(*ui().runRoot, "RunUI/GameMainUI/PauseBtnClicked"));
         ASSERT_TRUE(GamePauseUI::Instance->isShowing());
-        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/GiveUp"));
+        Press(ButtonAt(GamePauseUI::Instance->gameObject(), "Card/QuitBtnClicked"));
         Seconds(0.6f);
         ASSERT_TRUE(GameSuccessUI::Instance->isShowing());
     }
@@ -79,7 +88,8 @@ TEST_F(RunLookTest, EachEffectGoesWhenItsPowerUpEnds) {
     EXPECT_GT(Part("Model/feiji").transform().localScale().x, 0.9f) << "grown in by now";
     Seconds(16.f);
     EXPECT_EQ(hero().playerState, PlayerState_Run);
-    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    // the road may have handed out a power-up since: its effect, and nothing else
+    EXPECT_EQ(Shown(), Running());
 }
 
 TEST_F(RunLookTest, NothingIsLeftOnTheHeroAfterAGiveUpOrADeath) {
@@ -109,7 +119,7 @@ TEST_F(RunLookTest, NothingIsLeftOnTheHeroAfterAGiveUpOrADeath) {
         EXPECT_EQ(Shown(), std::vector<std::string>{}) << "at the end of the run";
         // and the next run starts bare
         if (h != "death with power-ups") {
-            Press(ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/Restart"));
+            Press(ButtonAt(GameSuccessUI::Instance->gameObject(), "Card/Buttons/ClickRestartBtn"));
             ASSERT_TRUE(UntilRunning());
             Frames(2);
             EXPECT_EQ(Shown(), std::vector<std::string>{}) << "in the next run";
