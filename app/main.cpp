@@ -9,9 +9,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include "app/content_check.h"
+#include "foundation/date_time.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
 #include "platform/content/data_folder_lock.h"
@@ -21,12 +23,14 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_host.h"
+#include "platform/audio/audio_library.h"
 #include "platform/audio/audio_toolkit.h"
 #include "platform/input/input.h"
 #include "profile/new_player_data.h"
 #include "profile/profile_boot.h"
 #include "platform/input/scripted_input.h"
 #include "presentation/game_scenes.h"
+#include "services/game_sounds.h"
 #include "runner/run_trace.h"
 #include "track/track_world.h"
 
@@ -50,6 +54,8 @@ void PrintHelp() {
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
                  "  --stats            at exit print one JSON object of frame figures to stdout\n"
                  "  --paced            headless: keep real time between frames (1/dt per second)\n"
+                 "  --now \"YYYY-MM-DD HH:MM:SS\"  start the local clock there; it runs with the frames\n"
+                 "                     (a scripted run can cross 20:00 or midnight)\n"
                  "  --help             this text\n";
 }
 
@@ -121,6 +127,15 @@ std::string NonEmpty(const std::string& opt, const std::string& v, const char* w
     return v;
 }
 
+// Exactly "YYYY-MM-DD HH:MM:SS", a moment that exists.
+tavrin::DateTime LocalTime(const std::string& opt, const std::string& v) {
+    auto d = v.size() == 19 && v[4] == '-' && v[7] == '-' && v[10] == ' ' && v[13] == ':' && v[16] == ':'
+                 ? tavrin::DateTime::TryParse(v)
+                 : std::nullopt;
+    if (!d) throw BadValue("bad value for " + opt + ": " + Quoted(v) + " (a local time \"YYYY-MM-DD HH:MM:SS\")");
+    return *d;
+}
+
 // Returns -1 to go on, else the exit code. Every value is checked whole, before anything runs.
 int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -145,6 +160,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--bot") o.bot = o.startRun = true;
             else if (a == "--stats") o.stats = true;
             else if (a == "--paced") o.paced = true;
+            else if (a == "--now") tavrin::DateTime::StartClockAt(LocalTime(a, next("a date and time")));
             else {
                 std::cerr << "tavrin: unknown option " << Quoted(a) << " (see --help)\n";
                 return 2;
@@ -160,6 +176,7 @@ int Parse(int argc, char** argv, Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::FrameStats::MarkLaunch();
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc >= 0) return rc;
     // One game per data folder: a second one would overwrite the first one's progress.
@@ -214,14 +231,15 @@ int main(int argc, char** argv) {
         try {
             script = engine::ScriptedInput::Load(opt.inputPath);
         } catch (const std::exception& e) {
+            // a script that cannot be read or parsed is a bad --input value
             std::cerr << "tavrin: " << e.what() << "\n";
-            return 1;
+            return 2;
         }
     }
     tavrin::RunTrace trace;
     if (!opt.tracePath.empty() && !trace.Open(opt.tracePath)) {
         std::cerr << "tavrin: cannot write the trace " << opt.tracePath << "\n";
-        return 1;
+        return 2;
     }
 
     // the profile is read (and written at first launch) before the first frame
@@ -237,6 +255,12 @@ int main(int argc, char** argv) {
     scenes.ui.developerKeys = opt.dev;
     scenes.ui.startRun = opt.startRun;
     tavrin::RegisterGameScenes(scenes);
+    // sounds come from the data folder once a launch has rendered them
+    engine::AudioLibrary::SetCacheFile(tavrin::GameSounds::kCacheFile);
+    // a launch straight into a run builds its scene on this thread: the sounds are read
+    // or rendered beside it, not before it
+    std::thread sounds;
+    if (opt.startRun) sounds = std::thread([] { engine::AudioLibrary::Entries(); });
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial
         auto& profile = tavrin::NewPlayerData::Instance();
@@ -275,7 +299,8 @@ int main(int argc, char** argv) {
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
-        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us";
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us; first frame "
+                                                << engine::FrameStats::Summarise().launchToFirstFrameMs << " ms after launch";
     }
     // the scene goes before the window that shows it
     app.Shutdown();
@@ -288,5 +313,6 @@ int main(int argc, char** argv) {
     }
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
+    if (sounds.joinable()) sounds.join();
     return rc;
 }

@@ -71,6 +71,7 @@ void BM_BuildTownMap(benchmark::State& state) {
         auto map = BuildTownMap(*app.activeScene(), nullptr);
         benchmark::DoNotOptimize(map.mapRoot);
     }
+    state.counters["objects"] = static_cast<double>(app.activeScene()->objectCount());
 }
 BENCHMARK(BM_BuildTownMap)->Unit(benchmark::kMillisecond);
 

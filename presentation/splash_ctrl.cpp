@@ -3,7 +3,9 @@
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "presentation/intro_clip_player.h"
 
@@ -12,7 +14,12 @@ namespace tavrin {
 using engine::LogLevel;
 using engine::LogLine;
 
+void FollowAlpha::LateUpdate() {
+    if (source && group) group->alpha = source->color.a;
+}
+
 void SplashCtrl::Start() {
+    engine::Input::Install();  // taps and keys skip ahead
     if (!m_videoPlayer) return;
     m_videoPlayer->isLooping = true;
     m_videoPlayer->loopPointReached = [this] {
@@ -34,7 +41,37 @@ void SplashCtrl::Start() {
     m_videoPlayer->Play();
 }
 
+void SplashCtrl::Update() {
+    // a real tap or key (not a swipe played from keys) skips ahead
+    for (const auto& fe : engine::Input::frameEvents()) {
+        if (fe.synthetic) continue;
+        using T = engine::InputEvent::Type;
+        if (fe.event.type == T::KeyDown || (fe.event.type == T::PointerDown && fe.event.button == 1)) {
+            Skip();
+            return;
+        }
+    }
+}
+
+void SplashCtrl::Skip() {
+    if (m_splashShown) {
+        m_skipFade = true;
+        return;
+    }
+    // a skip ends the clip at once, as its end would after the pause
+    if (m_videoPlayer) {
+        m_videoPlayer->Stop();
+        m_videoPlayer->loopPointReached = nullptr;
+        m_videoPlayer->errorReceived = nullptr;
+    }
+    CancelInvoke("StrarImgSplash");
+    LogLine(LogLevel::Info) << "intro skipped";
+    StrarImgSplash();
+}
+
 void SplashCtrl::StrarImgSplash() {
+    if (m_splashShown) return;
+    m_splashShown = true;
     LogLine(LogLevel::Info) << "1234显示闪屏";
     if (m_imgSplashImg) m_imgSplashImg->color = engine::Color(1, 1, 1, 0);
     if (m_imgSplash) m_imgSplash->SetActive(true);
@@ -44,7 +81,7 @@ void SplashCtrl::StrarImgSplash() {
 engine::Routine SplashCtrl::Fade() {
     float a = 0;
     while (a < 1) {
-        a += 0.8f * engine::Time::deltaTime;
+        a = m_skipFade ? 1.f : a + 0.8f * engine::Time::deltaTime;
         if (m_imgSplashImg) m_imgSplashImg->color.a = std::min(a, 1.f);
         co_await engine::NextFrame{};
     }

@@ -1,6 +1,12 @@
 #include "presentation/ui_scene.h"
 
+#include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "foundation/pay_data.h"
+#include "rewards/box_script.h"
+#include "rewards/daily_mission_ui.h"
+#include "rewards/rewards_scene.h"
+#include "rewards/tb_window_controller.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -12,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/services/android_side.h"
 #include "platform/services/sandbox_store.h"
+#include "platform/services/service_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -43,6 +50,7 @@
 #include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/slg_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
@@ -63,6 +71,9 @@ namespace ui = engine::ui;
 using ui::TextAnchor;
 
 namespace {
+
+// a text of the player's language
+std::string Tx(LanguageId id) { return LanguageData::Instance().GetLanguageById(id); }
 
 // palette of the run panels
 const Color kInk = Color::FromHex(0x4a3320);
@@ -365,7 +376,7 @@ GameTransUI& BuildTrans(Transform& canvas) {
         auto& dim = Img("Dim", &variant.transform(), "", {10, 10}, {0, 0}, Color(0, 0, 0, 0.35f));
         dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
         dim.raycastTarget = false;
-        HudLabel("Ready", &variant.transform(), "Get ready!", v == 0 ? 72 : 80, {700, 140}, {0, v == 0 ? 120.f : 200.f});
+        HudLabel("Ready", &variant.transform(), Tx(kGetReadyText), v == 0 ? 72 : 80, {700, 140}, {0, v == 0 ? 120.f : 200.f});
         variant.SetActive(false);
     }
     return root.AddComponent<GameTransUI>();
@@ -375,7 +386,7 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     auto& root = Panel("GameSuccessUI", &canvas);
     Transform& card = Modal(root, {680, 1180});
     auto& role = Img("SuccessRole", &card, "CharacterIcon/1001", {200, 200}, {-200, 440});
-    auto& badge = Img("Gaofen", &card, "Icon/Star", {150, 150}, {210, 450});
+    auto& badge = Img("Gaofen", &card, "Icon/Star", {150, 150}, {180, 450});  // its caption clear of the border
     auto& highImg = Img("HighScore", &badge.transform(), "LanImage/gaofen_1", {230, 70}, {0, -80});
     auto& scoreT = Label("ScoreText", &card, "", 52, {620, 80}, {0, 300});
     Img("Coin", &card, "Icon/Coin", {64, 64}, {-120, 215});
@@ -397,11 +408,11 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     Img("Box", &box.transform(), "Picture/TB_Big", {110, 110}, {0, 0}).raycastTarget = false;
     box.gameObject().SetActive(false);
     auto& buttons = ui::CreateObject("Buttons", &card, {{640, 150}, {0, -490}});
-    auto& back = Btn("ClickBackBtn", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, "Town", 36);
+    auto& back = Btn("ClickBackBtn", &buttons.transform(), "UI/ButtonBlue", {180, 130}, {-220, 0}, Tx(kTownText), 34);
     auto& replay = Btn("ClickRestartBtn", &buttons.transform(), "UI/ButtonGreen", {220, 130}, {0, 0});
     auto& replayImg = Img("RestartImg", &replay.transform(), "LanImage/replay_1", {200, 70}, {0, 0});
     replayImg.raycastTarget = false;
-    auto& build = Btn("ClickBuildBtn", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, "Build", 36);
+    auto& build = Btn("ClickBuildBtn", &buttons.transform(), "UI/ButtonYellow", {180, 130}, {220, 0}, Tx(kBuildText), 34);
     auto& hint = Img("BuildHint", &build.transform(), "UI/Circle", {44, 44}, {75, 50}, Color::FromHex(0xe53935));
     Label("Mark", &hint.transform(), "!", 32, {44, 44}, {0, 0}, Color::White());
     hint.gameObject().SetActive(false);
@@ -445,13 +456,15 @@ GameGuideUI& BuildGuide(Transform& canvas) {
     for (int i = 0; i < 7; ++i) {
         auto& body = Panel(("Step" + std::to_string(i + 1)).c_str(), &root.transform());
         if (i < 5) {
-            auto& card = Img("Card", &body.transform(), "UI/PanelWhite", {600, 150}, {0, 330}, Color(1, 1, 1, 0.9f));
+            // the jump step's card is taller: its title and, under it, how to jump
+            const bool withText = i == 3;
+            auto& card = Img("Card", &body.transform(), "UI/PanelWhite", {600, withText ? 240.f : 150.f},
+                             {0, withText ? 300.f : 330.f}, Color(1, 1, 1, 0.9f));
             card.raycastTarget = false;
-            pics[static_cast<size_t>(i)] = &Img("Picture", &card.transform(), "LanImage/g1_1", {520, 110}, {0, 0});
+            pics[static_cast<size_t>(i)] =
+                &Img("Picture", &card.transform(), "LanImage/g1_1", {520, 110}, {0, withText ? 50.f : 0.f});
             pics[static_cast<size_t>(i)]->raycastTarget = false;
-            if (i == 3) {
-                firstText = &HudLabel("Text", &body.transform(), "", 40, {640, 90}, {0, 210});
-            }
+            if (withText) firstText = &Label("Text", &card.transform(), "", 34, {560, 90}, {0, -60});
         }
         body.SetActive(false);
     }
@@ -477,7 +490,7 @@ GameBuyDBUI& BuildBuyDb(Transform& canvas) {
     Transform& card = Modal(root, {620, 760});
     auto& tips1 = Label("Tips1", &card, "", 38, {470, 80}, {-30, 280});
     auto& tips2 = Label("Tips2", &card, "", 30, {560, 80}, {0, 200});
-    Label("NeedLabel", &card, "Need", 30, {160, 50}, {-120, 110}, kInk, TextAnchor::MiddleRight);
+    Label("NeedLabel", &card, Tx(kNeedText), 30, {160, 50}, {-120, 110}, kInk, TextAnchor::MiddleRight);
     Img("NeedIcon", &card, "Icon/Daibi", {48, 48}, {-10, 110});
     auto& need = Label("NeedDb", &card, "0", 36, {140, 50}, {90, 110}, kInk, TextAnchor::MiddleLeft);
     auto& pack = Img("Pack", &card, "UI/PanelWhite", {400, 170}, {0, -30});
@@ -504,10 +517,10 @@ GameMissionUI& BuildMissionPanel(Transform& canvas) {
     auto& root = Panel("GameMissionUI", &canvas);
     auto& body = Panel("Body", &root.transform());
     Transform& card = Modal(body, {620, 560});
-    Label("Title", &card, "Daily mission", 40, {560, 70}, {0, 210});
+    Label("Title", &card, Tx(kDailyMissionText), 40, {560, 70}, {0, 210});
     GameObject* node = nullptr;
     MissionBlock block = BuildMissionBlock(card, {0, 30}, true, node);
-    auto& close = Btn("CloseBtnClicked", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, "GO!", 44);
+    auto& close = Btn("CloseBtnClicked", &card, "UI/ButtonGreen", {300, 110}, {0, -190}, Tx(kGoText), 44);
     auto& m = root.AddComponent<GameMissionUI>();
     m.mission = block;
     close.onClick.AddListener([&m] { m.CloseBtnClicked(); });
@@ -617,8 +630,29 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
             auto& pay = PayData::Instance();
             char price[32];
             std::snprintf(price, sizeof price, "%.2f", static_cast<double>(pay.GetPrice(payId)));
-            return pay.GetPayName(payId) + " for " + price;
+            return engine::ServiceTexts::Fill(Tx(kStoreItemText), pay.GetPayName(payId), price);
         };
+    // the desktop services' panels speak the player's language
+    engine::ServiceTexts::provider = [](engine::ServiceText t) {
+        using T = engine::ServiceText;
+        switch (t) {
+        case T::StoreTitle: return Tx(kStoreTitleText);
+        case T::StoreNotice: return Tx(kStoreNoticeText);
+        case T::StoreBuy: return Tx(kStoreBuyText);
+        case T::Confirm: return Tx(kConfirmText);
+        case T::Cancel: return Tx(kCancelText);
+        case T::HouseAdvert: return Tx(kHouseAdvertText);
+        case T::HouseAdvertTitle: return Tx(kHouseAdvertTitleText);
+        case T::HouseAdvertBody: return Tx(kHouseAdvertBodyText);
+        case T::CloseIn: return Tx(kCloseInText);
+        case T::Close: return Tx(kCloseText);
+        case T::HouseVideo: return Tx(kHouseVideoText);
+        case T::HouseVideoTitle: return Tx(kHouseVideoTitleText);
+        case T::RewardEarned: return Tx(kRewardEarnedText);
+        case T::RewardIn: return Tx(kRewardInText);
+        }
+        return std::string();
+    };
 
     UIScene s;
     // managers, always present
@@ -634,6 +668,13 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
+    s.rewards = RewardsScene::Build(town.transform());
+    // the box icons and the free box's countdown on the town's treasure-box button
+    if (auto* ctl = SLGController::Instance; ctl && ctl->treasureBoxButton) {
+        Transform& button = ctl->treasureBoxButton->transform();
+        if (auto* icon = button.Find("Icon")) icon->gameObject().SetActive(false);
+        s.boxIcons = &RewardsScene::BuildBoxIcons(button, {0, 0}, 118);
+    }
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");

@@ -9,7 +9,11 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+#include "rewards/rewards_scene.h"
+
 namespace tavrin {
+
+class BoxScript;
 
 class GameBuyDBUI;
 class GameGuideUI;
@@ -37,6 +41,9 @@ struct UISceneOptions {
 };
 
 struct UIScene {
+    // the treasure-box window, the reward display and the daily missions
+    RewardsScene rewards;
+    BoxScript* boxIcons = nullptr;
     engine::GameObject* townRoot = nullptr;  // UIScenObj
     engine::GameObject* runRoot = nullptr;   // RunSceneObj
     RunWorld run;

@@ -14,6 +14,12 @@
 #include "runflow/run_ui_common.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runner/run_links.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "rewards/daily_mission_ui.h"
+#include "rewards/reward_links.h"
+#include "rewards/rewards_scene.h"
+#include "rewards/tb_window_controller.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
 #include "track/track_links.h"
@@ -28,6 +34,64 @@ namespace tavrin {
 
 namespace {
 constexpr const char* kScene = "UIScene";
+
+// The treasure boxes and the daily missions: the town's buttons open their windows, the
+// windows report through the town's warning panel, the run feeds the mission counters.
+void WireRewards() {
+    InstallRewardRunLinks();
+    auto& t = TownLinks::Get();
+    t.treasureBoxWindowShow = [] {
+        if (auto* w = TBWindowController::Instance) w->Show();
+    };
+    t.treasureBoxWindowHide = [] {
+        if (auto* w = TBWindowController::Instance) w->Hide();
+    };
+    t.treasureBoxWindowShown = [] { return TBWindowController::Instance && TBWindowController::Instance->shown(); };
+    t.treasureBoxWindowSetNeedNum = [](const std::string& n) {
+        if (auto* w = TBWindowController::Instance; w && w->needNumText) w->needNumText->text = n;
+    };
+    t.dailyMissionWindowShow = [] {
+        if (auto* d = DailyMissionUI::Instance) d->Show();
+    };
+    t.dailyMissionWindowHide = [] {
+        if (auto* d = DailyMissionUI::Instance) d->Hide();
+    };
+    t.dailyMissionWindowShown = [] { return DailyMissionUI::Instance && DailyMissionUI::Instance->shown(); };
+    auto& r = RewardLinks::Get();
+    r.openWarning = [](RewardWarning kind, int textId, std::function<void()> goAndGet) {
+        auto* w = SLGWarningController::instance;
+        if (!w) return;
+        WarningType type = kind == RewardWarning::Words      ? WarningType::Words
+                           : kind == RewardWarning::CallBack ? WarningType::CallBack
+                           : kind == RewardWarning::Obtain   ? WarningType::obtain
+                                                             : WarningType::PopUp;
+        w->OpenWarningPanel(type, textId);
+        if (kind != RewardWarning::Obtain) return;
+        w->monyeLessType = 3;  // daibi for a treasure box
+        if (goAndGet && w->ObtainButton)
+            w->ObtainButton->onClick.AddListener([w, goAndGet] {
+                goAndGet();
+                w->ObtainButton->onClick.RemoveAllListeners();
+            });
+    };
+    r.setFrontPanel = [](const std::string& panel) {
+        if (auto* c = SLGController::Instance) c->showUI = panel;
+    };
+    r.showCurrencyBar = [](bool shown) {
+        if (auto* c = SLGController::Instance) SetShown(c->CommonUp, shown);
+    };
+    r.showJewelBar = [](bool shown) {
+        if (auto* c = SLGController::Instance) SetShown(c->GemUp, shown);
+    };
+    r.openTreasureShop = [] {
+        if (auto* c = SLGController::Instance) c->Button_TBShop();
+    };
+    r.openCharacterWindow = [] { CallLink(TownLinks::Get().characterWindowShow); };
+    r.hideCharacterWindow = [] { CallLink(TownLinks::Get().characterWindowHide); };
+    r.openTaskWindow = [] {
+        if (auto* c = SLGController::Instance) c->Button_OpenTaskWindow();
+    };
+}
 } // namespace
 
 void WireUIScene(const UISceneOptions& options) {
@@ -127,6 +191,7 @@ void WireUIScene(const UISceneOptions& options) {
     a.reviveWatchAdCallBack = [](const std::string& res) {
         if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
     };
+    WireRewards();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
 }
@@ -134,20 +199,20 @@ void WireUIScene(const UISceneOptions& options) {
 int ReportUIScene() {
     int missing = 0;
     // parts that are not built yet: said on a debug line, anything else missing is a warning
-    missing += RunLinks::Get().ReportMissing(kScene, {"addDailyNums", "mainUISetPause", "changeSubjectLight",
+    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "changeSubjectLight",
                                                       "placeWeather", "runEvent", "pickupEvent"});
     missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
     missing += RunFlowLinks::Get().ReportMissing(
-        kScene, {"dailyMissionExists", "dailyMissionRemaining", "dailyNumsByType", "checkShowYuLu", "scoreUpgradeHint"});
+        kScene, {"checkShowYuLu", "scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "treasureBoxWindowShow", "treasureBoxWindowHide", "treasureBoxWindowShown",
-                 "treasureBoxWindowSetNeedNum", "shopShow", "shopSetLastUITag", "shopSetLastUI", "settingWindowInit",
-                 "settingWindowShow", "dailyMissionWindowShow", "dailyMissionWindowHide", "dailyMissionWindowShown",
-                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "shopShow", "shopSetLastUITag", "shopSetLastUI", "settingWindowInit",
+                 "settingWindowShow", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
+    // the shop, the character window and the town guide are not built yet
+    missing += RewardLinks::Get().ReportMissing(kScene, {"shopLastUI", "clearShopLastUI", "showGuideStep"});
     return missing;
 }
 

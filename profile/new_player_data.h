@@ -50,6 +50,9 @@ public:
     static inline std::function<void(int eventId)> analyticsEvent;
     // Asked after SetFinishedTasks so the town's progress masks redraw.
     static inline std::function<void()> finishedTasksChanged;
+    // Asked first by SaveData, so a part that keeps values in memory between saves (the
+    // daily-mission counters) writes them into the profile in time.
+    static inline std::function<void()> beforeSave;
 
     // ---- generic access ----
     // The live value, filled in from the template when missing (and so saved next time).
@@ -248,6 +251,10 @@ private:
     // GetScoreFactor's last answer and the building levels it was computed from
     Json scoreFactorLevels_;
     int scoreFactor_ = 0;
+    // GetBuildLevelById's parse of the stored levels, kept while they stay the same
+    std::vector<int> buildLevels_;
+    Json buildLevelsText_;
+    bool buildLevelsValid_ = false;
     std::string saveError_;
     std::unique_ptr<ProfileSaver> saver_;
     static inline std::unique_ptr<NewPlayerData> instance_;

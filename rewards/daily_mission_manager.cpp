@@ -7,7 +7,7 @@
 #include "foundation/reward_data.h"
 #include "foundation/text_parse.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "rewards/reward_random.h"
 #include "profile/new_player_data.h"
 #include "rewards/reward_links.h"
 #include "runflow/game_main_ui.h"
@@ -44,6 +44,8 @@ const char* const kTypeNames[] = {"Mission_None",      "Mission_BroleNums",     
                                   "Mission_MagnetNums", "Mission_DoubleCoinNums", "Mission_CoinNums",
                                   "Mission_RunTime",    "Mission_JumpNums",       "Mission_RollNums"};
 
+const char* KindName(int prop) { return prop == 1 ? "coin" : prop == 2 ? "jewel" : prop == 3 ? "daibi" : "none"; }
+
 } // namespace
 
 DailyMissionType DailyMissionTypeOf(std::string_view name) {
@@ -56,6 +58,10 @@ DailyMissionManager& DailyMissionManager::Create() {
     if (!Owned()) {
         Owned().reset(new DailyMissionManager());
         Instance = Owned().get();
+        // a pickup only counts in memory; every save of the profile takes the counters along
+        NewPlayerData::beforeSave = [] {
+            if (Instance && Instance->dirty_) Instance->SaveDailyNumsData();
+        };
         Instance->Init();
     }
     return *Owned();
@@ -64,6 +70,7 @@ DailyMissionManager& DailyMissionManager::Create() {
 void DailyMissionManager::Destroy() {
     Owned().reset();
     Instance = nullptr;
+    NewPlayerData::beforeSave = nullptr;
 }
 
 void DailyMissionManager::Init() {
@@ -127,19 +134,24 @@ void DailyMissionManager::AutoReflushMission1() {
 }
 
 int DailyMissionManager::GetDailyMissionId(bool manual) {
-    int r = engine::Random::Range(0, 101);
+    int r = RewardRandom::Range(0, 101);
     const std::vector<int>* list = &Start1List;
     if (r < (manual ? 15 : 10)) list = &Start3List;
     else if (r < (manual ? 40 : 35)) list = &Start2List;
     // a table without missions of that difficulty falls back to any it has
     if (list->empty()) list = !Start1List.empty() ? &Start1List : !Start2List.empty() ? &Start2List : &Start3List;
     if (list->empty()) throw IndexError("the daily mission table has no missions");
-    return (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+    return (*list)[static_cast<size_t>(RewardRandom::Range(0, static_cast<int>(list->size())))];
 }
 
 int DailyMissionManager::CurrentMissionId() const {
-    auto e = InfoEntries();
-    return e.empty() ? 0 : e[0];
+    std::string info = NewPlayerData::Instance().GetDailyMissoinInfo();
+    if (info != cachedInfo_) {
+        auto e = InfoEntries();
+        cachedId_ = e.empty() ? 0 : e[0];
+        cachedInfo_ = std::move(info);
+    }
+    return cachedId_;
 }
 
 void DailyMissionManager::AddDailyNums(std::string_view mission, int num) {
@@ -153,8 +165,9 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
     const int t = static_cast<int>(dmType);
     if (t < 1 || t > static_cast<int>(DmnList.size()) || num == 0) return;
     DmnList[static_cast<size_t>(t - 1)] += num;
+    dirty_ = true;
     auto& table = DailyMissionData::Instance();
-    if (table.GetDailyMissionType(id) == t) {
+    if (table.GetDailyMissionType(id) == t && RewardTracing()) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "{\"event\":\"mission\",\"id\":%d,\"count\":%d,\"target\":%d}", id,
                       DmnList[static_cast<size_t>(t - 1)], table.GetMissonNeedNum(id));
@@ -166,12 +179,14 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
         p.SetTodayGet(1);
         p.SetDailyMissionInfo("");
         ClearAllDailyNums();
-        StepStreak(DateTime::Now().Date());
+        // the day the mission belongs to: a clock set back since its draw does not move it
+        DateTime day = DateTime::Now().Date();
+        if (auto drawn = StoredDate(kLoginDate); drawn && *drawn > day) day = *drawn;
+        StepStreak(day);
         p.SaveData();
         RewardTrace("{\"event\":\"mission_done\",\"id\":" + std::to_string(id) + "}");
         RewardTrace("{\"event\":\"streak\",\"days\":" + std::to_string(p.GetLianji()) + "}");
     }
-    SaveDailyNumsData();
 }
 
 void DailyMissionManager::StepStreak(const DateTime& today) {
@@ -212,6 +227,7 @@ void DailyMissionManager::ClearDailyNums(int dmType) {
 }
 
 void DailyMissionManager::SaveDailyNumsData() {
+    dirty_ = false;
     NewPlayerData::Instance().SetDailyNumsStr(ConvertTool::AnyTypeListToString(DmnList, ";"));
 }
 
@@ -223,19 +239,19 @@ void DailyMissionManager::AddReward() {
     if (kind == 3) p.AddDaiBi(amount);
     else if (kind == 2) p.AddJewel(amount);
     else if (kind == 1) p.AddCoin(amount);
-    RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"mission\",\"prop\":" +
-                std::to_string(kind) + ",\"amount\":" + std::to_string(amount) + "}");
+    RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"" + KindName(kind) +
+                "\",\"amount\":" + std::to_string(amount) + ",\"from\":\"mission\"}");
     if (GameMainUI::Instance) GameMainUI::Instance->ShowMissionReward(amount);
 }
 
 std::string DailyMissionManager::GetRewardPropsStr(int rewardId) {
     auto& t = RewardData::Instance();
-    const int r = engine::Random::Range(0, 100);
+    const int r = RewardRandom::Range(0, 100);
     std::string out;
     for (int id = 1; id <= t.GetDataRow(); ++id) {
         if (t.GetRewardId(id) != rewardId || r >= t.GetOdds(id)) continue;
         int spread = t.GetNumFloat(id);
-        int amount = t.GetNum(id) + (spread > 0 ? engine::Random::Range(-spread, spread) : 0);
+        int amount = t.GetNum(id) + (spread > 0 ? RewardRandom::Range(-spread, spread) : 0);
         out += std::to_string(t.GetProp(id)) + ";" + std::to_string(amount) + "#";
     }
     if (!out.empty()) out.pop_back();
@@ -256,8 +272,8 @@ std::vector<DailyMissionManager::Granted> DailyMissionManager::GetLianjiReward(i
         else if (g.prop == 1) p.AddCoin(g.amount);
         else continue;
         out.push_back(g);
-        RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(rewardId) + ",\"kind\":\"streak\",\"prop\":" +
-                    std::to_string(g.prop) + ",\"amount\":" + std::to_string(g.amount) + "}");
+        RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(rewardId) + ",\"kind\":\"" + KindName(g.prop) +
+                    "\",\"amount\":" + std::to_string(g.amount) + ",\"from\":\"streak\"}");
     }
     return out;
 }

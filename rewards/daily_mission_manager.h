@@ -54,6 +54,12 @@ private:
     DailyMissionManager() = default;
     // The streak after a completion on `today`.
     void StepStreak(const DateTime& today);
+    // today's mission id as last read, with the text it came from (a pickup reads it again
+    // only when the text changed)
+    mutable std::string cachedInfo_ = "\x01";
+    mutable int cachedId_ = 0;
+    // counters changed since they were last written into the profile
+    bool dirty_ = false;
 };
 
 // DailyMissionType of an enum name, Mission_None for an unknown one.

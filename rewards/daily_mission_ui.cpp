@@ -25,24 +25,23 @@ bool DailyMissionUI::shown() const { return IsShown(window); }
 void DailyMissionUI::Show() {
     engine::LogLine(engine::LogLevel::Info) << "Show daily";
     auto& l = RewardLinks::Get();
-    if (l.setFrontPanel) l.setFrontPanel("Mission");
-    else RewardLinks::Missing("front panel");
+    engine::CallLink(l.setFrontPanel, std::string("Mission"));
     SetShown(window, true);
-    if (l.showCurrencyBar) l.showCurrencyBar(true);
-    if (l.showJewelBar) l.showJewelBar(false);
+    engine::CallLink(l.showCurrencyBar, true);
+    engine::CallLink(l.showJewelBar, false);
     InitMissionInfoUI();
 }
 
 void DailyMissionUI::Hide() {
     engine::LogLine(engine::LogLevel::Info) << "Hide daily";
     auto& l = RewardLinks::Get();
-    if (l.setFrontPanel) l.setFrontPanel("Main");
+    engine::CallLink(l.setFrontPanel, std::string("Main"));
     SetShown(window, false);
     SetShown(LianRewardPanel, false);
     panelLeft_ = -1;
-    if (l.showJewelBar) l.showJewelBar(true);
-    if (l.showCurrencyBar) l.showCurrencyBar(false);
-    if (l.clearShopLastUI) l.clearShopLastUI();
+    engine::CallLink(l.showJewelBar, true);
+    engine::CallLink(l.showCurrencyBar, false);
+    engine::CallLink(l.clearShopLastUI);
     ShowInterstitialCondition(3);
 }
 
@@ -121,9 +120,7 @@ void DailyMissionUI::ClickGetLianjiReward() {
     // one claim per step: while the reward panel is up a second press does nothing
     if (panelLeft_ >= 0) return;
     if (p.GetLianji() < DailyMissionManager::CurrentThreshold()) {
-        auto& w = RewardLinks::Get().openWarning;
-        if (w) w(RewardWarning::PopUp, LanguageData::Instance().GetLanguageById(17), {});
-        else RewardLinks::Missing("warning panel");
+        engine::CallLink(RewardLinks::Get().openWarning, RewardWarning::PopUp, 17, std::function<void()>{});
         return;
     }
     int index = p.GetLianjiReward();

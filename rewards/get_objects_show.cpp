@@ -8,7 +8,7 @@
 #include "foundation/language_data.h"
 #include "foundation/reward_data.h"
 #include "platform/core/game_object.h"
-#include "platform/core/random.h"
+#include "rewards/reward_random.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
@@ -38,7 +38,7 @@ const char* TypeName(TBType t) {
     return "none";
 }
 
-int Between(int lo, int hi) { return engine::Random::Range(lo, hi + 1); }
+int Between(int lo, int hi) { return RewardRandom::Range(lo, hi + 1); }
 
 } // namespace
 
@@ -70,11 +70,11 @@ std::string GetObjectsShow::GetRewardPropsStr(int rewardId) {
                          " drawable rows; a box needs four");
     std::string out;
     for (int k = 0; k < 4; ++k) {
-        size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
+        size_t pick = static_cast<size_t>(RewardRandom::Range(0, static_cast<int>(candidates.size())));
         int row = candidates[pick];
         candidates.erase(candidates.begin() + static_cast<long>(pick));
         int spread = t.GetNumFloat(row);
-        int amount = t.GetNum(row) + (spread > 0 ? engine::Random::Range(-spread, spread) : 0);
+        int amount = t.GetNum(row) + (spread > 0 ? RewardRandom::Range(-spread, spread) : 0);
         if (k) out += '#';
         out += std::to_string(t.GetProp(row)) + ";" + std::to_string(amount);
     }
@@ -140,9 +140,9 @@ void GetObjectsShow::GetObject(TBType type, bool needBackToSuccess) {
         case 7: p.SetMat_PlaneNum(p.GetMat_PlaneNum() + item.amount); break;
         default: break;
         }
-        RewardTrace(std::string("{\"event\":\"reward\",\"id\":") + std::to_string(rewardId) + ",\"kind\":\"" +
-                    PropName(item.prop) + "\",\"amount\":" + std::to_string(item.amount) + ",\"box\":\"" +
-                    TypeName(type) + "\"}");
+        if (RewardTracing()) RewardTrace(std::string("{\"event\":\"reward\",\"id\":") + std::to_string(rewardId) + ",\"kind\":\"" +
+                    PropName(item.prop) + "\",\"amount\":" + std::to_string(item.amount) + ",\"from\":\"" +
+                    TypeName(type) + "Box\"}");
     }
     m_allRewardCount = unshown();
     openLeft_ = openSeconds;
@@ -245,8 +245,7 @@ void GetObjectsShow::Button_CloseTruelyOpenPanel() {
         window->Show();
     }
     if (p.GetGuideState() == 3) {
-        if (auto& g = RewardLinks::Get().showGuideStep) g(20);
-        else RewardLinks::Missing("town guide step");
+        engine::CallLink(RewardLinks::Get().showGuideStep, 20);
     }
 }
 

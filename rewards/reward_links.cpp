@@ -1,9 +1,6 @@
 #include "rewards/reward_links.h"
 
-#include <set>
-#include <string>
-
-#include "platform/core/log.h"
+#include "runner/run_trace.h"
 
 namespace tavrin {
 
@@ -12,16 +9,10 @@ RewardLinks& RewardLinks::Get() {
     return l;
 }
 
-void RewardLinks::Reset() { Get() = RewardLinks{}; }
-
-void RewardLinks::Missing(const char* what) {
-    static std::set<std::string> told;
-    if (told.insert(what).second)
-        engine::LogLine(engine::LogLevel::Info) << "rewards: no " << what << " link installed; skipped";
-}
+bool RewardTracing() { return RunTrace::installed(); }
 
 void RewardTrace(const std::string& json) {
-    if (auto& t = RewardLinks::Get().traceEvent) t(json);
+    if (RunTrace::installed()) RunTrace::Emit(json);
 }
 
 } // namespace tavrin

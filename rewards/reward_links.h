@@ -1,46 +1,49 @@
 #pragma once
-// The reward windows' calls up into the town, the shop and the program's trace. Each
-// hook is empty until its provider installs it; a missing hook is logged once and the
-// call skipped (the window still works on its own).
+// The reward windows' upward needs (the pattern: runner/run_links.h): the town's warning
+// panel, front panel and currency bars, the shop and the windows a closing box window
+// returns to, and the town guide. The scene's wiring file installs them; an empty link
+// is skipped (the windows work on their own).
 #include <functional>
 #include <string>
+
+#include "platform/core/link.h"
 
 namespace tavrin {
 
 // The kinds of the town's warning panel the reward windows open.
 enum class RewardWarning { Words, CallBack, Obtain, PopUp };
 
-struct RewardLinks {
-    // SLGWarningController.OpenWarningPanel (town): the panel of `kind` with `text`;
-    // `goAndGet` is the obtain panel's button (daibi shortage), empty for the others
-    std::function<void(RewardWarning kind, const std::string& text, std::function<void()> goAndGet)> openWarning;
-    // SLGController.showUI (town): the name of the front panel ("TB", "Mission", "Main")
-    std::function<void(const std::string& panel)> setFrontPanel;
-    // the town's currency bars (town): the plain bar, and the bar with jewels
-    std::function<void(bool shown)> showCurrencyBar;
-    std::function<void(bool shown)> showJewelBar;
-    // SLGController.Button_TBShop (town): the treasure shop
-    std::function<void()> openTreasureShop;
-    // ShopController.m_lasUI (shop): which window opened the box window ("HeroBuy", "Build",
-    // "BoxOpen"), and its clearing
-    std::function<std::string()> shopLastUI;
-    std::function<void()> clearShopLastUI;
-    // the windows a closing box window returns to (characters, town tasks)
-    std::function<void()> openCharacterWindow;
-    std::function<void()> hideCharacterWindow;
-    std::function<void()> openTaskWindow;
-    // the town guide's step (town guide)
-    std::function<void(int step)> showGuideStep;
-    // the program's trace (app): one JSON object per line
-    std::function<void(const std::string& json)> traceEvent;
+struct RewardLinks : engine::LinkTable {
+    RewardLinks() : LinkTable("RewardLinks") {}
+    template <class Sig> using Link = engine::Link<Sig>;
+
+    // town: SLGWarningController.OpenWarningPanel with a language text; `goAndGet` is the
+    // obtain panel's button (a daibi shortage), empty for the other kinds
+    Link<void(RewardWarning kind, int textId, std::function<void()> goAndGet)> openWarning{this, "openWarning"};
+    // town: SLGController.showUI, the name of the front panel ("TB", "Mission", "Main")
+    Link<void(const std::string& panel)> setFrontPanel{this, "setFrontPanel"};
+    // town: the plain currency bar, and the bar with jewels
+    Link<void(bool shown)> showCurrencyBar{this, "showCurrencyBar"};
+    Link<void(bool shown)> showJewelBar{this, "showJewelBar"};
+    // town: SLGController.Button_TBShop, the treasure shop
+    Link<void()> openTreasureShop{this, "openTreasureShop"};
+    // shop: ShopController.m_lasUI, which window opened the box window ("HeroBuy",
+    // "Build", "BoxOpen"), and its clearing
+    Link<std::string()> shopLastUI{this, "shopLastUI"};
+    Link<void()> clearShopLastUI{this, "clearShopLastUI"};
+    // characters and town: the windows a closing box window returns to
+    Link<void()> openCharacterWindow{this, "openCharacterWindow"};
+    Link<void()> hideCharacterWindow{this, "hideCharacterWindow"};
+    Link<void()> openTaskWindow{this, "openTaskWindow"};
+    // town guide: a step of the guide
+    Link<void(int step)> showGuideStep{this, "showGuideStep"};
 
     static RewardLinks& Get();
-    static void Reset();
-    // Logs a developer line the first time `what` is asked for and is not installed.
-    static void Missing(const char* what);
+    static void Reset() { Get().LinkTable::Reset(); }
 };
 
-// The trace line of an event, when a trace listens.
+// One event object in the program's trace, when a trace is written.
 void RewardTrace(const std::string& json);
+bool RewardTracing();
 
 } // namespace tavrin

@@ -6,8 +6,8 @@
 //   r.dailyUI->Show();             // the daily missions
 //   BoxScript& icons = RewardsScene::BuildBoxIcons(townHud.transform(), {x, y});
 //
-// Build also makes the time service and the daily-mission manager (once per process)
-// and installs the run's mission hooks.
+// Build also makes the time service and the daily-mission manager (once per process).
+// The scene's wiring installs the run's mission hooks with InstallRewardRunLinks.
 #include "platform/core/math.h"
 
 namespace engine {
@@ -31,9 +31,9 @@ struct RewardsScene {
     TimeServer* timeServer = nullptr;
 
     static RewardsScene Build(engine::Transform& parent);
-    // The town's box icons (opened / closed / hammer, free ready / waiting, countdown),
-    // centred at `position` of `parent`. Tapping the icon runs `onTap`.
-    static BoxScript& BuildBoxIcons(engine::Transform& parent, engine::Vec2 position);
+    // The town's box icons (opened / closed / waiting mark, free box ready / waiting, its
+    // countdown) on a square of `size` canvas units centred at `position` of `parent`.
+    static BoxScript& BuildBoxIcons(engine::Transform& parent, engine::Vec2 position, float size = 120);
 };
 
 // The run's and the run panels' calls into the daily missions.

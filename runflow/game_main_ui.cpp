@@ -85,11 +85,17 @@ void GameMainUI::SetScoreFactor() {
 void GameMainUI::Update() {
     if (dailyTime) {
         auto& l = RunFlowLinks::Get();
-        if (MissionBlock::HasCurrentMission() && l.dailyMissionRemaining)
-            dailyTime->text =
-                LanguageData::Instance().GetLanguageById(76) + TimeTool::GetTimeStrByTimeSpan(l.dailyMissionRemaining());
-        else
+        if (MissionBlock::HasCurrentMission() && l.dailyMissionRemaining) {
+            TimeSpan left = l.dailyMissionRemaining();
+            long long secs = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+            if (secs != dailyTimeShown_) {
+                dailyTimeShown_ = secs;
+                dailyTime->text = LanguageData::Instance().GetLanguageById(76) + TimeTool::GetTimeStrByTimeSpan(left);
+            }
+        } else if (!dailyTime->text.empty()) {
             dailyTime->text.clear();
+            dailyTimeShown_ = -1;
+        }
     }
     // desktop keys press the pause button (only while it is there to press)
     if (pauseObj && pauseObj->activeInHierarchy() &&

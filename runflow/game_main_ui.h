@@ -69,6 +69,8 @@ public:
     void PauseBtnClicked();
 
 private:
+    // the whole seconds the mission clock shows, so a frame that does not change it writes nothing
+    long long dailyTimeShown_ = -1;
     struct Clock {
         engine::ui::Image* img;
         engine::ui::Image* bar;

@@ -7,6 +7,9 @@ namespace tavrin {
 struct GameSounds {
     // Sets the library's source once; the audio manager and the scene registry call it.
     static void Install();
+    // The data-folder file the game's launch keeps the rendered sounds in; raise the
+    // number whenever a sound here changes, so no launch plays an old one.
+    static constexpr const char* kCacheFile = "sounds-v1.cache";
 };
 
 } // namespace tavrin

@@ -618,8 +618,8 @@ LAN_IMAGES = [
     ("g1", ("Tap to start!", "点击开始！", "¡Toca para empezar!", "Touchez pour commencer !", "Tippen zum Starten!")),
     ("g2", ("Swipe right!", "向右滑动！", "¡Desliza a la derecha!", "Glissez à droite !", "Nach rechts wischen!")),
     ("g3", ("Swipe left!", "向左滑动！", "¡Desliza a la izquierda!", "Glissez à gauche !", "Nach links wischen!")),
-    ("g4", ("Swipe up to jump!", "向上滑动跳跃！", "¡Desliza arriba para saltar!", "Glissez vers le haut pour sauter !",
-            "Nach oben wischen zum Springen!")),
+    # the step's card also carries text 75, the how: the title stays short
+    ("g4", ("Jump!", "跳跃！", "¡Salta!", "Saute !", "Spring!")),
     ("g5", ("Swipe down to roll!", "向下滑动翻滚！", "¡Desliza abajo para rodar!", "Glissez vers le bas pour rouler !",
             "Nach unten wischen zum Rollen!")),
     ("gift1", ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket")),

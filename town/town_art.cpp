@@ -481,9 +481,13 @@ Spec SpecFor(int id) {
         auto house = box(-0.7f, -0.05f, -0.62f, 0.22f, 0.52f, 0xf1ece0, Roof::GableU, 0x3a7fbf, 0.3f, 1);
         house.door = true;
         Part t;
-        t.cyl = true, t.u0 = -0.05f, t.u1 = 0.55f, t.v0 = -0.05f, t.v1 = 0.55f, t.h1 = 2.0f, t.wall = 0xfbfbf6;
-        t.roof = Roof::Cone, t.roofCol = 0xd8453a, t.roofH = 0.36f, t.stripes = true, t.floors = 4;
-        s.parts = {t, house};
+        t.cyl = true, t.u0 = -0.05f, t.u1 = 0.55f, t.v0 = -0.05f, t.v1 = 0.55f, t.h1 = 1.72f, t.wall = 0xfbfbf6;
+        t.roof = Roof::None, t.roofCol = 0x4a4f5a, t.stripes = true, t.floors = 4;
+        Part lantern;
+        lantern.cyl = true, lantern.u0 = 0.07f, lantern.u1 = 0.43f, lantern.v0 = 0.07f, lantern.v1 = 0.43f;
+        lantern.h0 = 1.72f, lantern.h1 = 1.98f, lantern.wall = 0xfff0a0, lantern.windows = false;
+        lantern.roof = Roof::Cone, lantern.roofCol = 0xd8453a, lantern.roofH = 0.32f;
+        s.parts = {t, lantern, house};
         s.top = 320;
         s.accent = 0xd8453a;
         break;
@@ -954,6 +958,34 @@ struct Painter {
         }
     }
 
+    // a little yellow digger parked on the site
+    void Digger(float u, float v) {
+        vec2 g = P(u, v);
+        c.Ellipse(g.x + 4, g.y + 1, 26, 8, Color(0, 0, 0, 0.28f), 4);
+        Part tracks;
+        tracks.u0 = u - 0.16f, tracks.u1 = u + 0.16f, tracks.v0 = v - 0.12f, tracks.v1 = v + 0.12f, tracks.h1 = 0.07f;
+        tracks.wall = 0x3d3d45, tracks.windows = false;
+        BoxWalls(tracks, tracks.h1, false, false, false);
+        c.Poly(Diamond(tracks.u0, tracks.u1, tracks.v0, tracks.v1, tracks.h1), Hex(0x55555e));
+        Part body = tracks;
+        body.u0 = u - 0.12f, body.u1 = u + 0.12f, body.v0 = v - 0.09f, body.v1 = v + 0.09f, body.h0 = 0.07f, body.h1 = 0.17f;
+        body.wall = 0xf2b21e;
+        BoxWalls(body, body.h1, false, false, false);
+        c.Poly(Diamond(body.u0, body.u1, body.v0, body.v1, body.h1), Hex(0xffcc3a));
+        Part cab = body;
+        cab.u0 = u, cab.u1 = u + 0.1f, cab.v0 = v - 0.07f, cab.v1 = v + 0.05f, cab.h0 = 0.17f, cab.h1 = 0.3f;
+        BoxWalls(cab, cab.h1, false, false, false);
+        c.Poly(Diamond(cab.u0, cab.u1, cab.v0, cab.v1, cab.h1), Hex(0xffcc3a));
+        c.Poly({P(cab.u0 - 0.002f, cab.v0 + 0.02f, 0.2f), P(cab.u0 - 0.002f, cab.v1 - 0.02f, 0.2f), P(cab.u0 - 0.002f, cab.v1 - 0.02f, 0.28f),
+                P(cab.u0 - 0.002f, cab.v0 + 0.02f, 0.28f)},
+               Hex(0x9fd8f5));
+        // the arm and its bucket, reaching forward
+        vec2 a = P(u - 0.06f, v, 0.2f), b = P(u - 0.3f, v - 0.05f, 0.38f), e = P(u - 0.42f, v - 0.06f, 0.1f);
+        c.Line(a, b, 5, Hex(0xd99a12));
+        c.Line(b, e, 4, Hex(0xd99a12));
+        c.Poly({e + vec2(-7, -3), e + vec2(5, -5), e + vec2(3, 5), e + vec2(-6, 4)}, Hex(0x55555e));
+    }
+
     void Cone(float u, float v) {
         vec2 q = P(u, v);
         c.Ellipse(q.x, q.y, 7, 3, Hex(0xe65a2a));
@@ -1174,13 +1206,14 @@ struct Painter {
             FlagPole(P((m.u0 + m.u1) * 0.5f, m.v0 + 0.05f, m.h1 + m.roofH), 34);
             break;
         case 10: {
-            const Part& t = spec.parts[0];
-            vec2 lamp = P((t.u0 + t.u1) * 0.5f, (t.v0 + t.v1) * 0.5f, t.h1 + 0.12f);
-            c.Rect(lamp.x - 10, lamp.y - 10, 20, 14, Hex(0x3d3d45));
-            c.Rect(lamp.x - 8, lamp.y - 8, 16, 10, Hex(0xfff2a0));
-            AddLife(TownArt::LifeKind::Beam, lamp + vec2(0, -3), 0.f, 0xfff2a0);
-            AddLife(TownArt::LifeKind::Glow, lamp + vec2(0, -3), 0.f, 0xfff2a0);
-            FaceSign(true, spec.parts[1].u0, 0.05f, 0.3f, 11);
+            const Part& t = spec.parts[1];
+            vec2 lamp = P((t.u0 + t.u1) * 0.5f, (t.v0 + t.v1) * 0.5f, (t.h0 + t.h1) * 0.5f);
+            // the lamp behind the glass and the window bars
+            c.Circle(lamp.x, lamp.y, 7, Hex(0xffffff));
+            for (float dx : {-12.f, -4.f, 4.f, 12.f}) c.Line({lamp.x + dx, lamp.y - 12}, {lamp.x + dx, lamp.y + 14}, 1.6f, Hex(0x3d3d45));
+            AddLife(TownArt::LifeKind::Beam, lamp, 0.f, 0xfff2a0);
+            AddLife(TownArt::LifeKind::Glow, lamp, 0.f, 0xfff2a0);
+            FaceSign(true, spec.parts[2].u0, 0.05f, 0.3f, 11);
             Bush(c, P(-0.75f, 0.45f).x, P(-0.75f, 0.45f).y, 0.7f, 0x7cc655, 0x4f9a3a, true);
             break;
         }
@@ -1202,7 +1235,25 @@ struct Painter {
                                          P(w.u0 - 0.01f, s + 0.07f, 0.18f), P(w.u0 - 0.01f, s, 0.12f), P(w.u0 - 0.01f, s - 0.07f, 0.18f)};
                 c.Poly(ban, Hex(0xd8453a));
             }
-            FaceSign(false, w.v0, 0, 0.3f, 11);
+            for (float s : {-0.3f, 0.3f}) {
+                std::vector<vec2> ban = {P(s - 0.07f, w.v0 - 0.01f, 0.46f), P(s + 0.07f, w.v0 - 0.01f, 0.46f),
+                                         P(s + 0.07f, w.v0 - 0.01f, 0.18f), P(s, w.v0 - 0.01f, 0.12f), P(s - 0.07f, w.v0 - 0.01f, 0.18f)};
+                c.Poly(ban, Hex(0x3a66a8));
+                c.Line(P(s - 0.07f, w.v0 - 0.01f, 0.4f), P(s + 0.07f, w.v0 - 0.01f, 0.4f), 2.5f, Hex(0xf2c14a));
+            }
+            // gold along the battlements and the royal crest on the keep
+            c.Line(P(w.u0 - 0.01f, w.v0 + 0.22f, w.h1), P(w.u0 - 0.01f, w.v1 - 0.22f, w.h1), 3, Hex(0xf2c14a));
+            c.Line(P(w.u0 + 0.22f, w.v0 - 0.01f, w.h1), P(w.u1 - 0.22f, w.v0 - 0.01f, w.h1), 3, Hex(0xd8a93a));
+            const Part& keep = spec.parts[1];
+            FaceSign(true, keep.u0, 0, keep.h1 - 0.3f, 16);
+            FaceSign(false, keep.v0, 0, keep.h1 - 0.3f, 12);
+            for (float s : {-0.2f, 0.2f}) {
+                vec2 q = P(w.u0 - 0.12f, s);
+                c.Ellipse(q.x + 3, q.y, 10, 3.5f, Color(0, 0, 0, 0.25f), 3);
+                c.Circle(q.x, q.y - 9, 8, Hex(0x3f8a34));
+                c.Circle(q.x - 2, q.y - 11, 5, Hex(0x5fae48));
+                c.Circle(q.x, q.y - 20, 5, Hex(0x3f8a34));
+            }
             break;
         }
         }
@@ -1242,6 +1293,7 @@ struct Painter {
             Scaffold(*order.back(), 0.8f);
             BrickPile(-0.78f, 0.25f);
             Planks(-0.2f, -0.8f);
+            Digger(0.55f, -0.62f);
             Cone(-0.72f, -0.72f);
         } else {
             for (auto* p : order) {
@@ -1326,8 +1378,8 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
         vec2 c = (park[0] + park[2]) * 0.5f;
         vec2 a = WorldToIso(park[0]), b = WorldToIso(park[2]);
         auto at = [&](float fu, float fv) { return IsoToWorld(a.x + (b.x - a.x) * fu, a.y + (b.y - a.y) * fv); };
-        if (k == 0) art.props.push_back({art.fountain, c, false, 1.f});
-        else art.props.push_back({k == 3 ? art.trees[2] : art.trees[0], c + vec2(0, 0.02f), false, 1.15f});
+        const TownArt::SpritePtr centre[4] = {art.fountain, art.statue, art.gazebo, art.flowerBed};
+        art.props.push_back({centre[k], c, false, 1.f});
         art.props.push_back({art.bench, at(0.2f, 0.78f), false, 1.f});
         art.props.push_back({art.bench, at(0.78f, 0.2f), true, 1.f});
         art.props.push_back({art.lamp, at(0.12f, 0.12f), false, 1.f});
@@ -1346,6 +1398,12 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
     art.props.push_back({art.boat, {-4.2f, g.riverY(-4.2f) + 0.05f}, false, 1.f});
     art.props.push_back({art.boat, {5.0f, g.riverY(5.0f) - 0.1f}, true, 0.9f});
     art.props.push_back({art.boat, {-3.0f, -5.05f}, true, 0.8f});
+    for (int i = 0; i < 14; ++i) {
+        float x = L.min.x + 0.6f + (L.max.x - L.min.x - 1.2f) * (i + Hash01(i, 1, 77) * 0.6f) / 14.f;
+        art.waterGlints.push_back({x, g.riverY(x) + (Hash01(i, 2, 77) - 0.5f) * g.riverHalf(x)});
+    }
+    art.waterGlints.push_back({-3.5f, -4.95f});
+    art.waterGlints.push_back({-2.9f, -5.1f});
     art.catSpots.push_back(IsoToWorld(-0.62f, 3.2f));
     art.catSpots.push_back(IsoToWorld(1.8f, -0.64f));
     std::stable_sort(art.props.begin(), art.props.end(), [](const TownArt::Prop& x, const TownArt::Prop& y) { return x.at.y > y.at.y; });
@@ -1389,6 +1447,57 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Ellipse(60, 32, 20, 8, Hex(0xe6dcc6));
         c.Ellipse(60, 31, 16, 6, Hex(0x7fcaf0));
         c.Circle(60, 20, 6, Hex(0xd6ecfa));
+    }
+    {
+        Canvas c = atlas.Add(70, 110, {35, 96}, art->statue, "Statue");
+        c.Ellipse(35, 97, 30, 12, Color(0, 0, 0, 0.2f), 4);
+        // stepped stone pedestal
+        c.Poly({{8, 92}, {35, 80}, {62, 92}, {35, 104}}, Hex(0xcfc6b4));
+        c.Poly({{8, 92}, {35, 104}, {35, 108}, {8, 96}}, Hex(0xb3a995));
+        c.Poly({{62, 92}, {35, 104}, {35, 108}, {62, 96}}, Hex(0x9d9380));
+        c.Rect(20, 62, 30, 30, Hex(0xe4dccb));
+        c.Rect(35, 62, 15, 30, Hex(0xc9c0ad));
+        c.Ellipse(35, 62, 15, 6, Hex(0xf0e9dc));
+        // a golden cat sitting on it
+        Color gold = Hex(0xf2c14a), deep = Hex(0xc8901e);
+        c.Ellipse(35, 48, 12, 14, gold);
+        c.Ellipse(39, 50, 7, 11, deep);
+        c.Circle(35, 28, 9, gold);
+        c.Poly({{27, 24}, {28, 14}, {33, 21}}, gold);
+        c.Poly({{37, 21}, {42, 14}, {43, 24}}, gold);
+        c.Line({46, 58}, {52, 40}, 3.5f, deep);
+        c.Circle(32, 25, 3, Color(1, 1, 1, 0.55f));
+    }
+    {
+        Canvas c = atlas.Add(120, 130, {60, 108}, art->gazebo, "Gazebo");
+        c.Ellipse(64, 110, 52, 18, Color(0, 0, 0, 0.22f), 6);
+        c.Ellipse(60, 106, 50, 20, Hex(0xb88a5a));
+        c.Ellipse(60, 103, 50, 20, Hex(0xe2c090));
+        for (int i = 0; i < 6; ++i) {
+            float a = 3.14159f * (0.1f + i * 0.16f);
+            float x = 60 - std::cos(a) * 44, y = 103 + std::sin(a) * 17;
+            c.Line({x, y}, {x, y - 52}, 4, Hex(0xfaf4ea));
+        }
+        c.Line({16, 78}, {104, 78}, 2.5f, Hex(0xfaf4ea));
+        std::vector<vec2> roof = {{4, 52}, {60, 8}, {116, 52}, {104, 60}, {60, 66}, {16, 60}};
+        c.PolyGradient(roof, Hex(0xe85a4a), Hex(0xb83a32));
+        for (int i = 0; i < 5; ++i) c.Line({60, 8}, {12.f + i * 24, 58.f + (i == 2 ? 6 : 0)}, 1.5f, Color(1, 1, 1, 0.55f));
+        c.Circle(60, 8, 4, Hex(0xffd75a));
+    }
+    {
+        Canvas c = atlas.Add(120, 70, {60, 40}, art->flowerBed, "FlowerBed");
+        c.Ellipse(60, 44, 56, 24, Hex(0xb9a27e));
+        c.Ellipse(60, 40, 56, 24, Hex(0xe4d7bd));
+        c.Ellipse(60, 38, 48, 19, Hex(0x6e4a2e));
+        static const unsigned fl[5] = {0xff5a7a, 0xfff08a, 0xffffff, 0xb58cff, 0xff9a3c};
+        for (int i = 0; i < 70; ++i) {
+            float a = Hash01(i, 1, 55) * 6.2832f, r = std::sqrt(Hash01(i, 2, 55));
+            float x = 60 + std::cos(a) * r * 44, y = 36 + std::sin(a) * r * 16;
+            c.Circle(x, y + 2, 3.6f, Hex(0x3f8a34));
+            c.Circle(x, y - 1, 2.6f, Hex(fl[i % 5]));
+        }
+        c.Circle(60, 26, 7, Hex(0x3f8a34));
+        c.Star(60, 22, 8, 3.5f, 6, Hex(0xffd84a));
     }
     {
         Canvas c = atlas.Add(40, 28, {20, 24}, art->bench, "Bench");
@@ -1524,9 +1633,17 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Line({30, 48}, {46, 40}, 1.5f, Hex(0x5fd35a));
     }
     {
-        Canvas c = atlas.Add(96, 96, {48, 48}, art->hintGlow, "HintGlow");
-        c.Fill(0, 0, 96, 96, [](vec2 p) { return std::abs(glm::length((p - vec2(48)) / vec2(1, 0.5f)) - 34) - 6; },
-               [](vec2) { return Color(1, 0.95f, 0.55f, 0.8f); }, 5.f);
+        // a glowing outline of the plot
+        const auto& p = layout.plots[0];
+        int w = static_cast<int>(p.size.x * kPpu) + 24, h = static_cast<int>(p.size.y * kPpu) + 24;
+        Canvas c = atlas.Add(w, h, {w * 0.5f, h * 0.5f}, art->hintGlow, "HintGlow");
+        std::vector<vec2> d = {{w * 0.5f, h - 12.f}, {w - 12.f, h * 0.5f}, {w * 0.5f, 12.f}, {12.f, h * 0.5f}};
+        Edges e;
+        e.Build(d);
+        c.Fill(0, 0, static_cast<float>(w), static_cast<float>(h), [&e](vec2 q) { return std::abs(e.Distance(q) + 3) - 3; },
+               [](vec2) { return Color(1, 0.93f, 0.45f, 1); }, 6.f);
+        c.Fill(0, 0, static_cast<float>(w), static_cast<float>(h), [&e](vec2 q) { return std::abs(e.Distance(q) + 3) - 1.2f; },
+               [](vec2) { return Color(1, 1, 0.9f, 1); }, 1.f);
     }
     {
         Canvas c = atlas.Add(88, 88, {44, 44}, art->jifen, "Jifen");
@@ -1535,6 +1652,11 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Star(44, 42, 26, 12, 5, Hex(0xffe58a));
         c.Rect(34, 40, 20, 6, Hex(0xffffff));  // a plus: the town score rises
         c.Rect(41, 33, 6, 20, Hex(0xffffff));
+    }
+    {
+        Canvas c = atlas.Add(260, 130, {130, 65}, art->cloudShadow, "CloudShadow");
+        for (int i = 0; i < 5; ++i)
+            SoftDot(c, 50.f + i * 40, 65.f + (i % 2 ? -12 : 10), 48.f - std::abs(i - 2) * 6.f, Color(0.05f, 0.1f, 0.15f, 1), 0.45f);
     }
     {
         Canvas c = atlas.Add(6, 16, {3, 14}, art->hand, "ClockHand");

@@ -36,11 +36,12 @@ struct TownArt {
     std::array<std::array<Look, 5>, 12> looks;
     std::array<SpritePtr, 4> trees;           // pivot at the foot of the trunk
     std::array<SpritePtr, 2> bushes;
-    SpritePtr fountain, bench, lamp, flowerPot, boat;
+    SpritePtr fountain, statue, gazebo, flowerBed, bench, lamp, flowerPot, boat;
     SpritePtr smokePuff, flag, glow, beam, balloon, pinwheel, steam;
     SpritePtr dust, sparkle, hammer, plank;   // construction effect
     SpritePtr lockBadge, lockVeil, hintBadge, hintGlow, jifen;
     SpritePtr hand;                           // a clock hand, pivot at its axle
+    SpritePtr cloudShadow;
     std::array<SpritePtr, 3> cats;            // decorative cats
 
     // what stands on the open ground and in the parks, back to front
@@ -52,6 +53,7 @@ struct TownArt {
     };
     std::vector<Prop> props;
     std::vector<glm::vec2> catSpots;
+    std::vector<glm::vec2> waterGlints;
 
     // painted once, on first use
     static const TownArt& Get();

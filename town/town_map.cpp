@@ -106,10 +106,20 @@ void TownMapLife::Update() {
             break;
         }
         case Kind::Pulse: {
-            float p = Fract(t * 0.8f + it.phase);
-            float s = 0.6f + 0.7f * p;
+            float p = 0.5f + 0.5f * std::sin(t * 4.f + it.phase);
+            float s = 0.97f + 0.05f * p;
             it.t->set_localScale(Vec3(s, s, 1));
-            it.sprite->color.a = it.alpha * (1.f - p);
+            it.sprite->color.a = it.alpha * (0.45f + 0.55f * p);
+            break;
+        }
+        case Kind::Float:
+            it.t->set_localPosition(base + Vec3(0.02f * std::sin(t * 0.7f + it.phase), 0.012f * std::sin(t * 1.9f + it.phase), 0));
+            it.t->set_localEulerAngles(Vec3(0, 0, 2.5f * std::sin(t * 1.4f + it.phase)));
+            break;
+        case Kind::Drift: {
+            float span = driftMaxX - driftMinX;
+            float x = driftMinX + std::fmod(it.base[0] - driftMinX + t * 0.12f * (1.f + it.phase * 0.3f), span);
+            it.t->set_localPosition(Vec3(x, it.base[1], it.base[2]));
             break;
         }
         case Kind::Breathe: {
@@ -193,6 +203,7 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
         go.transform().set_localScale(Vec3(p.scale, p.scale, 1));
         auto& r = AddSprite(go, p.sprite, TownSortingOrder(p.at.y));
         r.flipX = p.flip;
+        if (p.sprite == art.boat) addLife(go, TownMapLife::Kind::Float, p.at.x);
         if (p.sprite == art.fountain) {
             for (int k = 0; k < 3; ++k) {
                 auto& spray = Child(scene, "Spray" + std::to_string(k), go.transform(), {0.f, 0.34f});
@@ -200,6 +211,15 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
                 addLife(spray, TownMapLife::Kind::Smoke, k / 3.f, 0.8f);
             }
         }
+    }
+
+    // light on the water
+    int glint = 0;
+    for (vec2 at : art.waterGlints) {
+        auto& go = Child(scene, "Glint" + std::to_string(glint), scenery.transform(), at);
+        go.transform().set_localScale(Vec3(0.35f, 0.35f, 1));
+        AddSprite(go, art.sparkle, TownSortingOrder(at.y) - 50, Color(1, 1, 1, 0.9f));
+        addLife(go, TownMapLife::Kind::Glow, glint++ * 0.77f, 0.9f);
     }
 
     for (int i = 0; i < 12; ++i) {
@@ -283,9 +303,9 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
 
         auto& hint = Child(scene, "HintBadge", bgo.transform(), {0, 0});
         auto& ring = Child(scene, "Ring", hint.transform(), {0, 0});
-        AddSprite(ring, art.hintGlow, order + 4, Color(1, 0.95f, 0.6f, 0.9f));
-        addLife(ring, TownMapLife::Kind::Pulse, 0, 0.9f);
-        auto& arrow = Child(scene, "Arrow", hint.transform(), {0, 0.95f});
+        AddSprite(ring, art.hintGlow, order + 4);
+        addLife(ring, TownMapLife::Kind::Pulse, 0, 0.95f);
+        auto& arrow = Child(scene, "Arrow", hint.transform(), {0, 0.55f});
         AddSprite(arrow, art.hintBadge, kBadgeOrder + 1);
         addLife(arrow, TownMapLife::Kind::Bob, i * 0.3f);
         hint.SetActive(false);
@@ -301,6 +321,18 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
         auto& r = AddSprite(go, art.cats[k % art.cats.size()], TownSortingOrder(at.y));
         r.flipX = k % 2 == 1;
         addLife(go, TownMapLife::Kind::Breathe, static_cast<float>(k));
+    }
+
+    // shadows of clouds drifting slowly over the town
+    auto& clouds = Child(scene, "CloudShadows", root.transform(), {0, 0});
+    life.driftMinX = L.min.x - 3.f;
+    life.driftMaxX = L.max.x + 3.f;
+    const vec2 cloudAt[3] = {{-6.f, 3.2f}, {1.5f, -1.0f}, {6.5f, -4.6f}};
+    for (int k = 0; k < 3; ++k) {
+        auto& go = Child(scene, "Cloud" + std::to_string(k), clouds.transform(), cloudAt[k]);
+        go.transform().set_localScale(Vec3(1.f + 0.3f * k, 1.f + 0.3f * k, 1));
+        AddSprite(go, art.cloudShadow, kBadgeOrder - 100, Color(1, 1, 1, 0.14f));
+        addLife(go, TownMapLife::Kind::Drift, static_cast<float>(k));
     }
 
     // the construction effect, placed over a building by the town while it builds

@@ -50,7 +50,7 @@ public:
 // one behaviour walks a fixed list every frame, without allocating.
 class TownMapLife : public engine::Behaviour {
 public:
-    enum class Kind { Smoke, Flag, Glow, Beam, Balloon, Spin, Hand, Bob, Pulse, Breathe };
+    enum class Kind { Smoke, Flag, Glow, Beam, Balloon, Spin, Hand, Bob, Pulse, Breathe, Float, Drift };
     struct Item {
         engine::Transform* t = nullptr;
         engine::SpriteRenderer* sprite = nullptr;
@@ -60,6 +60,7 @@ public:
         float alpha = 1;
     };
     std::vector<Item> items;
+    float driftMinX = -10, driftMaxX = 10;  // cloud shadows wrap around between these
     void Update() override;
 };
 

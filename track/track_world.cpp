@@ -1,7 +1,10 @@
 #include "track/track_world.h"
 
+#include <stdexcept>
+
 #include "platform/content/pool.h"
 #include "platform/content/pools.h"
+#include "platform/content/templates.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -14,7 +17,10 @@
 #include "track/item_checks.h"
 #include "track/items_create_manager.h"
 #include "track/new_item_base_obstracle.h"
+#include "track/road_build_name_data.h"
 #include "track/road_creater_manager.h"
+#include "track/road_type.h"
+#include "track/text_pieces.h"
 #include "track/theme_gate.h"
 #include "track/track_move_data.h"
 #include "track/track_prefabs.h"
@@ -99,8 +105,32 @@ void TrackWorld::PrewarmPools() {
     items.Prewarm("J1_99", 10);
 }
 
+std::string TrackWorld::UnresolvedTemplate() {
+    auto unknown = [](std::string_view name) { return !name.empty() && !engine::Templates::Has(name); };
+    auto said = [](const char* table, int id, std::string_view name) {
+        return std::string("NewData/") + table + ": row " + std::to_string(id) + " names '" + std::string(name.substr(0, 40)) +
+               "', which no template builds";
+    };
+    const auto& items = GameItemData::Instance();
+    for (int id = 1; id <= items.GetDataRow(); ++id)
+        if (unknown(items.GetItemPrefabName(id))) return said("GameItemData", id, items.GetItemPrefabName(id));
+    // of the road table, the kind the road lays: straight pieces and their scenery
+    const auto& roads = RoadBuildNameData::Instance();
+    const int straight = RoadType_Straight - 1;
+    for (int id = 1; id <= roads.GetDataRow(); ++id) {
+        std::string_view piece = pieces::At(roads.GetRoadNameList(id), ';', straight);
+        if (piece.empty() || unknown(piece)) return said("RoadBuildNameData", id, piece.empty() ? "nothing" : piece);
+        std::string_view groups = pieces::At(roads.GetBuildNameList(id), ';', straight);
+        for (int a = 0; a < pieces::Count(groups, '|'); ++a)
+            if (unknown(pieces::At(groups, '|', a))) return said("RoadBuildNameData", id, pieces::At(groups, '|', a));
+    }
+    return {};
+}
+
 TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
     RegisterTrackTemplates();
+    // a table naming a model that nothing builds would fail at every spawn of it, mid-run
+    if (auto fault = UnresolvedTemplate(); !fault.empty()) throw std::runtime_error(fault);
     TrackWorld w;
     auto& curve = engine::GameObject::Create("CurverControl", &runRoot);
     w.curve = &curve.AddComponent<CurverControl>();

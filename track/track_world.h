@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Builds the track into the run world and connects it to the hero: the road
 // generator, the item spawner, the world curve, the track templates and pools,
 // the hero's magnet and look-ahead behaviours, and the run's road/item hooks.
@@ -34,6 +35,9 @@ struct TrackWorld {
     static void AttachHeroChecks();
     // Instances made ahead so a run does not grow the pools in play.
     static void PrewarmPools();
+    // The first model a track table names that no template builds ("NewData/GameItemData:
+    // row 5 names 'J9_1', which no template builds"); empty when every name resolves.
+    static std::string UnresolvedTemplate();
     // The autoplayer: plays the run through the same input path as a finger
     // (`tavrin --bot`). Put it anywhere in the run world, e.g. under its root.
     static AutoPlayer& AddBot(TrackWorld& world);

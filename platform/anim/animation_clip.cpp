@@ -59,7 +59,8 @@ AnimationClip& AnimationClip::AddEventAtEnd(std::function<void(Animator&)> fn) {
 
 Vec3 AnimationClip::Sample(const Track& track, float time) {
     const auto& k = track.keys;
-    if (time <= k.front().time) return k.front().value;
+    // written so a time that is not a number takes the first key, not a search past the end
+    if (!(time > k.front().time)) return k.front().value;
     if (time >= k.back().time) return k.back().value;
     auto hi = std::upper_bound(k.begin(), k.end(), time, [](float t, const Key& key) { return t < key.time; });
     auto lo = hi - 1;

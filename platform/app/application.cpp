@@ -223,8 +223,8 @@ void Application::Quit(int code) {
 }
 
 void Application::Fail(const std::string& why) {
+    // the program prints the reason once, as its last word
     if (failure_.empty()) failure_ = why.empty() ? std::string("unknown fault") : why;
-    LogLine(LogLevel::Error) << failure_;
     Quit(1);
 }
 

@@ -28,7 +28,9 @@ struct State {
     Clock::time_point begin, first, last;
     long allocsAtBegin = 0;
     int sinceSwitch = 0;
-    double cpuFirst = 0, cpuLast = 0;  // main-thread CPU seconds at the first and the last frame
+    double cpuFirst = 0, cpuLast = 0;
+    Clock::time_point launch{};
+    bool launchKnown = false;  // main-thread CPU seconds at the first and the last frame
 };
 
 State& S() {
@@ -72,6 +74,11 @@ void FrameStats::EndFrame() {
     s.allocs.push_back(steady ? static_cast<int>(allocs) : -1);
 }
 
+void FrameStats::MarkLaunch() {
+    S().launch = Clock::now();
+    S().launchKnown = true;
+}
+
 void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
 
 FrameStats::Summary FrameStats::Summarise() {
@@ -103,6 +110,7 @@ FrameStats::Summary FrameStats::Summarise() {
     if (r.steadyFrames > 0) r.allocsMean = static_cast<double>(allocSum) / static_cast<double>(r.steadyFrames);
     double span = std::chrono::duration<double>(s.last - s.first).count();
     if (r.frames > 1 && span > 0) r.fps = static_cast<double>(r.frames - 1) / span;
+    if (s.launchKnown) r.launchToFirstFrameMs = std::chrono::duration<double, std::milli>(s.first - s.launch).count();
     if (r.frames > 1) r.mainCpuUsPerFrame = (s.cpuLast - s.cpuFirst) * 1e6 / static_cast<double>(r.frames - 1);
     return r;
 }

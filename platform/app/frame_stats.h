@@ -21,6 +21,8 @@ public:
     static void EndFrame();
     // A scene switch: the next warmupFrames frames are not steady.
     static void SceneSwitched();
+    // The moment the program started, for the time to its first frame.
+    static void MarkLaunch();
 
     struct Summary {
         long frames = 0;
@@ -30,7 +32,8 @@ public:
         long steadyFrames = 0;
         long peakRssKb = 0;
         double fps = 0;  // frames per second of wall time the loop kept
-        double mainCpuUsPerFrame = 0;  // CPU time of the main thread per frame, all of it (swap and GL included)
+        double mainCpuUsPerFrame = 0;
+        double launchToFirstFrameMs = 0;  // from MarkLaunch to the first frame's start  // CPU time of the main thread per frame, all of it (swap and GL included)
     };
     static Summary Summarise();
     // One JSON object with the keys frames, work_us_mean, work_us_p50, work_us_p99,

@@ -26,7 +26,16 @@ public:
     // Where the items come from; ignored once they have been rendered.
     static void SetSource(Source source);
     // Every item, rendered on the first call after a source is set (any thread); empty before.
+    // With a cache file set, a launch reads what an earlier one rendered instead.
     static const std::vector<Entry>& Entries();
+    // A file in the data folder that keeps the rendered items between launches; its name
+    // carries the sounds' version, so a game whose sounds changed renders them anew.
+    // Empty: no cache (the default).
+    static void SetCacheFile(std::string name);
+    // Whether the items were read from the cache (true) or rendered (false); for tests.
+    static bool fromCache();
+    // Forgets the rendered items and the source, so a new source renders or reads again (tests).
+    static void ResetForTests();
     // Adds every item (and the "Music" and "Sound" categories) to the toolkit.
     static void Install(AudioToolkit& toolkit);
 };

@@ -43,6 +43,7 @@ struct Sprite {
     float pixelsPerUnit = 100.f;
     std::string name;
     bool placeholder = false;                 // stands in for a picture that was not found
+    bool keepAspect = false;                  // words: shown smaller rather than stretched out of shape
 
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> t, std::string name = {});
 };

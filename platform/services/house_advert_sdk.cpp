@@ -53,11 +53,12 @@ public:
         showing_ = true;
         shownFor_ = 0;
         Transform& card = panel_.Open("HouseAdvert", 560);
-        Label(card, "Kind", "House advert", 26, {0, 220}, Color::FromHex(0x888888));
-        Label(card, "Title", "Tavrin needs builders!", 40, {0, 120}, Color::FromHex(0x7a4b2a));
-        Label(card, "Body", "Run, collect coins and raise the town.", 28, {0, 40}, Color::FromHex(0x555555));
+        Label(card, "Kind", ServiceTexts::Get(ServiceText::HouseAdvert), 26, {0, 220}, Color::FromHex(0x888888));
+        Label(card, "Title", ServiceTexts::Get(ServiceText::HouseAdvertTitle), 40, {0, 120}, Color::FromHex(0x7a4b2a));
+        Label(card, "Body", ServiceTexts::Get(ServiceText::HouseAdvertBody), 28, {0, 40}, Color::FromHex(0x555555));
         countdown_ = &Label(card, "Countdown", "", 28, {0, -80}, Color::FromHex(0x555555));
-        auto& close = ui::CreateButton("Close", &card, "UI/ButtonRed", {{220, 90}, {0, -190}}, "Close", 34);
+        auto& close = ui::CreateButton("Close", &card, "UI/ButtonRed", {{220, 90}, {0, -190}},
+                                       ServiceTexts::Get(ServiceText::Close), 34);
         close_ = &close;
         close.gameObject().SetActive(false);
         close.onClick.AddListener([this] { Close(); });
@@ -106,7 +107,8 @@ private:
     void RefreshCountdown() {
         float left = options_.closeAfterSeconds - shownFor_;
         if (left > 0) {
-            countdown_->text = "You can close this in " + std::to_string(static_cast<int>(std::ceil(left)));
+            countdown_->text =
+                ServiceTexts::Get(ServiceText::CloseIn, std::to_string(static_cast<int>(std::ceil(left))));
         } else {
             countdown_->text.clear();
             close_->gameObject().SetActive(true);
@@ -142,15 +144,16 @@ public:
         played_ = 0;
         rewarded_ = false;
         Transform& card = panel_.Open("HouseVideo", 620);
-        Label(card, "Kind", "House advert video", 26, {0, 240}, Color::FromHex(0x888888));
-        Label(card, "Title", "Meet the cats of Tavrin", 40, {0, 150}, Color::FromHex(0x7a4b2a));
+        Label(card, "Kind", ServiceTexts::Get(ServiceText::HouseVideo), 26, {0, 240}, Color::FromHex(0x888888));
+        Label(card, "Title", ServiceTexts::Get(ServiceText::HouseVideoTitle), 40, {0, 150}, Color::FromHex(0x7a4b2a));
         status_ = &Label(card, "Status", "", 28, {0, 60}, Color::FromHex(0x555555));
         auto& bar = ui::CreateImage("Bar", &card, "UI/Bar", {{520, 34}, {0, -30}});
         fill_ = &ui::CreateImage("Fill", &bar.transform(), "UI/BarFill", {{520, 34}, {0, 0}}, Color::FromHex(0x8ee04e));
         fill_->type = ui::Image::Type::Filled;
         fill_->fillMethod = ui::Image::FillMethod::Horizontal;
         fill_->fillAmount = 0;
-        auto& close = ui::CreateButton("Close", &card, "UI/ButtonRed", {{220, 90}, {0, -200}}, "Close", 34);
+        auto& close = ui::CreateButton("Close", &card, "UI/ButtonRed", {{220, 90}, {0, -200}},
+                                       ServiceTexts::Get(ServiceText::Close), 34);
         close_ = &close;
         close.onClick.AddListener([this] { Close(); });
         Refresh();
@@ -192,10 +195,10 @@ private:
         float len = std::max(sdk_.options().videoSeconds, 0.001f);
         fill_->fillAmount = std::clamp(played_ / len, 0.f, 1.f);
         if (rewarded_) {
-            status_->text = "Reward earned! Close to go on.";
+            status_->text = ServiceTexts::Get(ServiceText::RewardEarned);
         } else {
             int left = static_cast<int>(std::ceil(len - played_));
-            status_->text = "Reward in " + std::to_string(left) + " s (closing now gives none)";
+            status_->text = ServiceTexts::Get(ServiceText::RewardIn, std::to_string(left));
         }
     }
 

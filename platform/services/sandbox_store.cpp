@@ -24,13 +24,15 @@ void SandboxStore::Pay(const std::string& receiverObject, const std::string& cal
     LogLine(LogLevel::Info) << "sandbox store: asking to confirm pay item " << payId;
     Transform& card = panel_->Open("SandboxStore", 600);
     const Color ink = Color::FromHex(0x4a3320);
-    ui::CreateText("Title", &card, "Sandbox store", 42, {{600, 70}, {0, 220}}, ui::TextAnchor::MiddleCenter, ink);
-    ui::CreateText("Notice", &card, "This is a test store: no real money is taken.", 28, {{580, 90}, {0, 130}},
+    ui::CreateText("Title", &card, ServiceTexts::Get(ServiceText::StoreTitle), 42, {{600, 70}, {0, 220}}, ui::TextAnchor::MiddleCenter, ink);
+    ui::CreateText("Notice", &card, ServiceTexts::Get(ServiceText::StoreNotice), 28, {{580, 90}, {0, 130}},
                    ui::TextAnchor::MiddleCenter, Color::FromHex(0xc0392b));
-    ui::CreateText("Item", &card, "Buy " + what + "?", 32, {{580, 110}, {0, 20}}, ui::TextAnchor::MiddleCenter, ink);
-    auto& yes = ui::CreateButton("Confirm", &card, "UI/ButtonGreen", {{240, 96}, {-140, -190}}, "Confirm", 34);
+    ui::CreateText("Item", &card, ServiceTexts::Get(ServiceText::StoreBuy, what), 32, {{580, 110}, {0, 20}}, ui::TextAnchor::MiddleCenter, ink);
+    auto& yes = ui::CreateButton("Confirm", &card, "UI/ButtonGreen", {{240, 96}, {-140, -190}},
+                                     ServiceTexts::Get(ServiceText::Confirm), 34);
     yes.onClick.AddListener([this] { Confirm(); });
-    auto& no = ui::CreateButton("Cancel", &card, "UI/ButtonRed", {{240, 96}, {140, -190}}, "Cancel", 34);
+    auto& no = ui::CreateButton("Cancel", &card, "UI/ButtonRed", {{240, 96}, {140, -190}},
+                                    ServiceTexts::Get(ServiceText::Cancel), 34);
     no.onClick.AddListener([this] { Cancel(); });
 }
 

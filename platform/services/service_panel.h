@@ -32,6 +32,22 @@ private:
     int listener_ = 0;
 };
 
+// The words on the service panels. The game gives them in the player's language
+// (ServiceTexts::provider); until it does they are English. "{0}" in a text is filled in.
+enum class ServiceText {
+    StoreTitle, StoreNotice, StoreBuy, Confirm, Cancel,
+    HouseAdvert, HouseAdvertTitle, HouseAdvertBody, CloseIn, Close,
+    HouseVideo, HouseVideoTitle, RewardEarned, RewardIn,
+};
+
+struct ServiceTexts {
+    static inline std::function<std::string(ServiceText)> provider;
+    static std::string Get(ServiceText t, const std::string& arg = {});
+    static std::string English(ServiceText t);
+    // `text` with "{0}" replaced by `a` and "{1}" by `b`
+    static std::string Fill(std::string text, const std::string& a, const std::string& b = {});
+};
+
 // A per-frame tick in unscaled time (adverts run while the game's clock stands).
 class UnscaledTicker {
 public:

@@ -39,8 +39,9 @@ bool Text::Matches(float scale, float width, float height) const {
     return k.scale == scale && k.fontSize == fontSize && k.style == fontStyle && k.alignment == alignment &&
            k.rich == supportRichText && k.wrap == wrap && k.lineSpacing == lineSpacing && k.outline == outline &&
            k.bestFit == resizeTextForBestFit && (!resizeTextForBestFit || (k.minSize == resizeTextMinSize &&
-                                                                          k.maxSize == resizeTextMaxSize && k.height == height)) &&
-           (!(wrap || resizeTextForBestFit) || k.width == width) && k.r == color.r && k.g == color.g && k.b == color.b &&
+                                                                          k.maxSize == resizeTextMaxSize)) &&
+           k.shrink == shrinkToFit && (!(resizeTextForBestFit || shrinkToFit) || k.height == height) &&
+           (!(wrap || resizeTextForBestFit || shrinkToFit) || k.width == width) && k.r == color.r && k.g == color.g && k.b == color.b &&
            (outline == 0 || (k.outlineR == outlineColor.r && k.outlineG == outlineColor.g && k.outlineB == outlineColor.b &&
                              k.outlineA == outlineColor.a)) &&
            k.text == text;
@@ -59,6 +60,7 @@ void Text::Remember(float scale, float width, float height, int pixelSize) {
     k.rich = supportRichText;
     k.wrap = wrap;
     k.bestFit = resizeTextForBestFit;
+    k.shrink = shrinkToFit;
     k.lineSpacing = lineSpacing;
     k.scale = scale;
     k.width = width;
@@ -146,6 +148,13 @@ void Text::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out) 
                 }
             }
             px = std::max(1, static_cast<int>(std::lround(chosen * scale)));
+        } else if (shrinkToFit && !text.empty()) {
+            const int least = std::max(1, px / 2);
+            auto overflows = [&](int p) {
+                TextMetrics m = fonts.Measure(text, StyleFor(*this, p, scale, wrapPx));
+                return m.height > r.height * scale + 0.5f || (!wrap && m.width > wrapPx + 0.5f);
+            };
+            while (px > least && overflows(px)) px = std::max(least, px * 9 / 10);
         }
         texture_ = fonts.Render(text, StyleFor(*this, px, scale, wrapPx));
         Remember(scale, r.width, r.height, px);

@@ -21,7 +21,10 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
-    bool wrap = true;                  // false: lines run past the rectangle's width
+    bool wrap = true;                  // false: lines run past the rectangle's width (unless shrunk)
+    // Text taller than its rectangle once wrapped (or, unwrapped, wider) steps down in
+    // size, to half at most, rather than spilling out; glyphs are never squeezed.
+    bool shrinkToFit = true;
     float lineSpacing = 1.f;
     int outline = 0;                   // canvas units of dark outline
     Color outlineColor{0.15f, 0.1f, 0.1f, 1.f};
@@ -54,7 +57,7 @@ private:
         int fontSize = -1, pixelSize = -1, minSize = 0, maxSize = 0, outline = 0;
         FontStyle style = FontStyle::Normal;
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool rich = true, wrap = true, bestFit = false;
+        bool rich = true, wrap = true, bestFit = false, shrink = false;
         float lineSpacing = 1, scale = 0, width = -1, height = -1;
         float r = -1, g = -1, b = -1, outlineR = -1, outlineG = -1, outlineB = -1, outlineA = -1;
     };

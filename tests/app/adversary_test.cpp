@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/program.h"
 #include "tests/support/engine_fixture.h"
 
 extern char** environ;
@@ -28,33 +29,15 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = tavrin::testing::ProgramResult;
+using tavrin::testing::RunShell;
 
-// Runs the game through the shell (so a case may set limits first); output and errors together.
-Result Shell(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result Shell(const std::string& cmd) { return RunShell(cmd); }
 
 std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 std::string Exe() { return std::string("'") + TAVRIN_EXE + "'"; }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ReadFile(const fs::path& p) { return tavrin::testing::ReadFileText(p); }
 
 size_t Lines(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
 
@@ -132,10 +115,20 @@ TEST(AdversaryTest, AnInputThatIsNoFileIsRefused) {
     fs::create_directories(dir.path() / "folder");
     for (const fs::path& p : {dir.path() / "folder", dir.path() / "missing"}) {
         Result r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --input " + Q(p));
-        EXPECT_NE(r.code, 0) << p;
+        EXPECT_EQ(r.code, 2) << p;
         EXPECT_NE(r.out.find(p.string()), std::string::npos) << r.out;
         EXPECT_EQ(Lines(r.out), 1u) << r.out;
     }
+    // a script line that does not parse, and a trace that cannot be written, are bad values too
+    std::ofstream(dir.path() / "bad.txt") << "1 swipe left\n2147483647 key A\n";
+    Result r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --input " +
+                     Q(dir.path() / "bad.txt"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("bad.txt line 2: frame must be a whole number from 1 to 10000000"), std::string::npos) << r.out;
+    r = Shell(Exe() + " --headless --frames 5 --data-dir " + Q(dir.path() / "data") + " --trace " +
+              Q(dir.path() / "folder"));
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
 }
 
 // A second game on the same data folder says so and leaves at once, touching nothing.
@@ -273,6 +266,14 @@ TEST(AdversaryTest, BrokenContentStopsAtLaunchNamingTheFileAndTheFault) {
              std::ofstream(d / "CatStory.csv") << t.substr(0, row) << "999" << t.substr(t.find(',', row));
          },
          "NewData/CatStory: no row 1"},
+        {"an unknown model",
+         [](auto& d) {
+             std::string t = ReadFile(d / "GameItemData.csv");
+             size_t row = t.find('\n') + 1;
+             size_t name = t.find(',', t.find(',', row) + 1);  // Id, AppearScene, then UnitName
+             std::ofstream(d / "GameItemData.csv") << t.substr(0, name + 1) << "NoSuchModel" << t.substr(t.find(',', name + 1));
+         },
+         "tavrin: cannot load UIScene: NewData/GameItemData: row 1 names 'NoSuchModel', which no template builds"},
         {"eleven buildings",
          [](auto& d) {
              std::string t = ReadFile(d / "BuildingData.csv");
@@ -291,13 +292,22 @@ TEST(AdversaryTest, BrokenContentStopsAtLaunchNamingTheFileAndTheFault) {
         fs::create_directories(data);
         const std::string save = ReadFile(shipped / "NewData" / "NewPlayerData");
         std::ofstream(data / "NewPlayerData") << save;
+        const bool atLoad = std::string(c.says).rfind("tavrin: cannot load", 0) == 0;
         for (const char* how : {"--headless --start-run --bot", "--headless"}) {
+            if (atLoad && std::string(how) == "--headless") continue;  // the town's load comes later
             Result r = Shell("TAVRIN_CONTENT=" + Q(content) + " " + Exe() + " " + how + " --frames 120 --data-dir " + Q(data));
             EXPECT_EQ(r.code, 1) << how << "\n" << r.out.substr(0, 1500);
-            EXPECT_EQ(r.out.rfind("tavrin: bad content: ", 0), 0u) << r.out.substr(0, 300);
+            if (std::string(c.says).rfind("tavrin: cannot load", 0) != 0) {
+                EXPECT_EQ(r.out.rfind("tavrin: bad content: ", 0), 0u) << r.out.substr(0, 300);
+            }
             EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 300);
             EXPECT_EQ(Lines(r.out), 1u) << r.out.substr(0, 600);
-            EXPECT_EQ(ReadFile(data / "NewPlayerData"), save) << "the player's save is left alone";
+            // (a scene that fails to load comes after the launch: the quit saves the profile as it is)
+            if (!atLoad) {
+                EXPECT_EQ(ReadFile(data / "NewPlayerData"), save) << "the player's save is left alone";
+            } else {
+                EXPECT_EQ(Json::parse(ReadFile(data / "NewPlayerData"))["Coin"], Json::parse(save)["Coin"]);
+            }
         }
     }
 }

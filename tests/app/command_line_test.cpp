@@ -11,36 +11,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/program.h"
 #include "tests/support/engine_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = tavrin::testing::ProgramResult;
+using tavrin::testing::RunTavrin;
 
-Result RunTavrin(const std::string& args) {
-    Result r;
-    std::string cmd = std::string("'") + TAVRIN_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ReadFile(const fs::path& p) { return tavrin::testing::ReadFileText(p); }
 
 TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
     struct Case { const char* args; int code; const char* says; };
@@ -50,7 +31,7 @@ TEST(CommandLineTest, OptionsAreCheckedBeforeAnythingRuns) {
         {"--frames", 2, "--frames needs"},
         {"--frames abc", 2, "bad value for --frames"},
         {"--frames 0", 2, "bad value for --frames"},
-        {"--headless --input /no/such/file", 1, "/no/such/file"},
+        {"--headless --input /no/such/file", 2, "/no/such/file"},
     };
     for (const auto& c : cases) {
         Result r = RunTavrin(c.args);

@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "platform/input/scripted_input.h"
+#include "tests/fuzz/fuzz_defaults.h"
 
+// long enough for thousands of lines and for a word far past what an error may quote
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // long enough for thousands of lines and for a word far past what an error may quote
-    static std::vector<char*> args(*argv, *argv + *argc);
-    static std::string maxLen = "-max_len=65536";
-    bool given = false;
-    for (int i = 1; i < *argc; ++i) given = given || std::string((*argv)[i]).rfind("-max_len=", 0) == 0;
-    if (!given) args.push_back(maxLen.data());
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
+    tavrin::fuzz::AddDefaults(argc, argv, {"-max_len=65536"});
     return 0;
 }
 

@@ -13,10 +13,15 @@
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "profile/new_player_data.h"
+#include "tests/fuzz/fuzz_defaults.h"
 
 namespace {
 std::filesystem::path Setup() {
-    auto dir = std::filesystem::temp_directory_path() / ("tavrin-fuzz-save-" + std::to_string(getpid()));
+    // every input is saved (and flushed to disk): in memory when the machine has a tmpfs
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    auto dir = base / ("tavrin-fuzz-save-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     engine::Paths::SetPersistentDataOverride(dir.string());
     engine::Paths::SetContentOverride(std::string(TAVRIN_TEST_FIXTURES) + "/profile/content");
@@ -25,21 +30,10 @@ std::filesystem::path Setup() {
 }
 } // namespace
 
-// Default run options of this target; any given on the command line win.
+// Default run options of this target: inputs up to 256 KB from the start, and the save's tokens.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<char*> args(*argv, *argv + *argc);
-    auto given = [&](const char* prefix) {
-        for (int i = 1; i < *argc; ++i)
-            if (std::string((*argv)[i]).rfind(prefix, 0) == 0) return true;
-        return false;
-    };
-    static std::string maxLen = "-max_len=262144";
-    static std::string dict = std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict";
-    if (!given("-max_len=")) args.push_back(maxLen.data());
-    if (!given("-dict=")) args.push_back(dict.data());
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
+    tavrin::fuzz::AddDefaults(argc, argv, {"-max_len=262144", "-len_control=0",
+                                           std::string("-dict=") + TAVRIN_FUZZ_DIR + "/save.dict"});
     return 0;
 }
 

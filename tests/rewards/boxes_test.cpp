@@ -288,7 +288,7 @@ TEST_F(BoxesTest, ShortagesChangeNoBalance) {
     ASSERT_TRUE(Tap("Button_OpenCoinTB"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].kind, RewardWarning::Obtain);
-    EXPECT_EQ(warnings[0].text, LanguageData::Instance().GetLanguageById(20));
+    EXPECT_EQ(warnings[0].textId, 20);
     warnings[0].goAndGet();
     EXPECT_TRUE(shopOpened);
     EXPECT_EQ(profile().GetDaiBiNum(), 39);
@@ -297,7 +297,7 @@ TEST_F(BoxesTest, ShortagesChangeNoBalance) {
     // exactly 3000 coins buy a big box; 2999 do not
     profile().SetCoinNum(2999);
     ASSERT_TRUE(Tap("Button_BuyTBBox"));
-    EXPECT_EQ(warnings.back().text, LanguageData::Instance().GetLanguageById(25));
+    EXPECT_EQ(warnings.back().textId, 25);
     EXPECT_EQ(profile().GetCoinNum(), 2999);
     profile().SetCoinNum(3000);
     ASSERT_TRUE(Tap("Button_BuyTBBox"));
@@ -323,8 +323,18 @@ TEST_F(BoxesTest, SlotsCannotBeReorderedWhileTheFirstBoxWaits) {
     EXPECT_EQ(list[2].type, TBType::CoinTB);
     ASSERT_TRUE(Tap("Button_BeginHangon"));
     ASSERT_TRUE(Tap("SwitchHangonBox", 0));
-    EXPECT_EQ(warnings.back().text, LanguageData::Instance().GetLanguageById(24));
+    EXPECT_EQ(warnings.back().textId, 24);
     EXPECT_EQ(profile().GetHangonTBList()[0].type, TBType::FreeTB);
+}
+
+TEST_F(BoxesTest, TheConfirmationKeepsTheCoinBoxPriceWhileABigBoxWaits) {
+    StartWait();
+    SetNow(Now() + std::chrono::seconds(300));
+    Frames(1);
+    ASSERT_TRUE(Tap("Button_OpenCoinTB"));
+    Frames(3);
+    EXPECT_EQ(window().payNum->text, "40");
+    EXPECT_EQ(window().atOnceNeedNum->text, "8");
 }
 
 TEST_F(BoxesTest, APaidOpeningCapsTheMiaoBiCounter) {
@@ -456,7 +466,7 @@ TEST_F(BoxesTest, TheClockMovedBackOrForward) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        trace.clear();
+        ClearTrace();
         profile().SetText("HangonTBList", "");
         engine::Prefs::DeleteKey(BoxScript::kTargetKey);
         profile().SetText("FreeTBTarget", "");

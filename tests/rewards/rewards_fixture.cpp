@@ -1,6 +1,9 @@
 #include "tests/rewards/rewards_fixture.h"
 
+#include <fstream>
+
 #include "foundation/language_data.h"
+#include "platform/content/paths.h"
 #include "platform/content/prefs.h"
 #include "profile/new_player_data.h"
 #include "rewards/box_script.h"
@@ -22,13 +25,17 @@ void RewardsTest::SetUp() {
     RunFlowLinks::Reset();
     TimeServer::configPath.clear();
     SetNow(2024, 3, 5, 12);
-    RewardLinks::Get().traceEvent = [this](const std::string& line) { trace.push_back(line); };
-    RewardLinks::Get().openWarning = [this](RewardWarning k, const std::string& t, std::function<void()> g) {
-        warnings.push_back({k, t, std::move(g)});
+    tracePath_ = dataDir() + "trace.jsonl";
+    std::filesystem::create_directories(dataDir());
+    ASSERT_TRUE(trace_.Open(tracePath_));
+    trace_.Install();
+    RewardLinks::Get().openWarning = [this](RewardWarning k, int id, std::function<void()> g) {
+        warnings.push_back({k, id, std::move(g)});
     };
 }
 
 void RewardsTest::TearDown() {
+    trace_.Close();
     DailyMissionManager::Destroy();
     RewardLinks::Reset();
     RunLinks::Reset();
@@ -49,10 +56,20 @@ void RewardsTest::SetNow(int y, int mo, int d, int h, int mi, int s) {
     DateTime::SetNowOverride(DateTime::FromCivil(y, mo, d, h, mi, s));
 }
 
+std::vector<std::string> RewardsTest::TraceLines() const {
+    std::vector<std::string> out;
+    std::ifstream in(tracePath_);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+void RewardsTest::ClearTrace() { traceSkip_ = TraceLines().size(); }
+
 int RewardsTest::Traced(const std::string& piece) const {
+    auto lines = TraceLines();
     int n = 0;
-    for (auto& l : trace)
-        if (l.find(piece) != std::string::npos) ++n;
+    for (size_t i = traceSkip_; i < lines.size(); ++i)
+        if (lines[i].find(piece) != std::string::npos) ++n;
     return n;
 }
 

@@ -92,6 +92,7 @@ TEST_F(HudTest, PausingHoldsTheBarsWhileTheMissionTimeRuns) {
 }
 
 TEST_F(HudTest, WithoutADailyMissionTheTimeIsEmptyAndThePauseTitleSitsLow) {
+    profile().SetDailyMissionInfo("");  // today's mission is done
     Frames(2);
     EXPECT_EQ(hud().dailyTime->text, "");
     hud().PauseBtnClicked();

@@ -97,12 +97,12 @@ TEST_F(ControllerTest, ScriptedTapsOpenAndCloseTheTaskWindow) {
 
 TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     LoadTown();
-    for (const char* n : {"Button_OpenChangeCharacterWindow", "Button_OpenTBWindow", "Button_Shop",
-                          "Button_OpenSettingWindow", "Button_OpenDailyTask"}) {
+    for (const char* n : {"Button_OpenChangeCharacterWindow", "Button_Shop", "Button_OpenSettingWindow"}) {
         EXPECT_FALSE(Shown(&TownButton(n).gameObject())) << n;
         EXPECT_TRUE(engine::ScriptedInput::FindTapTargets(n).empty()) << n;
     }
-    for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn"})
+    // the treasure boxes and the daily missions exist
+    for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn", "Button_OpenTBWindow", "Button_OpenDailyTask"})
         EXPECT_EQ(engine::ScriptedInput::FindTapTargets(n).size(), 1u) << n;
     // a window that exists shows its button at the next showing of the town
     FakeWindows();
@@ -129,8 +129,8 @@ TEST_F(ControllerTest, BackFromARunOpensTheBoxThenTheBuildWindowHalfASecondLater
         TearDown();
         SetUp();
         opened.clear();
-        FakeWindows();
         LoadTown();
+        FakeWindows();  // over the scene's own box window
         TavrinSceneManager::Instance->GotoRunScene();
         Frames(1);
         PersistentData::Instance->openBox = c.box;

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,12 @@ TEST_F(AnimationClipTest, InterpolationModesAndCustomTracks) {
     EXPECT_FLOAT_EQ(AnimationClip::Sample(t, 0.99f).x, 0.f);
     EXPECT_FLOAT_EQ(AnimationClip::Sample(t, 1.f).x, 10.f);
     EXPECT_FLOAT_EQ(AnimationClip::Sample(t, -1.f).x, 0.f);
+    // a time that is not a number stays inside the keys
+    for (auto mode : {AnimationClip::Interpolation::Linear, AnimationClip::Interpolation::Constant}) {
+        t.interpolation = mode;
+        EXPECT_FLOAT_EQ(AnimationClip::Sample(t, std::numeric_limits<float>::quiet_NaN()).x, 0.f);
+        EXPECT_FLOAT_EQ(AnimationClip::Sample(t, std::numeric_limits<float>::infinity()).x, 10.f);
+    }
 
     auto& go = GameObject::Create("bar");
     float fill = -1;

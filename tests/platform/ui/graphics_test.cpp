@@ -242,6 +242,83 @@ TEST_F(GraphicsTest, BestFitShrinksLongTextIntoItsRectangle) {
     EXPECT_LE(t.texture()->width, 300 * scale + 1);
 }
 
+// Words that do not fit wrap, then step down in size; they are never squeezed, and a
+// picture of words keeps its shape in a rectangle of another one.
+TEST_F(GraphicsTest, TextThatDoesNotFitWrapsAndStepsDownNeverSqueezes) {
+    GameObject& canvas = CreateCanvas();
+    const float scale = Screen::height / 1334.f;
+    struct Case { const char* text; bool wrap; Vec2 box; bool shrinks; };
+    const Case cases[] = {
+        {"Wiederbeleben?", true, {420, 110}, false},
+        {"Nach oben wischen zum Drüberspringen! Nach oben wischen zum Drüberspringen!", true, {420, 110}, true},
+        {"Wiederbeleben und weiterlaufen?", false, {400, 60}, true},
+    };
+    for (const Case& c : cases) {
+        Text& t = CreateText("t", &canvas.transform(), c.text, 40, {{c.box.x, c.box.y}});
+        t.wrap = c.wrap;
+        BuildQuads();
+        ASSERT_TRUE(t.texture()) << c.text;
+        const int full = static_cast<int>(std::lround(40 * scale));
+        EXPECT_EQ(t.renderedPixelSize() < full, c.shrinks) << c.text;
+        EXPECT_GE(t.renderedPixelSize(), full / 2) << c.text;
+        EXPECT_LE(t.texture()->height, c.box.y * scale + 1) << c.text;
+        EXPECT_LE(t.texture()->width, c.box.x * scale + 1) << c.text;
+        // drawn at the texture's own shape: one canvas unit per window pixel / scale, both ways
+        std::vector<Quad2D> quads = BuildQuads();
+        auto it = std::find_if(quads.begin(), quads.end(), [&](const Quad2D& q) { return q.texture == t.texture().get(); });
+        ASSERT_NE(it, quads.end());
+        EXPECT_NEAR(it->pos[1].x - it->pos[0].x, t.texture()->width, 1.f) << c.text;
+        EXPECT_NEAR(std::fabs(it->pos[3].y - it->pos[0].y), t.texture()->height, 1.f) << c.text;
+        t.gameObject().SetActive(false);
+    }
+    // a picture of words in a rectangle of another shape is shown smaller, not stretched
+    auto words = std::make_shared<Sprite>(*SpriteResources::Get("UI/PanelWhite"));
+    words->w = 400;
+    words->h = 50;
+    words->keepAspect = true;
+    Image& img = CreateImage("title", &canvas.transform(), "", {{420, 110}});
+    img.sprite = words;
+    std::vector<Quad2D> quads = BuildQuads();
+    ASSERT_FALSE(quads.empty());
+    const Quad2D& q = quads.back();
+    const float w = q.pos[1].x - q.pos[0].x, h = std::fabs(q.pos[3].y - q.pos[0].y);
+    EXPECT_NEAR(w / h, 8.f, 0.1f) << "the picture's own shape";
+    EXPECT_NEAR(w, 420 * scale, 1.f) << "as wide as the rectangle allows";
+}
+
+// A bar whose picture has rounded ends keeps both ends round at any fill: the filled
+// part is drawn whole, not a slice cut from a stretched picture.
+TEST_F(GraphicsTest, AFilledBarKeepsItsRoundedEnds) {
+    GameObject& canvas = CreateCanvas();
+    Image& fill = CreateImage("fill", &canvas.transform(), "UI/BarFill", {{560, 44}});
+    ASSERT_GT(fill.sprite->border.x, 0.f);
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    const float scale = Screen::height / 1334.f;
+    for (float amount : {0.5f, 1.f}) {
+        fill.fillAmount = amount;
+        std::vector<Quad2D> quads = BuildQuads();
+        ASSERT_EQ(quads.size(), 9u) << "corners, edges and middle";
+        float left = 1e9f, right = -1e9f;
+        for (const auto& q : quads) {
+            left = std::min({left, q.pos[0].x, q.pos[1].x});
+            right = std::max({right, q.pos[0].x, q.pos[1].x});
+        }
+        EXPECT_NEAR(right - left, 560 * scale * amount, 1.f) << amount;
+        // both caps are the picture's own ends (its left and right borders), at their own width
+        auto capAt = [&](float x) {
+            return std::find_if(quads.begin(), quads.end(), [&](const Quad2D& q) {
+                return std::fabs(std::min(q.pos[0].x, q.pos[1].x) - x) < 0.5f || std::fabs(std::max(q.pos[0].x, q.pos[1].x) - x) < 0.5f;
+            });
+        };
+        auto l = capAt(left), r = capAt(right);
+        ASSERT_NE(l, quads.end());
+        ASSERT_NE(r, quads.end());
+        EXPECT_NEAR(std::min(l->uv[0].x, l->uv[1].x), 0.f, 1e-4f) << "left cap starts at the picture's left";
+        EXPECT_NEAR(std::max(r->uv[0].x, r->uv[1].x), 1.f, 1e-4f) << "right cap ends at the picture's right";
+    }
+}
+
 TEST_F(GraphicsTest, UnknownPicturePathGivesAPlaceholderAndOneLogLine) {
     LogCapture log;
     auto a = SpriteResources::Get("LanImage/NoSuchThing_1");
