@@ -5,22 +5,16 @@
 // fails or resets every connection (served on loopback; a retry every 5 s of game time).
 //
 //   cmake --build build --target bench_rewards && build/bench_rewards
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include "bench/alloc_counter.h"
 #include "foundation/date_time.h"
@@ -38,6 +32,7 @@
 #include "rewards/daily_mission_ui.h"
 #include "rewards/tb_window_controller.h"
 #include "rewards/time_server.h"
+#include "tests/support/loopback_server.h"
 #include "town/slg_controller.h"
 
 using bench::g_allocs;
@@ -163,69 +158,27 @@ void BM_DailyRefreshAtLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyRefreshAtLaunch)->Arg(1)->Arg(0)->ArgName("newDay")->Unit(benchmark::kMicrosecond);
 
-// A time service on loopback that answers after `delay`, or resets every connection.
-class LoopbackTimeService {
-public:
-    explicit LoopbackTimeService(const std::string& mode) : mode_(mode) {
+// A time service on loopback that fails, answers slowly (3 s, then junk: retried), or
+// resets every connection.
+struct LoopbackTimeService {
+    explicit LoopbackTimeService(const std::string& mode) {
         if (mode == "reset") {
-            fd_ = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            socklen_t len = sizeof a;
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-            port_ = ntohs(a.sin_port);
-            listen(fd_, 16);
-            thread_ = std::thread([this] {
-                for (;;) {
-                    int c = accept(fd_, nullptr, nullptr);
-                    if (c < 0) return;
-                    linger l{1, 0};
-                    setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-                    close(c);
-                }
-            });
+            reset = std::make_unique<tavrin::testing::ResetServer>();
             return;
         }
-        server_.Get("/rest/api3.do", [this](const httplib::Request&, httplib::Response& r) {
-            if (mode_ == "error") {
-                r.status = 500;
-                return;
-            }
-            // slow: 3 s, longer than many frames, shorter than the time-out
-            std::unique_lock lock(m_);
-            cv_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_; });
-            r.set_content("{\"data\":{\"t\":\"junk\"}}", "application/json");  // and then no stamp: retried
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http = std::make_unique<tavrin::testing::LoopbackServer>(std::map<std::string, tavrin::testing::LoopbackServer::Handler>{
+            {"/rest/api3.do", [this, mode](const httplib::Request&, httplib::Response& r) {
+                 if (mode == "error") {
+                     r.status = 500;
+                     return;
+                 }
+                 http->Hold(std::chrono::seconds(3));
+                 r.set_content("{\"data\":{\"t\":\"junk\"}}", "application/json");
+             }}});
     }
-    ~LoopbackTimeService() {
-        if (fd_ >= 0) {
-            shutdown(fd_, SHUT_RDWR);
-            close(fd_);
-        } else {
-            {
-                std::lock_guard lock(m_);
-                stop_ = true;
-            }
-            cv_.notify_all();
-            server_.stop();
-        }
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    std::string mode_;
-    httplib::Server server_;
-    int fd_ = -1, port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool stop_ = false;
+    std::string host() const { return reset ? reset->host() : http->host(); }
+    std::unique_ptr<tavrin::testing::LoopbackServer> http;
+    std::unique_ptr<tavrin::testing::ResetServer> reset;
 };
 
 // Each iteration is one frame of the town with the box window open while the service

@@ -418,7 +418,7 @@ BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position, float s
 }
 
 void InstallRewardRunLinks() {
-    RunLinks::Get().addDailyNums = [](const std::string& mission, int amount) {
+    RunLinks::Get().addDailyNums = [](std::string_view mission, int amount) {
         if (auto* m = DailyMissionManager::Instance) m->AddDailyNums(mission, amount);
     };
     auto& f = RunFlowLinks::Get();

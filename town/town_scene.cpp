@@ -259,11 +259,11 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     Transform& oCard = Modal(obtain, {620, 460});
     AddPop(oCard.gameObject(), "ObtainShow");
     auto& coinHint = ui::CreateObject("coins", &oCard, {{560, 60}, {0, 160}});
-    w.lackCoinT = &Label("LackCoin", &coinHint.transform(), Lang(25), 36, {500, 60}, {30, 0});
-    Img("Coin", &coinHint.transform(), "Icon/Coin", {56, 56}, {-240, 0}).raycastTarget = false;
+    w.lackCoinT = &Label("LackCoin", &coinHint.transform(), Lang(25), 36, {420, 60}, {20, 0});
+    Img("Coin", &coinHint.transform(), "Icon/Coin", {56, 56}, {-225, 0}).raycastTarget = false;
     auto& jewelHint = ui::CreateObject("Jewels", &oCard, {{560, 60}, {0, 160}});
-    w.lackJewelT = &Label("LackJewel", &jewelHint.transform(), Lang(74), 36, {500, 60}, {30, 0});
-    Img("Jewel", &jewelHint.transform(), "Icon/Jewel", {56, 56}, {-240, 0}).raycastTarget = false;
+    w.lackJewelT = &Label("LackJewel", &jewelHint.transform(), Lang(74), 36, {420, 60}, {20, 0});
+    Img("Jewel", &jewelHint.transform(), "Icon/Jewel", {56, 56}, {-225, 0}).raycastTarget = false;
     tc.coins = &coinHint;
     tc.Jewels = &jewelHint;
     w.obtainWarningText = &Label("Text", &oCard, "", 32, {540, 120}, {0, 50});
@@ -281,7 +281,8 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
         if (panel) panel->SetActive(false);
     });
     w.ObtainButton = &go;
-    auto& oClose = Btn("CloseObtainPanel", &oCard, "UI/ButtonRed", {80, 80}, {-12, -12}, {}, 36, kTopRight);
+    // the close buttons sit on the cards' corners, clear of the captions
+    auto& oClose = Btn("CloseObtainPanel", &oCard, "UI/ButtonRed", {80, 80}, {24, 24}, {}, 36, kTopRight);
     Img("Icon", &oClose.transform(), "Icon/Close", {44, 44}, {0, 0}).raycastTarget = false;
     oClose.onClick.AddListener([&w] { w.CloseObtain(); });
     w.ObtainWarningPanel = &obtain;
@@ -295,9 +296,13 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     auto& numBox = ui::CreateObject("Num", &dCard, {{300, 70}, {0, -10}});
     Img("Daibi", &numBox.transform(), "Icon/Daibi", {60, 60}, {-60, 0}).raycastTarget = false;
     w.NumDai = &Label("NumDai", &numBox.transform(), "0", 40, {140, 64}, {40, 0}, kInk, TextAnchor::MiddleLeft);
-    auto& daiBtn = Btn("DaiBiButton", &dCard, "UI/ButtonYellow", {260, 100}, {0, -130}, "OK", 36);
+    auto& daiBtn = Btn("DaiBiButton", &dCard, "UI/ButtonYellow", {260, 100}, {0, -130});
+    auto& daiOk = Img("OkImage", &daiBtn.transform(), "LanImage/OK_1", {180, 70}, {0, 4});
+    daiOk.raycastTarget = false;
+    daiOk.preserveAspect = true;
     w.DaiBiButton = &daiBtn;
-    auto& dClose = Btn("CloseDaiBiPanel", &dCard, "UI/ButtonRed", {80, 80}, {-12, -12}, {}, 36, kTopRight);
+    w.okImage2 = &daiOk;
+    auto& dClose = Btn("CloseDaiBiPanel", &dCard, "UI/ButtonRed", {80, 80}, {24, 24}, {}, 36, kTopRight);
     Img("Icon", &dClose.transform(), "Icon/Close", {44, 44}, {0, 0}).raycastTarget = false;
     dClose.onClick.AddListener([&w] { w.CloseDaiBi(); });
     w.DaiBiWarningPanel = &dai;

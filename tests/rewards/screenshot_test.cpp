@@ -3,8 +3,6 @@
 // RewardsUnderXvfb re-runs them under xvfb-run when it is installed (and skips
 // otherwise). The PNGs are kept in $TAVRIN_SHOT_DIR (default: the temp folder's
 // tavrin-rewards-shots).
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,32 +22,22 @@
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
 #include "tests/rewards/rewards_fixture.h"
+#include "tests/support/screen_shots.h"
 
 namespace tavrin::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    // pixels of a window rectangle whose colour is near (r, g, b)
-    int Near(int x0, int y0, int x1, int y1, int r, int g, int b, int tol = 30) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                if (std::abs(p[0] - r) < tol && std::abs(p[1] - g) < tol && std::abs(p[2] - b) < tol) ++n;
-            }
-        return n;
-    }
-};
-
-fs::path ShotDir() {
-    const char* d = std::getenv("TAVRIN_SHOT_DIR");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "tavrin-rewards-shots";
-    fs::create_directories(p);
-    return p;
+// pixels of a window rectangle whose colour is near (r, g, b)
+int Near(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b, int tol = 30) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb c = p.at(x, y);
+            if (std::abs(c.r - r) < tol && std::abs(c.g - g) < tol && std::abs(c.b - b) < tol) ++n;
+        }
+    return n;
 }
 
 class RewardsScreenTest : public RewardsTest {
@@ -85,7 +73,7 @@ protected:
         Frames(2);
         Picture p;
         EXPECT_TRUE(engine::Screenshot::Capture(p.w, p.h, p.px));
-        fs::path file = ShotDir() / name;
+        fs::path file = ShotDir("tavrin-rewards-shots") / name;
         EXPECT_TRUE(engine::Screenshot::Save(file.string())) << file;
         return p;
     }
@@ -105,9 +93,9 @@ TEST_F(RewardsScreenTest, BoxWindowWithABoxWaiting) {
     const int w = p.w, h = p.h;
     // the cream window fills the middle, the dark slot area holds the waiting box, and
     // the big box's purple shows in it
-    EXPECT_GT(p.Near(w / 10, h / 5, w * 9 / 10, h * 4 / 5, 255, 233, 190, 20), w * h / 10) << "cream panel";
-    EXPECT_GT(p.Near(w / 10, h * 2 / 5, w * 9 / 10, h * 3 / 4, 0x3a, 0x4a, 0x6b, 25), w * h / 60) << "slot area";
-    EXPECT_GT(p.Near(w / 8, h / 2, w / 2, h * 3 / 4, 156, 90, 206, 30), 1500) << "the waiting big box";
+    EXPECT_GT(Near(p, w / 10, h / 5, w * 9 / 10, h * 4 / 5, 255, 233, 190, 20), w * h / 10) << "cream panel";
+    EXPECT_GT(Near(p, w / 10, h * 2 / 5, w * 9 / 10, h * 3 / 4, 0x3a, 0x4a, 0x6b, 25), w * h / 60) << "slot area";
+    EXPECT_GT(Near(p, w / 8, h / 2, w / 2, h * 3 / 4, 156, 90, 206, 30), 1500) << "the waiting big box";
 }
 
 TEST_F(RewardsScreenTest, DailyMissionWindow) {
@@ -118,35 +106,11 @@ TEST_F(RewardsScreenTest, DailyMissionWindow) {
     EXPECT_FALSE(r.dailyUI->missionName->text.empty());
     EXPECT_EQ(r.dailyUI->rewardCoinNum->text, "X1000");
     const int w = p.w, h = p.h;
-    EXPECT_GT(p.Near(w / 10, h / 5, w * 9 / 10, h * 4 / 5, 255, 233, 190, 20), w * h / 10) << "cream panel";
-    EXPECT_GT(p.Near(w / 10, h / 2, w * 9 / 10, h * 9 / 10, 0x8e, 0xe0, 0x4e, 40), 100) << "green claim button";
+    EXPECT_GT(Near(p, w / 10, h / 5, w * 9 / 10, h * 4 / 5, 255, 233, 190, 20), w * h / 10) << "cream panel";
+    EXPECT_GT(Near(p, w / 10, h / 2, w * 9 / 10, h * 9 / 10, 0x8e, 0xe0, 0x4e, 40), 100) << "green claim button";
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-TEST(RewardsUnderXvfb, TakesThePictures) {
-    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) GTEST_SKIP() << "a display is present: the RewardsScreenTest cases run directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    TempDir dir;
-    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
-                      "' --gtest_filter='RewardsScreenTest.*' > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::string out = ReadAll(log);
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
-}
+TEST(RewardsUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("RewardsScreenTest.*"); }
 
 } // namespace
 } // namespace tavrin::testing
