@@ -174,7 +174,7 @@ TEST(RunFlowUnderXvfb, TakesThePictures) {
     TempDir dir;
     fs::path marker = dir.path() / "opened", log = dir.path() / "log";
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
+    std::string cmd = GlChildEnvironment() + "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
                       "' --gtest_filter='RunFlowScreenTest.*' > '" + log.string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     std::string out = ReadAll(log);

@@ -243,7 +243,7 @@ TEST(TownMapUnderXvfb, TakesThePictures) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     // a start number of our own, so neighbours running at the same time look for free displays elsewhere
     std::string first = std::to_string(200 + getpid() % 700);
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first + " -s '-screen 0 1200x1600x24 -noreset' '" + exe +
+    std::string cmd = tavrin::testing::GlChildEnvironment() + "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first + " -s '-screen 0 1200x1600x24 -noreset' '" + exe +
                       "' --gtest_filter='TownMapScreenTest.*' > '" + log.string() + "' 2>&1";
     // xvfb-run -a can lose the race for a display number to a neighbour starting at the same moment
     int rc = 0;
