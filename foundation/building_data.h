@@ -9,6 +9,8 @@ class BuildingData : public Table<BuildingData> {
 public:
     static constexpr const char* kResource = "NewData/BuildingData";
     Building GetBuilding(int id) const;
+    // The name in the profile's language.
+    const std::string& GetLocalName(int id) const { return LanguageText("NameL", id); }
     // In memory; the authoring step writes the file with SetPropertyToFile.
     void SetBuilding(int id, const Building& building);
 };

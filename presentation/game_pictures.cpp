@@ -24,11 +24,7 @@ using Sp = std::shared_ptr<Sprite>;
 
 Color Hex(unsigned rgb, float a = 1.f) { return Color::FromHex(rgb, a); }
 
-Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) {
-    auto s = Sprite::FromTexture(p.Take(), name);
-    s->border = border;
-    return s;
-}
+Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) { return p.TakeSprite(name, border); }
 
 // ---- panels and buttons (white-ish so Image.color can tint them) ----
 
@@ -485,6 +481,17 @@ bool IsQuote(const std::string& prefix) {
     return !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// rendered text laid onto a picture with its top-left corner at (ox, oy)
+template <class Rendered>
+void PaintRendered(SpritePainter& p, const Rendered& t, int ox, int oy) {
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const uint8_t* px = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 4];
+            if (px[3]) p.FillRect(static_cast<float>(ox + x), static_cast<float>(oy + y), 1, 1,
+                                  Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
+        }
+}
+
 Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
     if (quote) {
         // the hero's saying in a speech bubble
@@ -501,13 +508,7 @@ Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
         st.wrapWidth = 420;
         auto t = ui::FontLibrary::Get().Render(text, st);
         if (t) {
-            int ox = 236 - t->width / 2, oy = 80 - t->height / 2;
-            for (int y = 0; y < t->height; ++y)
-                for (int x = 0; x < t->width; ++x) {
-                    const uint8_t* px = &t->pixels[(static_cast<size_t>(y) * t->width + x) * 4];
-                    if (px[3]) p.FillRect(static_cast<float>(ox + x), static_cast<float>(oy + y), 1, 1,
-                                          Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
-                }
+            PaintRendered(p, *t, 236 - t->width / 2, 80 - t->height / 2);
         }
         return Make(p, name);
     }
@@ -525,12 +526,7 @@ Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
         st.wrapWidth = static_cast<float>(m.width) * 0.58f;
         if (auto t = fonts.Render(text, st)) {
             SpritePainter p(t->width + 12, t->height + 12);
-            for (int y = 0; y < t->height; ++y)
-                for (int x = 0; x < t->width; ++x) {
-                    const uint8_t* px = &t->pixels[(static_cast<size_t>(y) * t->width + x) * 4];
-                    if (px[3]) p.FillRect(static_cast<float>(6 + x), static_cast<float>(6 + y), 1, 1,
-                                          Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
-                }
+            PaintRendered(p, *t, 6, 6);
             auto s = Make(p, name);
             s->keepAspect = true;
             return s;
@@ -590,6 +586,12 @@ const std::map<std::string, Maker>& Fixed() {
         f["PayType/mb"] = MiaoBi;
         f["PayType/Coin"] = Coin;
         f["PayType/Daibi"] = Daibi;
+        // the splash picture: the loading screen's sand, so one fades into the other
+        f["Picture/Splash"] = [](const std::string& n) {
+            SpritePainter p(8, 8);
+            p.FillRect(0, 0, 8, 8, Hex(0xf4c27a));
+            return Make(p, n);
+        };
         f["Picture/TB_Big"] = f["Box/Big"];
         f["Picture/TB_Free"] = f["Box/Free"];
         f["Picture/TB_Coin"] = f["Box/Coin"];

@@ -44,14 +44,18 @@ void IntroClipPlayer::Update() {
     if (!playing_) return;
     time_ += engine::Time::unscaledDeltaTime;
     if (time_ >= length_) {
-        if (isLooping) {
-            time_ = std::fmod(time_, length_);
-        } else {
+        // the clip's last picture stays up when the end stops it (not the first of a new
+        // loop: the logo would be left shrunk to a dot)
+        Pose(length_);
+        if (!isLooping) {
             time_ = length_;
             playing_ = false;
         }
-        Pose(time_);
         if (loopPointReached) loopPointReached();
+        if (isLooping && playing_) {
+            time_ = std::fmod(time_, length_);
+            Pose(time_);
+        }
         return;
     }
     Pose(time_);

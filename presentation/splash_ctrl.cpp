@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "presentation/intro_clip_player.h"
 
@@ -12,6 +13,10 @@ namespace tavrin {
 
 using engine::LogLevel;
 using engine::LogLine;
+
+void FollowAlpha::LateUpdate() {
+    if (source && group) group->alpha = source->color.a;
+}
 
 void SplashCtrl::Start() {
     engine::Input::Install();  // taps and keys skip ahead

@@ -9,6 +9,7 @@
 namespace engine {
 class GameObject;
 namespace ui {
+class CanvasGroup;
 class Image;
 }
 } // namespace engine
@@ -16,6 +17,14 @@ class Image;
 namespace tavrin {
 
 class IntroClipPlayer;
+
+// Everything on the splash picture (its words) fades with the picture's alpha.
+class FollowAlpha : public engine::Behaviour {
+public:
+    engine::ui::Image* source = nullptr;
+    engine::ui::CanvasGroup* group = nullptr;
+    void LateUpdate() override;
+};
 
 class SplashCtrl : public engine::Behaviour {
 public:

@@ -4,8 +4,10 @@
 #include "foundation/language_ids.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_refs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
@@ -42,6 +44,17 @@ GameObject& Stretched(const char* name, engine::Transform* parent, const std::st
 
 std::string Tx(LanguageId id) { return LanguageData::Instance().GetLanguageById(id); }
 
+const Color kCardColour = Color::FromHex(0xf4c27a);
+
+// the game's name and tagline, at one place on the splash picture and the loading screen
+void TitleCard(engine::Transform& parent) {
+    auto& title = ui::CreateText("Title", &parent, "TAVRIN", 120, {{700, 200}, {0, 240}}, ui::TextAnchor::MiddleCenter,
+                                 Color::FromHex(0xe94f37));
+    title.wrap = false;
+    ui::CreateText("Subtitle", &parent, Tx(kSplashTaglineText), 40, {{700, 80}, {0, 110}},
+                   ui::TextAnchor::MiddleCenter, Color::FromHex(0x7a4b2a));
+}
+
 // where the bar leads: a new player goes to the tutorial run, anyone else to the town
 std::string LoadingText() {
     bool toRun = NewPlayerData::HasInstance() && NewPlayerData::Instance().GetGuideState() == 0;
@@ -66,14 +79,16 @@ void BuildSplashScene(engine::Scene& scene) {
     player.logo = &logo.transform();
     player.title = &title.transform();
 
-    // the splash picture, faded in after the clip
+    // the splash picture, faded in after the clip: the loading screen's card and title,
+    // so nothing moves or changes colour when the bar comes
     auto& splash = ui::CreateStretched("ImgSplash", &canvas.transform());
-    auto& pic = ui::CreateImage("SplashImg", &splash.transform(), "UI/PanelWhite", {}, Color(1, 1, 1, 0));
+    auto& pic = ui::CreateImage("SplashImg", &splash.transform(), "Picture/Splash", {}, Color(1, 1, 1, 0));
     pic.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-    ui::CreateText("Title", &pic.transform(), "TAVRIN", 120, {{700, 200}, {0, 160}}, ui::TextAnchor::MiddleCenter,
-                   Color::FromHex(0xe94f37));
-    ui::CreateText("Subtitle", &pic.transform(), Tx(kSplashTaglineText), 40, {{700, 80}, {0, 20}},
-                   ui::TextAnchor::MiddleCenter, Color::FromHex(0x7a4b2a));
+    TitleCard(pic.transform());
+    auto& follow = splash.AddComponent<FollowAlpha>();
+    follow.source = &pic;
+    follow.group = &splash.AddComponent<ui::CanvasGroup>();
+    follow.group->alpha = 0;
     splash.SetActive(false);
 
     auto& ctrlObj = scene.CreateObject("SplashCtrl");
@@ -81,15 +96,21 @@ void BuildSplashScene(engine::Scene& scene) {
     ctrl.m_videoPlayer = &player;
     ctrl.m_imgSplash = &splash;
     ctrl.m_imgSplashImg = &pic;
+    // the splash scene needs no upward link; its references are checked once it stands
+    engine::SceneRefs("Splash", "IntroClipPlayer").Need("logo", player.logo).Need("title", player.title);
+    engine::SceneRefs("Splash", "SplashCtrl")
+        .Need("m_videoPlayer", ctrl.m_videoPlayer)
+        .Need("m_imgSplash", ctrl.m_imgSplash)
+        .Need("m_imgSplashImg", ctrl.m_imgSplashImg);
 }
 
 LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
     GamePictures::Install();
     auto& panel = ui::CreateStretched("LoadingUI", &parent);
-    Stretched("Background", &panel.transform(), "", Color::FromHex(0xf4c27a));
-    ui::CreateText("Title", &panel.transform(), "TAVRIN", 110, {{700, 180}, {0, 240}}, ui::TextAnchor::MiddleCenter,
-                   Color::FromHex(0xe94f37));
+    Stretched("Background", &panel.transform(), "", kCardColour);
+    TitleCard(panel.transform());
     auto& bar = ui::CreateImage("Bar", &panel.transform(), "UI/Bar", {{560, 44}, {0, -300}});
+    bar.type = ui::Image::Type::Sliced;  // rounded at both ends, as the fill is
     auto& fill = ui::CreateImage("Fill", &bar.transform(), "UI/BarFill", {{560, 44}, {0, 0}}, Color::FromHex(0x8ee04e));
     fill.type = ui::Image::Type::Filled;
     fill.fillMethod = ui::Image::FillMethod::Horizontal;
@@ -105,7 +126,8 @@ LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
     auto& label = ui::CreateText("Progress", &panel.transform(), "0 %", 44, {{300, 70}, {0, -370}},
                                  ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
     label.outline = 0;
-    auto& dian = ui::CreateText("LoadingDian", &panel.transform(), LoadingText(), 34, {{600, 60}, {0, -230}},
+    // under the percentage: the car drives above the bar
+    auto& dian = ui::CreateText("LoadingDian", &panel.transform(), LoadingText(), 34, {{600, 60}, {0, -430}},
                                 ui::TextAnchor::MiddleCenter, Color::FromHex(0x4a3320));
     dian.gameObject().SetActive(false);
 
@@ -116,6 +138,13 @@ LoadingUI& BuildLoadingPanel(engine::Transform& parent) {
     ui.cat0 = &cat0.transform();
     ui.cat1 = &cat1.transform();
     ui.loadingDian = &dian.transform();
+    engine::SceneRefs(parent.gameObject().scene().name(), "LoadingUI")
+        .Need("progressLabel", ui.progressLabel)
+        .Need("loadingImg", ui.loadingImg)
+        .Need("carTrans", ui.carTrans)
+        .Need("cat0", ui.cat0)
+        .Need("cat1", ui.cat1)
+        .Need("loadingDian", ui.loadingDian);
     panel.SetActive(false);
     return ui;
 }

@@ -665,9 +665,15 @@ bool NewPlayerData::HasCharacterId(int cid) {
 NewPlayerData::IntList NewPlayerData::GetBuildLeve() { return ConvertTool::StringToAnyTypeList<int>(GetText(kBuildLevel), ';'); }
 
 int NewPlayerData::GetBuildLevelById(int bid) {
-    auto list = RequiredIntList(kBuildLevel);
-    if (bid <= 0 || bid > static_cast<int>(list.size())) return 0;
-    return list[static_cast<size_t>(bid - 1)];
+    // asked every town frame: parsed again only when the stored levels changed
+    const Json& levels = GetProperty(kBuildLevel);
+    if (!buildLevelsValid_ || levels != buildLevelsText_) {
+        buildLevels_ = RequiredIntList(kBuildLevel);
+        buildLevelsText_ = levels;
+        buildLevelsValid_ = true;
+    }
+    if (bid <= 0 || bid > static_cast<int>(buildLevels_.size())) return 0;
+    return buildLevels_[static_cast<size_t>(bid - 1)];
 }
 
 void NewPlayerData::SetBuildLevel(int bid, int level) {

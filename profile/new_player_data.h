@@ -251,6 +251,10 @@ private:
     // GetScoreFactor's last answer and the building levels it was computed from
     Json scoreFactorLevels_;
     int scoreFactor_ = 0;
+    // GetBuildLevelById's parse of the stored levels, kept while they stay the same
+    std::vector<int> buildLevels_;
+    Json buildLevelsText_;
+    bool buildLevelsValid_ = false;
     std::string saveError_;
     std::unique_ptr<ProfileSaver> saver_;
     static inline std::unique_ptr<NewPlayerData> instance_;

@@ -17,6 +17,7 @@ namespace {
 // The profile keeps the target too: it is saved with the box's rewards, so quitting
 // between the two writes can neither lose the box nor open it twice.
 constexpr const char* kProfileTarget = "FreeTBTarget";
+const std::string kLastOpenKey = "LastOpenFreeTBTime";
 } // namespace
 
 std::string BoxScript::DateToString(const DateTime& d) {
@@ -161,7 +162,7 @@ void BoxScript::Update() {
 
 void BoxScript::ButtonBox() {
     auto& p = NewPlayerData::Instance();
-    if (p.GetText("LastOpenFreeTBTime").empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+    if (p.GetText(kLastOpenKey).empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
     auto list = SaneHangonList();
     if (list.empty()) {
         SetShown(DaKai, false);

@@ -28,7 +28,7 @@ void RewardReveal::Update() {
         if (!b) continue;
         float x = opening ? std::sin(t_ * 48.f) * 10.f * std::min(1.f, t_ * 1.5f) : 0.f;
         float s = opening ? 1.f + 0.06f * std::sin(t_ * 20.f) : 1.f + 0.02f * std::sin(t_ * 3.f);
-        b->set_localPosition({x, -60.f, 0});
+        b->set_localPosition({x, -200.f, 0});
         b->set_localScale({s, s, 1});
     }
     if (rays) {

@@ -99,11 +99,12 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     auto& show = Stretched("showObj", &ctlObj.transform());
     w.showObj = &show;
     DimLayer(&show.transform());
-    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{690, 1080}, {0, -20}}, kCream);
+    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{690, 1060}, {0, -70}}, kCream);
     Transform* P = &panel.transform();
     // ribbon title
-    auto& ribbon = Img("Ribbon", P, "UI/ButtonPurple", {470, 96}, {0, 40}, Color::White(), kTop);
-    w.tiitleImg = &Img("Title", &ribbon.transform(), "", {360, 70}, {0, 4});
+    auto& ribbon = Img("Ribbon", P, "UI/ButtonPurple", {500, 96}, {0, 40}, Color::White(), kTop);
+    w.tiitleImg = &Img("Title", &ribbon.transform(), "", {440, 64}, {0, 4});
+    w.tiitleImg->preserveAspect = true;
     auto& close = Btn("CloseTBWindow", P, "UI/ButtonRed", {84, 84}, {18, 18}, kTopRight);
     Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0});
     close.onClick.AddListener([&w] { w.CloseTBWindow(); });
@@ -120,6 +121,7 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     Img("Box", &free, "Box/Free", {170, 150}, {0, 22});
     auto& openFree = Btn("Button_OpenFreeTB", &free, "UI/ButtonGreen", {230, 76}, {0, 22}, kBottom);
     w.open1Img = &PictureLabel("Label", &openFree.transform(), {170, 52});
+    w.open1Img->preserveAspect = true;
     openFree.onClick.AddListener([&w] { w.Button_OpenFreeTB(); });
     w.openFreeTBButton = &openFree.gameObject();
     auto& clock = ui::CreateImage("freeClockcount", &free, "UI/Bar", {{230, 64}, {0, 28}, kBottom});
@@ -132,9 +134,10 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
           TextAnchor::MiddleCenter, kTop);
     Img("Glow", &coinCard, "UI/Circle", {200, 200}, {0, 20}, Color{1, 0.85f, 0.45f, 0.5f});
     Img("Box", &coinCard, "Box/Coin", {170, 150}, {0, 22});
-    auto& openCoin = Btn("Button_OpenCoinTB", &coinCard, "UI/ButtonYellow", {230, 76}, {0, 22}, kBottom);
-    w.ljdkImg = &Img("Label", &openCoin.transform(), "", {120, 44}, {-50, 0});
-    PriceRow(&openCoin.transform(), "Icon/Daibi", std::to_string(TBWindowController::kCoinBoxPrice), {50, 0}, 30);
+    auto& openCoin = Btn("Button_OpenCoinTB", &coinCard, "UI/ButtonYellow", {250, 76}, {0, 22}, kBottom);
+    w.ljdkImg = &Img("Label", &openCoin.transform(), "", {120, 40}, {-52, 0});
+    w.ljdkImg->preserveAspect = true;
+    PriceRow(&openCoin.transform(), "Icon/Daibi", std::to_string(TBWindowController::kCoinBoxPrice), {82, 0}, 30);
     openCoin.onClick.AddListener([&w] { w.Button_OpenCoinTB(); });
 
     // the first hang-on slot
@@ -158,9 +161,10 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     Bold("Label", &begin.transform(), LanguageData::Instance().GetLanguageById(22), 32, {250, 70}, {0, 0});
     begin.onClick.AddListener([&w] { w.Button_BeginHangon(); });
     w.beginHangonButton = &begin.gameObject();
-    auto& openNow = Btn("Button_OpenAtOnceCoin", B, "UI/ButtonYellow", {270, 86}, {140, -40});
-    w.openAtOnceImg = &Img("Label", &openNow.transform(), "", {150, 44}, {-40, 0});
-    auto& priceRow = ui::CreateObject("Price", &openNow.transform(), {{110, 56}, {80, 0}});
+    auto& openNow = Btn("Button_OpenAtOnceCoin", B, "UI/ButtonYellow", {300, 86}, {140, -40});
+    w.openAtOnceImg = &Img("Label", &openNow.transform(), "", {170, 44}, {-52, 0});
+    w.openAtOnceImg->preserveAspect = true;
+    auto& priceRow = ui::CreateObject("Price", &openNow.transform(), {{110, 56}, {92, 0}});
     Img("Icon", &priceRow.transform(), "Icon/Daibi", {40, 40}, {-30, 0});
     w.atOnceNeedNum = &Bold("Num", &priceRow.transform(), "10", 32, {70, 50}, {22, 0});
     openNow.onClick.AddListener([&w] { w.Button_OpenAtOnceCoin(); });
@@ -168,6 +172,7 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     w.OpenButton = &ui::CreateObject("OpenButton", B, {{10, 10}, {0, 0}});
     auto& openDone = Btn("Button_OpenAtOnceFree", B, "UI/ButtonGreen", {270, 86}, {140, -10});
     w.open11Img = &PictureLabel("Label", &openDone.transform(), {170, 56});
+    w.open11Img->preserveAspect = true;
     openDone.onClick.AddListener([&w] { w.Button_OpenAtOnceFree(); });
     w.openHangonFreeButton = &openDone.gameObject();
     auto& buy = Btn("Button_BuyTBBox", H, "UI/ButtonBlue", {400, 130}, {0, -10});
@@ -204,9 +209,11 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     w.tip = &Label("tip", C, "", 34, {480, 90}, {0, -40}, kInk, TextAnchor::MiddleCenter, kTop);
     Img("Glow", C, "UI/Circle", {240, 240}, {0, 40}, Color{1, 0.9f, 0.55f, 0.5f});
     w.tbIcon = &Img("tbIcon", C, "Box/Coin", {200, 176}, {0, 40});
-    w.tbName = &Bold("tbName", C, "", 32, {400, 48}, {0, -80}, kGold);
+    w.tbName = &Label("tbName", C, "", 34, {400, 48}, {0, -80}, kInk);
+    w.tbName->fontStyle = ui::FontStyle::Bold;
     auto& ok = Btn("Button_ConfirmPay", C, "UI/ButtonGreen", {300, 96}, {0, 40}, kBottom);
     w.okImg = &Img("Label", &ok.transform(), "", {110, 50}, {-70, 0});
+    w.okImg->preserveAspect = true;
     w.payIcon = &Img("payIcon", &ok.transform(), "Icon/Daibi", {44, 44}, {30, 0});
     w.payNum = &Bold("payNum", &ok.transform(), "", 34, {90, 50}, {95, 0});
     w.confirmButton = &ok;
@@ -225,22 +232,25 @@ void BuildRewardDisplay(RewardsScene& r, Transform& root) {
     g.window = r.tbWindow;
     g.panel = &panel;
     auto& dim = DimLayer(&panel.transform());
-    dim.color = Color{0.06f, 0.03f, 0.14f, 0.88f};
-    auto& stage = ui::CreateObject("Stage", &panel.transform(), {{700, 700}, {0, 60}});
-    auto& rays = Img("Rays", &stage.transform(), "UI/Circle", {620, 620}, {0, 0}, Color{1, 0.86f, 0.35f, 0.35f});
-    Img("Glow", &stage.transform(), "UI/Circle", {380, 380}, {0, 0}, Color{1, 0.95f, 0.7f, 0.55f});
-    g.baoxiang1 = &Img("baoxiang1", &stage.transform(), "Box/Free", {360, 310}, {0, -60}).gameObject();
-    g.baoxiang2 = &Img("baoxiang2", &stage.transform(), "Box/Free", {360, 310}, {0, -60}).gameObject();
-    g.baoxiang3 = &Img("baoxiang3", &stage.transform(), "Box/Coin", {360, 310}, {0, -60}).gameObject();
-    g.baoxiang4 = &Img("baoxiang4", &stage.transform(), "Box/Big", {360, 310}, {0, -60}).gameObject();
-    auto& shown = ui::CreateObject("m_showRewardObj", &stage.transform(), {{600, 400}, {0, 200}});
+    dim.color = Color{0.05f, 0.02f, 0.12f, 0.93f};
+    auto& stage = ui::CreateObject("Stage", &panel.transform(), {{700, 900}, {0, 40}});
+    auto& rays = Img("Rays", &stage.transform(), "UI/Circle", {600, 600}, {0, -170}, Color{1, 0.86f, 0.35f, 0.3f});
+    Img("Glow", &stage.transform(), "UI/Circle", {360, 360}, {0, -170}, Color{1, 0.95f, 0.7f, 0.5f});
+    g.baoxiang1 = &Img("baoxiang1", &stage.transform(), "Box/Free", {340, 290}, {0, -200}).gameObject();
+    g.baoxiang2 = &Img("baoxiang2", &stage.transform(), "Box/Free", {340, 290}, {0, -200}).gameObject();
+    g.baoxiang3 = &Img("baoxiang3", &stage.transform(), "Box/Coin", {340, 290}, {0, -200}).gameObject();
+    g.baoxiang4 = &Img("baoxiang4", &stage.transform(), "Box/Big", {340, 290}, {0, -200}).gameObject();
+    auto& shown = ui::CreateObject("m_showRewardObj", &stage.transform(), {{600, 420}, {0, 200}});
     g.m_showRewardObj = &shown;
-    Img("Shine", &shown.transform(), "UI/Circle", {260, 260}, {0, 40}, Color{1, 1, 0.85f, 0.6f});
-    g.showImg = &Img("showImg", &shown.transform(), "Icon/Coin", {190, 190}, {0, 40});
-    g.showText = &Bold("showText", &shown.transform(), "", 60, {400, 80}, {0, -90}, kGold);
-    auto& hint = ui::CreateImage("Hint", &shown.transform(), "UI/Bar", {{560, 70}, {0, -170}});
-    g.LeveShowImg = &Img("LeveShowImg", &hint.transform(), "Icon/Coin", {54, 54}, {-230, 0});
-    g.AddShowText = &Label("AddShowText", &hint.transform(), "", 30, {420, 60}, {90, 0}, Color::White());
+    Img("Shine", &shown.transform(), "UI/Circle", {250, 250}, {0, 90}, Color{1, 1, 0.85f, 0.55f});
+    g.showImg = &Img("showImg", &shown.transform(), "Icon/Coin", {180, 180}, {0, 90});
+    g.showText = &Bold("showText", &shown.transform(), "", 64, {400, 84}, {0, -50}, kGold);
+    auto& hint = ui::CreateImage("Hint", &shown.transform(), "UI/Bar", {{600, 76}, {0, -140}});
+    hint.raycastTarget = false;
+    g.LeveShowImg = &Img("LeveShowImg", &hint.transform(), "Icon/Coin", {56, 56}, {16, 0}, Color::White(), {0, 0.5f});
+    // placed by the display at 90 (a balance) or 181 (a hint) from the bar's left edge
+    g.AddShowText = &Label("AddShowText", &hint.transform(), "", 30, {400, 64}, {90, 0}, Color::White(),
+                           TextAnchor::MiddleLeft, {0, 0.5f});
     g.coin = engine::SpriteResources::Get("Icon/Coin");
     g.gem = engine::SpriteResources::Get("Icon/Jewel");
     g.daibi = engine::SpriteResources::Get("Icon/Daibi");
@@ -408,7 +418,7 @@ BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position, float s
 }
 
 void InstallRewardRunLinks() {
-    RunLinks::Get().addDailyNums = [](const std::string& mission, int amount) {
+    RunLinks::Get().addDailyNums = [](std::string_view mission, int amount) {
         if (auto* m = DailyMissionManager::Instance) m->AddDailyNums(mission, amount);
     };
     auto& f = RunFlowLinks::Get();

@@ -22,6 +22,10 @@ namespace tavrin {
 
 namespace {
 
+// profile keys read every frame, made once
+const std::string kLastOpenKey = "LastOpenFreeTBTime";
+const std::string kPriceKey = "BoxTimeNum";
+
 const char* KindName(TBType t) {
     switch (t) {
     case TBType::BigTB: return "big";
@@ -53,7 +57,9 @@ void TBWindowController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TBWindowController::OnEnable() {
+void TBWindowController::Start() { SetLabels(); }
+
+void TBWindowController::SetLabels() {
     auto& lang = LanguageData::Instance();
     if (freeT) freeT->text = lang.GetLanguageById(18);
     if (miaoT) miaoT->text = lang.GetLanguageById(19);
@@ -63,7 +69,6 @@ void TBWindowController::OnEnable() {
     SetSprite(openAtOnceImg, LanImage("OpenAtOnce"));
     SetSprite(open11Img, LanImage("Open"));
     SetSprite(okImg, LanImage("OK"));
-    RefreshHangonTB();
 }
 
 bool TBWindowController::shown() const { return IsShown(showObj); }
@@ -76,6 +81,8 @@ void TBWindowController::Update() {
 
 void TBWindowController::Show() {
     SetShown(showObj, true);
+    SetLabels();  // the profile's language may have changed since
+    lastOpenKnown_ = false;
     if (auto& bar = RewardLinks::Get().showCurrencyBar) bar(true);
     engine::CallLink(RewardLinks::Get().setFrontPanel, std::string("TB"));
     RefreshMiaoBi();
@@ -155,7 +162,11 @@ void TBWindowController::RefreshHangonTB() {
 
 void TBWindowController::RefreshFreeTB() {
     auto& p = NewPlayerData::Instance();
-    if (p.GetText("LastOpenFreeTBTime").empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+    // set once, the first time the window draws (read once per showing, not every frame)
+    if (!lastOpenKnown_) {
+        if (p.GetText(kLastOpenKey).empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+        lastOpenKnown_ = true;
+    }
     const int need = BoxScript::NeedTime();
     SetShown(openFreeTBButton, need < 1);
     SetShown(freeClockcount, need >= 1);
@@ -194,11 +205,11 @@ void TBWindowController::RefreshBigHangonTB() {
         SetShown(hangonClockcount, false);
         SetShown(OpenButton, false);
         SetShown(openHangonCoinButton, false);
-        if (p.GetInt("BoxTimeNum") != 40) p.SetInt("BoxTimeNum", 40);
+        if (p.GetInt(kPriceKey) != 40) p.SetInt(kPriceKey, 40);
         return;
     }
     const int price = CurrentPrice(elapsed);
-    if (p.GetInt("BoxTimeNum") != price) p.SetInt("BoxTimeNum", price);
+    if (p.GetInt(kPriceKey) != price) p.SetInt(kPriceKey, price);
     SetShown(openHangonFreeButton, false);
     SetShown(hangonClockcount, true);
     SetShown(OpenButton, true);
@@ -218,8 +229,9 @@ void TBWindowController::RefreshBigHangonTB() {
 
 int TBWindowController::GetNeedNum() {
     auto& p = NewPlayerData::Instance();
-    int price = p.GetInt("BoxTimeNum");
-    if (!slots_.empty() && slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(price);
+    int price = p.GetInt(kPriceKey);
+    // the confirmation panel keeps the price it asks (the coin box's is not this one)
+    if (!slots_.empty() && slots_[0].type == TBType::BigTB && payNum && !confirmOpen_) payNum->text = std::to_string(price);
     return price;
 }
 
@@ -292,7 +304,7 @@ void TBWindowController::Button_BeginHangon() {
     ReadSlots();
     if (slots_.empty() || !slots_[0].beginTime.empty()) return;  // nothing to start, or already waiting
     PlayUISound("se_107");
-    if (slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(NewPlayerData::Instance().GetInt("BoxTimeNum"));
+    if (slots_[0].type == TBType::BigTB && payNum) payNum->text = std::to_string(NewPlayerData::Instance().GetInt(kPriceKey));
     slots_[0].beginTime = TimeServer::Now().ToString();
     StoreSlots();
     SetShown(OpenButton, true);
@@ -336,7 +348,7 @@ void TBWindowController::Button_OpenAtOnceCoin() {
     SendAnalytics(9);
     const int price = CurrentPrice(FirstElapsed());
     auto& p = NewPlayerData::Instance();
-    if (p.GetInt("BoxTimeNum") != price) p.SetInt("BoxTimeNum", price);
+    if (p.GetInt(kPriceKey) != price) p.SetInt(kPriceKey, price);
     if (p.GetDaiBiNum() < GetNeedNum()) {
         ObtainDaibiWarning();
     } else {

@@ -76,7 +76,7 @@ public:
     engine::ui::Image* okImg = nullptr;
 
     void Awake() override;
-    void OnEnable() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -107,6 +107,7 @@ public:
     const std::vector<HangonTBData>& slots() const { return slots_; }
 
 private:
+    void SetLabels();
     void ReadSlots();
     void StoreSlots();
     void ObtainDaibiWarning();
@@ -119,6 +120,7 @@ private:
     void Commit(bool freeTarget);
 
     bool isHanging_ = false;
+    bool lastOpenKnown_ = false;
     std::vector<HangonTBData> slots_;
     std::optional<DateTime> firstBegin_;
     int firstNeed_ = 0;  // the first box's wait in seconds

@@ -10,6 +10,7 @@
 // CallLink, install it in the scene's wiring file, and list it there as absent
 // while its provider is not built.
 #include <string>
+#include <string_view>
 
 #include "platform/core/link.h"
 
@@ -33,7 +34,7 @@ struct RunLinks : engine::LinkTable {
     Link<void(const std::string& name, float volume)> playMusic{this, "playMusic"};
 
     // daily missions: DailyMissionManager.AddDailyNums(counter name, amount) (not built yet)
-    Link<void(const std::string& mission, int amount)> addDailyNums{this, "addDailyNums"};
+    Link<void(std::string_view mission, int amount)> addDailyNums{this, "addDailyNums"};
 
     // runflow: the in-run display GameMainUI
     Link<void()> mainUIInit{this, "mainUIInit"};

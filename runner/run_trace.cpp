@@ -39,19 +39,25 @@ void RunTrace::Install() {
     hook_ = engine::Application::Get().AddHook(
         engine::FramePhase::EndOfFrame,
         [this] {
-            // a switch of the engine's scene ("Splash", "LoadingScene", "UIScene")
-            if (auto* s = engine::Application::Get().activeScene(); s && s->name() != sceneName_) {
-                sceneName_ = s->name();
-                Write("{\"event\":\"scene\",\"frame\":" + std::to_string(engine::Time::frameCount) +
-                      ",\"name\":\"" + sceneName_ + "\"}");
-            }
+            CheckScene();
             Write(FrameLine());
         },
         50);
 }
 
+void RunTrace::CheckScene() {
+    // a switch of the engine's scene ("Splash", "LoadingScene", "UIScene")
+    if (auto* s = engine::Application::Get().activeScene(); s && s->name() != sceneName_) {
+        sceneName_ = s->name();
+        Write("{\"event\":\"scene\",\"frame\":" + std::to_string(engine::Time::frameCount) + ",\"name\":\"" +
+              sceneName_ + "\"}");
+    }
+}
+
 void RunTrace::Emit(const std::string& jsonObject) {
     if (!current_) return;
+    // the scene an event happens in is named before it
+    current_->CheckScene();
     current_->Write(jsonObject);
     if (current_->out_) std::fflush(current_->out_);
 }

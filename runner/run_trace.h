@@ -31,6 +31,7 @@ public:
 
 private:
     void Write(const std::string& line);
+    void CheckScene();
     std::FILE* out_ = nullptr;
     bool ownsFile_ = false;
     int hook_ = 0;

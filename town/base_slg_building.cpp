@@ -63,6 +63,14 @@ Vec2 BaseSLGBuilding::GetClosestPoint(Vec2 position) const {
     return best;
 }
 
+void BaseSLGBuilding::SaveData(const std::string& tableFile) {
+    name = gameObject().name();
+    words = {"这是" + name + "的1", "这是" + name + "的2", "这是" + name + "的3"};
+    auto& table = BuildingData::Instance();
+    table.SetBuilding(id, Building{id, name, words});
+    table.SetPropertyToFile(tableFile);
+}
+
 void BaseSLGBuilding::SetTempNavPoint() {
     engine::Transform* t = transform().parent();
     for (int i = 0; i < 10 && t; ++i, t = t->parent()) {

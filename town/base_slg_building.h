@@ -38,6 +38,9 @@ public:
 
     // designer tools
     void SetTempNavPoint();
+    // Names the building after its object, gives it three placeholder lines, stores them
+    // in the building table and writes the table back to `tableFile`.
+    void SaveData(const std::string& tableFile);
     void SetPointOffsets(std::vector<engine::Vec2> offsets) { pointOffsets = std::move(offsets); }
     const std::vector<engine::Vec2>& PointOffsets() const { return pointOffsets; }
 

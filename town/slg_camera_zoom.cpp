@@ -28,13 +28,18 @@ void SLGCameraZoom::SetZoom(float z) {
     else Camera->fieldOfView = z;
 }
 
+float SLGCameraZoom::ReferenceScale() {
+    return engine::Screen::height > 0 ? static_cast<float>(engine::Screen::height) / 1334.f : 1.f;
+}
+
 void SLGCameraZoom::CheckCameraOrSize() { BuildZoomIn(); }
 
 void SLGCameraZoom::BuildZoomIn() {
     if (!Camera) return;
     engine::Camera* cam = Camera;
     float from = cam->orthographicSize;
-    float to = std::max(from - 3.f, 5.f);
+    float k = ReferenceScale();
+    float to = std::max(from - 3.f * k, 5.f * k);
     engine::Tweens::Value(from, to, 0.5f, [cam](float v) { cam->orthographicSize = v; })
         .SetTarget(cam)
         .SetLink(gameObject());
@@ -42,7 +47,8 @@ void SLGCameraZoom::BuildZoomIn() {
 
 void SLGCameraZoom::BuildZoomOut() {
     if (!Camera) return;
-    targetOSize = std::min(Camera->orthographicSize + 0.5f, 8.f);
+    float k = ReferenceScale();
+    targetOSize = std::min(Camera->orthographicSize + 0.5f * k, 8.f * k);
     // and never wider than the map allows: the view stays on the map
     if (auto* pinch = gameObject().GetComponent<SLGCamera>()) targetOSize = std::min(targetOSize, pinch->scrolMaxView);
     startZoomIn = true;
@@ -50,7 +56,7 @@ void SLGCameraZoom::BuildZoomOut() {
 
 void SLGCameraZoom::Update() {
     if (!startZoomIn || !Camera) return;
-    Camera->orthographicSize += addDelta;
+    Camera->orthographicSize += addDelta * ReferenceScale();
     if (Camera->orthographicSize >= targetOSize) {
         Camera->orthographicSize = targetOSize;
         startZoomIn = false;

@@ -35,6 +35,9 @@ public:
     void Update() override;
 
     void SetZoom(float z);
+    // Camera sizes of the construction and the task window are given for the reference
+    // screen (1334 pixels high); like the start size they scale with the window's height.
+    static float ReferenceScale();
     void CheckCameraOrSize();
     void BuildZoomIn();
     void BuildZoomOut();

@@ -175,6 +175,18 @@ void SLGController::OnEnable() {
     if (started()) RefreshBadges();
 }
 
+void SLGController::PlaceOnSite(const AnimObjectShow& building) {
+    Vec3 at = building.transform().position();
+    if (levelupEffect) {
+        auto& e = levelupEffect->transform();
+        e.set_position(Vec3{at.x, at.y, e.position().z});
+    }
+    if (jifen) {
+        auto& j = jifen->transform();
+        j.set_position(Vec3{at.x, at.y + kScorePopHeight, j.position().z});
+    }
+}
+
 void SLGController::RefreshBadges() {
     auto& p = NewPlayerData::Instance();
     auto& td = TaskData::Instance();

@@ -101,6 +101,10 @@ public:
 
     // From a paid step until camera control comes back: no second step, no run.
     bool constructing() const { return constructing_; }
+    // The construction effect and the score pop stand on the site being built.
+    void PlaceOnSite(const AnimObjectShow& building);
+    // how high over the site's centre the score pop starts, in world units
+    static constexpr float kScorePopHeight = 0.9f;
     // Padlocks on the groups still waiting, hints on the steps the player can pay now.
     void RefreshBadges();
     // Shows each window's button only when that window exists.

@@ -27,6 +27,7 @@ std::string SLGWarningController::Language(int id) { return LanguageData::Instan
 
 void SLGWarningController::OnEnable() {
     if (okImage1) okImage1->sprite = engine::SpriteResources::Get(LanImage("OK"));
+    if (okImage2) okImage2->sprite = engine::SpriteResources::Get(LanImage("OK"));
     if (goAndGetT) goAndGetT->text = Language(56);
     if (lackCoinT) lackCoinT->text = Language(25);
     if (lackJewelT) lackJewelT->text = Language(74);

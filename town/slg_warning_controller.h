@@ -44,6 +44,8 @@ public:
     // how long a Words notice stays
     static constexpr float kWordsSeconds = 2.f;
     engine::ui::Image* okImage1 = nullptr;
+    // the daibi panel's OK picture (localised like okImage1)
+    engine::ui::Image* okImage2 = nullptr;
     engine::ui::Text *goAndGetT = nullptr, *lackCoinT = nullptr, *lackJewelT = nullptr;
 
     void Awake() override { instance = this; }

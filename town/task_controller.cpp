@@ -16,6 +16,7 @@
 #include "town/anim_object_show.h"
 #include "town/slg_camera_move.h"
 #include "town/slg_camera.h"
+#include "town/slg_camera_zoom.h"
 #include "town/slg_controller.h"
 #include "town/slg_scene_camera_controller.h"
 #include "town/slg_warning_controller.h"
@@ -155,7 +156,7 @@ void TaskController::Show() {
     if (ctl && ctl->MainCamere) {
         auto* sm = TavrinSceneManager::Instance;
         float size = sm && sm->adjustor != 0 ? 4.5f : 6.f;
-        ctl->MainCamere->orthographicSize = size;
+        ctl->MainCamere->orthographicSize = size * SLGCameraZoom::ReferenceScale();
     }
     if (ctl) ctl->showUI = "Build";
     ShowSteps();
@@ -181,7 +182,9 @@ void TaskController::ButtonTask(int /*taskId*/) {
     if (!ctl || task.buildingId < 1 || task.buildingId > static_cast<int>(ctl->shows.size())) return;
     auto* show = ctl->shows[static_cast<size_t>(task.buildingId - 1)];
     if (!show) return;
-    Vec3 at = ClampedCameraTarget(show->transform().position());
+    // the window covers the lower part of the screen: the building shows above it
+    float size = ctl->MainCamere ? ctl->MainCamere->orthographicSize : 0;
+    Vec3 at = ClampedCameraTarget(show->transform().position() - Vec3{0, kWindowViewShift * size, 0});
     if (auto* sc = SLGSceneCameraController::instance) sc->MoveTo(at, 0, task);
 }
 

@@ -66,6 +66,8 @@ public:
     static int GroupFromLevels();
 
     bool shown() const;
+    // how far below the building the camera centres while the window is open, in view half-heights
+    static constexpr float kWindowViewShift = 0.4f;
 
 private:
     void InitBuildData();

@@ -1,5 +1,6 @@
 #include "town/task_slot_controller.h"
 
+#include "foundation/building_data.h"
 #include "foundation/language_data.h"
 #include "foundation/task_data.h"
 #include "platform/core/game_object.h"
@@ -27,6 +28,13 @@ void TaskSlotController::InitTask(int index, int taskId) {
     myBuildId_ = index;
     myTaskID = taskId;
     auto& td = TaskData::Instance();
+    if (title) {
+        try {
+            title->text = BuildingData::Instance().GetLocalName(index);
+        } catch (const std::exception&) {
+            title->text.clear();
+        }
+    }
     int first = 4 * index - 3;
     bool anyDone = taskId >= first;
     for (int i = 0; i < 4; ++i) {
@@ -96,7 +104,9 @@ void TaskSlotController::NoTimeConstructButtonOnClick(int coinArg) {
             int look = task.taskId - 1;
             if (show && look >= 0 && look < static_cast<int>(show->levelUpEvents.size()) &&
                 show->levelUpEvents[static_cast<size_t>(look)].pivot) {
-                Vec3 at = ClampedCameraTarget(show->levelUpEvents[static_cast<size_t>(look)].pivot->position());
+                Vec3 pivot = show->levelUpEvents[static_cast<size_t>(look)].pivot->position();
+                ctl->PlaceOnSite(*show);
+                Vec3 at = ClampedCameraTarget(pivot);
                 if (auto* sc = SLGSceneCameraController::instance) sc->MoveToTarget(at, 0, task);
             }
             if (show && show->tempNavPoint) engine::CallLink(TownLinks::Get().roleSetTo, show->tempNavPoint->position());

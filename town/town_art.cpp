@@ -958,6 +958,34 @@ struct Painter {
         }
     }
 
+    // a little yellow digger parked on the site
+    void Digger(float u, float v) {
+        vec2 g = P(u, v);
+        c.Ellipse(g.x + 4, g.y + 1, 26, 8, Color(0, 0, 0, 0.28f), 4);
+        Part tracks;
+        tracks.u0 = u - 0.16f, tracks.u1 = u + 0.16f, tracks.v0 = v - 0.12f, tracks.v1 = v + 0.12f, tracks.h1 = 0.07f;
+        tracks.wall = 0x3d3d45, tracks.windows = false;
+        BoxWalls(tracks, tracks.h1, false, false, false);
+        c.Poly(Diamond(tracks.u0, tracks.u1, tracks.v0, tracks.v1, tracks.h1), Hex(0x55555e));
+        Part body = tracks;
+        body.u0 = u - 0.12f, body.u1 = u + 0.12f, body.v0 = v - 0.09f, body.v1 = v + 0.09f, body.h0 = 0.07f, body.h1 = 0.17f;
+        body.wall = 0xf2b21e;
+        BoxWalls(body, body.h1, false, false, false);
+        c.Poly(Diamond(body.u0, body.u1, body.v0, body.v1, body.h1), Hex(0xffcc3a));
+        Part cab = body;
+        cab.u0 = u, cab.u1 = u + 0.1f, cab.v0 = v - 0.07f, cab.v1 = v + 0.05f, cab.h0 = 0.17f, cab.h1 = 0.3f;
+        BoxWalls(cab, cab.h1, false, false, false);
+        c.Poly(Diamond(cab.u0, cab.u1, cab.v0, cab.v1, cab.h1), Hex(0xffcc3a));
+        c.Poly({P(cab.u0 - 0.002f, cab.v0 + 0.02f, 0.2f), P(cab.u0 - 0.002f, cab.v1 - 0.02f, 0.2f), P(cab.u0 - 0.002f, cab.v1 - 0.02f, 0.28f),
+                P(cab.u0 - 0.002f, cab.v0 + 0.02f, 0.28f)},
+               Hex(0x9fd8f5));
+        // the arm and its bucket, reaching forward
+        vec2 a = P(u - 0.06f, v, 0.2f), b = P(u - 0.3f, v - 0.05f, 0.38f), e = P(u - 0.42f, v - 0.06f, 0.1f);
+        c.Line(a, b, 5, Hex(0xd99a12));
+        c.Line(b, e, 4, Hex(0xd99a12));
+        c.Poly({e + vec2(-7, -3), e + vec2(5, -5), e + vec2(3, 5), e + vec2(-6, 4)}, Hex(0x55555e));
+    }
+
     void Cone(float u, float v) {
         vec2 q = P(u, v);
         c.Ellipse(q.x, q.y, 7, 3, Hex(0xe65a2a));
@@ -1207,7 +1235,25 @@ struct Painter {
                                          P(w.u0 - 0.01f, s + 0.07f, 0.18f), P(w.u0 - 0.01f, s, 0.12f), P(w.u0 - 0.01f, s - 0.07f, 0.18f)};
                 c.Poly(ban, Hex(0xd8453a));
             }
-            FaceSign(false, w.v0, 0, 0.3f, 11);
+            for (float s : {-0.3f, 0.3f}) {
+                std::vector<vec2> ban = {P(s - 0.07f, w.v0 - 0.01f, 0.46f), P(s + 0.07f, w.v0 - 0.01f, 0.46f),
+                                         P(s + 0.07f, w.v0 - 0.01f, 0.18f), P(s, w.v0 - 0.01f, 0.12f), P(s - 0.07f, w.v0 - 0.01f, 0.18f)};
+                c.Poly(ban, Hex(0x3a66a8));
+                c.Line(P(s - 0.07f, w.v0 - 0.01f, 0.4f), P(s + 0.07f, w.v0 - 0.01f, 0.4f), 2.5f, Hex(0xf2c14a));
+            }
+            // gold along the battlements and the royal crest on the keep
+            c.Line(P(w.u0 - 0.01f, w.v0 + 0.22f, w.h1), P(w.u0 - 0.01f, w.v1 - 0.22f, w.h1), 3, Hex(0xf2c14a));
+            c.Line(P(w.u0 + 0.22f, w.v0 - 0.01f, w.h1), P(w.u1 - 0.22f, w.v0 - 0.01f, w.h1), 3, Hex(0xd8a93a));
+            const Part& keep = spec.parts[1];
+            FaceSign(true, keep.u0, 0, keep.h1 - 0.3f, 16);
+            FaceSign(false, keep.v0, 0, keep.h1 - 0.3f, 12);
+            for (float s : {-0.2f, 0.2f}) {
+                vec2 q = P(w.u0 - 0.12f, s);
+                c.Ellipse(q.x + 3, q.y, 10, 3.5f, Color(0, 0, 0, 0.25f), 3);
+                c.Circle(q.x, q.y - 9, 8, Hex(0x3f8a34));
+                c.Circle(q.x - 2, q.y - 11, 5, Hex(0x5fae48));
+                c.Circle(q.x, q.y - 20, 5, Hex(0x3f8a34));
+            }
             break;
         }
         }
@@ -1247,6 +1293,7 @@ struct Painter {
             Scaffold(*order.back(), 0.8f);
             BrickPile(-0.78f, 0.25f);
             Planks(-0.2f, -0.8f);
+            Digger(0.55f, -0.62f);
             Cone(-0.72f, -0.72f);
         } else {
             for (auto* p : order) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
+#include "platform/ui/sprite_painter.h"
 
 namespace tavrin::town_paint {
 
@@ -46,8 +47,9 @@ inline float Fbm(float x, float y, uint32_t seed = 0) {
            ValueNoise(x * 4.3f, y * 4.3f, seed + 13) * 0.1f;
 }
 
-float SdPolygon(vec2 p, const vec2* v, int n);
-float SdSegment(vec2 p, vec2 a, vec2 b);
+using engine::ui::SdPolygon;
+using engine::ui::SdRoundedBox;
+using engine::ui::SdSegment;
 
 // The edge lines of a small convex polygon, for a quick inside distance.
 struct Edges {
@@ -180,13 +182,7 @@ public:
     void Rect(float x, float y, float w, float h, Color c) { RoundRect(x, y, w, h, 0, c); }
     void RoundRect(float x, float y, float w, float h, float r, Color c) {
         vec2 ctr{x + w / 2, y + h / 2}, half{w / 2, h / 2};
-        Fill(x, y, x + w, y + h,
-             [=](vec2 p) {
-                 float rr = std::min(r, std::min(half.x, half.y));
-                 vec2 q = glm::abs(p - ctr) - half + vec2(rr);
-                 return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - rr;
-             },
-             [c](vec2) { return c; });
+        Fill(x, y, x + w, y + h, [=](vec2 p) { return SdRoundedBox(p, ctr, half, r); }, [c](vec2) { return c; });
     }
     void Star(float cx, float cy, float outer, float inner, int points, Color c, float rotDeg = -90) {
         std::vector<vec2> v;

@@ -148,51 +148,50 @@ void LayoutRow(Transform& row, float spacing) {
 
 TaskSlotController& BuildSlot(Transform* parent) {
     int index = parent->childCount();
-    auto& card = Img("TaskSlot", parent, "UI/PanelWhite", {690, 176}, {0, -100.f - 188.f * static_cast<float>(index)},
+    auto& card = Img("TaskSlot", parent, "UI/PanelWhite", {690, 164}, {0, -96.f - 174.f * static_cast<float>(index)},
                      Color::White(), kTop);
     auto& slot = card.gameObject().AddComponent<TaskSlotController>();
-    auto& bg = Img("BG", &card.transform(), "UI/Panel", {690, 176}, {0, 0}, Color::FromHex(0xd7f5c8));
+    auto& bg = Img("BG", &card.transform(), "UI/Panel", {690, 164}, {0, 0}, Color::FromHex(0xd7f5c8));
     bg.raycastTarget = false;
     bg.gameObject().SetActive(false);
     slot.BG = &bg.gameObject();
-    slot.title = &Label("Name", &card.transform(), "", 30, {300, 44}, {24, -12}, kInk, TextAnchor::MiddleLeft, kTopLeft);
+    slot.title = &Label("Name", &card.transform(), "", 28, {380, 40}, {22, -6}, kInk, TextAnchor::MiddleLeft, kTopLeft);
     for (int i = 0; i < 4; ++i) {
-        Vec2 at{-250.f + 96.f * static_cast<float>(i), -22};
-        auto& frame = Img("Step" + std::to_string(i + 1), &card.transform(), "UI/PanelDark", {86, 86}, at,
+        Vec2 at{-262.f + 92.f * static_cast<float>(i), -18};
+        auto& frame = Img("Step" + std::to_string(i + 1), &card.transform(), "UI/PanelDark", {84, 84}, at,
                           Color(1, 1, 1, 0.25f));
         frame.raycastTarget = false;
-        auto& undone = Img("Icon", &frame.transform(), "", {76, 76}, {0, 0}, Color(0.55f, 0.55f, 0.55f, 1));
+        auto& undone = Img("Icon", &frame.transform(), "", {74, 74}, {0, 0}, Color(0.55f, 0.55f, 0.55f, 1));
         undone.raycastTarget = false;
-        auto& done = Img("Icon1", &frame.transform(), "", {76, 76}, {0, 0});
+        auto& done = Img("Icon1", &frame.transform(), "", {74, 74}, {0, 0});
         done.raycastTarget = false;
         done.gameObject().SetActive(false);
-        auto& mark = Img("OkMark", &frame.transform(), "UI/Check", {44, 44}, {28, -28});
+        auto& mark = Img("OkMark", &frame.transform(), "UI/Check", {40, 40}, {28, -28});
         mark.raycastTarget = false;
         mark.gameObject().SetActive(false);
         slot.icon[static_cast<size_t>(i)] = &undone;
         slot.icon1[static_cast<size_t>(i)] = &done;
         slot.ok[static_cast<size_t>(i)] = &mark.gameObject();
     }
-    // price and the build button
-    auto& need = ui::CreateObject("Need", &card.transform(), {{250, 160}, {215, 0}});
+    // price, the build button, the jewels held
+    auto& need = ui::CreateObject("Need", &card.transform(), {{250, 160}, {210, 0}});
     slot.Need = &need;
-    auto& coinBox = ui::CreateObject("NeedCoinBox", &need.transform(), {{240, 50}, {0, 48}});
-    Img("Coin", &coinBox.transform(), "Icon/Coin", {44, 44}, {-60, 0}).raycastTarget = false;
-    slot.NeedCoin = &Label("NeedCoin", &coinBox.transform(), "0", 34, {120, 48}, {20, 0}, kInk, TextAnchor::MiddleLeft);
+    auto& coinBox = ui::CreateObject("NeedCoinBox", &need.transform(), {{240, 44}, {0, 54}});
+    Img("Coin", &coinBox.transform(), "Icon/Coin", {40, 40}, {-56, 0}).raycastTarget = false;
+    slot.NeedCoin = &Label("NeedCoin", &coinBox.transform(), "0", 32, {130, 44}, {24, 0}, kInk, TextAnchor::MiddleLeft);
     slot.needCoin = &coinBox;
-    auto& jewelBox = ui::CreateObject("NeedJewelBox", &need.transform(), {{240, 50}, {0, 48}});
-    Img("Jewel", &jewelBox.transform(), "Icon/Jewel", {44, 44}, {-60, 0}).raycastTarget = false;
-    slot.NeedJewel = &Label("NeedJewel", &jewelBox.transform(), "0", 34, {120, 48}, {20, 0}, kInk, TextAnchor::MiddleLeft);
+    auto& jewelBox = ui::CreateObject("NeedJewelBox", &need.transform(), {{240, 44}, {0, 54}});
+    Img("Jewel", &jewelBox.transform(), "Icon/Jewel", {40, 40}, {-56, 0}).raycastTarget = false;
+    slot.NeedJewel = &Label("NeedJewel", &jewelBox.transform(), "0", 32, {130, 44}, {24, 0}, kInk, TextAnchor::MiddleLeft);
     slot.needJewel = &jewelBox;
     jewelBox.SetActive(false);
-    auto& build = Btn("NoTimeConstructButtonOnClick", &need.transform(), "UI/ButtonGreen", {200, 84}, {0, -20},
-                      Lang(57).empty() ? "Build" : Lang(57), 34);
+    auto& build = Btn("NoTimeConstructButtonOnClick", &need.transform(), "UI/ButtonGreen", {210, 74}, {0, -2}, Lang(83), 32);
     slot.buildButton = &build;
     build.onClick.AddListener([&slot] { slot.NoTimeConstructButtonOnClick(0); });
-    slot.StockJewel = &Label("StockJewel", &need.transform(), "", 22, {240, 30}, {0, -70}, Color::FromHex(0x7a5a3a));
-    auto& okMark = Img("Ok", &card.transform(), "UI/ButtonGreen", {200, 84}, {215, -20});
+    slot.StockJewel = &Label("StockJewel", &need.transform(), "", 22, {250, 28}, {0, -58}, Color::FromHex(0x7a5a3a));
+    auto& okMark = Img("Ok", &card.transform(), "UI/ButtonGreen", {210, 74}, {210, -2});
     okMark.raycastTarget = false;
-    Img("Check", &okMark.transform(), "UI/Check", {56, 56}, {0, 0}).raycastTarget = false;
+    Img("Check", &okMark.transform(), "UI/Check", {52, 52}, {0, 0}).raycastTarget = false;
     okMark.gameObject().SetActive(false);
     slot.Ok = &okMark.gameObject();
     return slot;
@@ -203,7 +202,7 @@ TaskController& BuildTaskWindow(Transform& canvas, SLGController& ctl) {
     auto& tc = holder.AddComponent<TaskController>();
     auto& show = ui::CreateStretched("ShowObj", &holder.transform());
     // the lower part of the screen: the building being built stays in view above it
-    auto& sheet = Img("Sheet", &show.transform(), "UI/Panel", {730, 720}, {0, -20}, Color::White(), kBottom);
+    auto& sheet = Img("Sheet", &show.transform(), "UI/Panel", {730, 660}, {0, -20}, Color::White(), kBottom);
     AddPop(sheet.gameObject(), "TaskShow");
     auto& title = Img("TitleBar", &sheet.transform(), "UI/ButtonYellow", {520, 86}, {0, 30}, Color::White(), kTop);
     title.raycastTarget = false;
@@ -259,11 +258,11 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     Transform& oCard = Modal(obtain, {620, 460});
     AddPop(oCard.gameObject(), "ObtainShow");
     auto& coinHint = ui::CreateObject("coins", &oCard, {{560, 60}, {0, 160}});
-    w.lackCoinT = &Label("LackCoin", &coinHint.transform(), Lang(25), 36, {500, 60}, {30, 0});
-    Img("Coin", &coinHint.transform(), "Icon/Coin", {56, 56}, {-240, 0}).raycastTarget = false;
+    w.lackCoinT = &Label("LackCoin", &coinHint.transform(), Lang(25), 36, {420, 60}, {20, 0});
+    Img("Coin", &coinHint.transform(), "Icon/Coin", {56, 56}, {-225, 0}).raycastTarget = false;
     auto& jewelHint = ui::CreateObject("Jewels", &oCard, {{560, 60}, {0, 160}});
-    w.lackJewelT = &Label("LackJewel", &jewelHint.transform(), Lang(74), 36, {500, 60}, {30, 0});
-    Img("Jewel", &jewelHint.transform(), "Icon/Jewel", {56, 56}, {-240, 0}).raycastTarget = false;
+    w.lackJewelT = &Label("LackJewel", &jewelHint.transform(), Lang(74), 36, {420, 60}, {20, 0});
+    Img("Jewel", &jewelHint.transform(), "Icon/Jewel", {56, 56}, {-225, 0}).raycastTarget = false;
     tc.coins = &coinHint;
     tc.Jewels = &jewelHint;
     w.obtainWarningText = &Label("Text", &oCard, "", 32, {540, 120}, {0, 50});
@@ -281,7 +280,8 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
         if (panel) panel->SetActive(false);
     });
     w.ObtainButton = &go;
-    auto& oClose = Btn("CloseObtainPanel", &oCard, "UI/ButtonRed", {80, 80}, {-12, -12}, {}, 36, kTopRight);
+    // the close buttons sit on the cards' corners, clear of the captions
+    auto& oClose = Btn("CloseObtainPanel", &oCard, "UI/ButtonRed", {80, 80}, {24, 24}, {}, 36, kTopRight);
     Img("Icon", &oClose.transform(), "Icon/Close", {44, 44}, {0, 0}).raycastTarget = false;
     oClose.onClick.AddListener([&w] { w.CloseObtain(); });
     w.ObtainWarningPanel = &obtain;
@@ -295,9 +295,13 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     auto& numBox = ui::CreateObject("Num", &dCard, {{300, 70}, {0, -10}});
     Img("Daibi", &numBox.transform(), "Icon/Daibi", {60, 60}, {-60, 0}).raycastTarget = false;
     w.NumDai = &Label("NumDai", &numBox.transform(), "0", 40, {140, 64}, {40, 0}, kInk, TextAnchor::MiddleLeft);
-    auto& daiBtn = Btn("DaiBiButton", &dCard, "UI/ButtonYellow", {260, 100}, {0, -130}, "OK", 36);
+    auto& daiBtn = Btn("DaiBiButton", &dCard, "UI/ButtonYellow", {260, 100}, {0, -130});
+    auto& daiOk = Img("OkImage", &daiBtn.transform(), "LanImage/OK_1", {180, 70}, {0, 4});
+    daiOk.raycastTarget = false;
+    daiOk.preserveAspect = true;
     w.DaiBiButton = &daiBtn;
-    auto& dClose = Btn("CloseDaiBiPanel", &dCard, "UI/ButtonRed", {80, 80}, {-12, -12}, {}, 36, kTopRight);
+    w.okImage2 = &daiOk;
+    auto& dClose = Btn("CloseDaiBiPanel", &dCard, "UI/ButtonRed", {80, 80}, {24, 24}, {}, 36, kTopRight);
     Img("Icon", &dClose.transform(), "Icon/Close", {44, 44}, {0, 0}).raycastTarget = false;
     dClose.onClick.AddListener([&w] { w.CloseDaiBi(); });
     w.DaiBiWarningPanel = &dai;

@@ -45,7 +45,8 @@ void TrackMoveData::ResetCurverControl() {
     auto* cc = CurverControl::Instance;
     if (!cc || cc->inReset) return;
     const int r = ranId + 1;
-    engine::Log::Info("CurverControl ranId: " + std::to_string(r));
+    if (engine::Log::Wants(engine::LogLevel::Info))
+        engine::Log::Info("CurverControl ranId: " + std::to_string(r));
     cc->deltaId = r;
     auto& links = TrackLinks::Get();
     if (links.noiseFogOff) links.noiseFogOff();

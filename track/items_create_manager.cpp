@@ -144,7 +144,8 @@ int ItemsCreateManager::GeneratePartId() {
         needTransGroup = false;
         LastRewardOrTransGroup = true;
         picked = engine::Random::Range(0, 2) == 0 ? TransGroup1 : TransGroup2;
-        engine::Log::Info("Trans ID  transId : " + std::to_string(picked));
+        if (engine::Log::Wants(engine::LogLevel::Info))
+            engine::Log::Info("Trans ID  transId : " + std::to_string(picked));
     } else {
         int h = GameData::Instance()->roadDifficulty;
         if (h > 6) h = engine::Random::Range(0, 2) == 0 ? 6 : 7;

@@ -40,18 +40,18 @@ void Behaviour::RefreshLive() {
     if (!go.activeInHierarchy()) scene.routines().StopAll(this);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutine(std::string_view(), std::move(routine)); }
 
-RoutineHandle Behaviour::StartRoutine(std::string name, Routine routine) {
+RoutineHandle Behaviour::StartRoutine(std::string_view name, Routine routine) {
     if (destroyed() || !gameObject().activeInHierarchy()) {
         LogLine(LogLevel::Warning) << "routine " << name << " not started: '" << this->name() << "' is inactive";
         return {};
     }
-    return gameObject().scene().routines().Start(this, std::move(name), std::move(routine));
+    return gameObject().scene().routines().Start(this, name, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) { gameObject().scene().routines().Stop(handle); }
-void Behaviour::StopRoutine(const std::string& name) { gameObject().scene().routines().Stop(this, name); }
+void Behaviour::StopRoutine(std::string_view name) { gameObject().scene().routines().Stop(this, name); }
 void Behaviour::StopAllRoutines() { gameObject().scene().routines().StopAll(this); }
 bool Behaviour::IsRunning(RoutineHandle handle) const { return gameObject().scene().routines().IsRunning(handle); }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/time/routine.h"
@@ -42,9 +43,9 @@ public:
     // Routines run until their first wait now, then are resumed by the frame loop.
     // They end when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
-    RoutineHandle StartRoutine(std::string name, Routine routine);
+    RoutineHandle StartRoutine(std::string_view name, Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopRoutine(const std::string& name);
+    void StopRoutine(std::string_view name);
     void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 

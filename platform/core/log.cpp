@@ -44,9 +44,17 @@ const char* Tag(LogLevel l) {
 
 } // namespace
 
+bool Log::Wants(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return !s.sinks.empty() || (level >= s.level && s.level != LogLevel::Off);
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    // a line nobody reads costs no copy
+    if (s.sinks.empty() && (level < s.level || s.level == LogLevel::Off)) return;
     std::string line(text);
     for (auto& [id, sink] : s.sinks) sink(level, line);
     if (level >= s.level && s.level != LogLevel::Off) {

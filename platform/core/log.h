@@ -23,6 +23,9 @@ public:
     // Lines below this level are dropped before reaching the console.
     static void SetLevel(LogLevel level);
     static LogLevel Level();
+    // Whether a line of this level reaches anyone (the console or a sink): callers
+    // that build a line every few frames ask first.
+    static bool Wants(LogLevel level);
     // Extra sinks see every line whatever the console level (tests use this).
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

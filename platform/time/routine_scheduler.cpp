@@ -1,5 +1,8 @@
 #include "platform/time/routine_scheduler.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include <algorithm>
 #include <exception>
 
@@ -24,17 +27,32 @@ void ReportError(Behaviour* owner, std::exception_ptr e) {
 }
 } // namespace
 
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+const std::string* Interned(std::string_view name) {
+    static std::mutex m;
+    static auto* names = new std::unordered_set<std::string, NameHash, std::equal_to<>>;  // kept for the process
+    std::lock_guard lock(m);
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(name).first;
+    return &*it;
+}
+} // namespace
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
         if (e.handle) e.handle.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(Behaviour* owner, std::string name, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Behaviour* owner, std::string_view name, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_.push_back(Entry{owner, h, id, std::move(name)});
+    entries_.push_back(Entry{owner, h, id, Interned(name)});
     ++iterating_;
     Step(entries_.size() - 1);
     --iterating_;
@@ -58,9 +76,9 @@ void RoutineScheduler::Stop(RoutineHandle h) {
     if (iterating_ == 0) Compact();
 }
 
-void RoutineScheduler::Stop(Behaviour* owner, const std::string& name) {
+void RoutineScheduler::Stop(Behaviour* owner, std::string_view name) {
     for (auto& e : entries_)
-        if (e.owner == owner && e.name == name) Kill(e);
+        if (e.owner == owner && *e.name == name) Kill(e);
     if (iterating_ == 0) Compact();
 }
 

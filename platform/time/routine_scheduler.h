@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/time/routine.h"
@@ -12,9 +13,9 @@ class Behaviour;
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
-    RoutineHandle Start(Behaviour* owner, std::string name, Routine routine);
+    RoutineHandle Start(Behaviour* owner, std::string_view name, Routine routine);
     void Stop(RoutineHandle h);
-    void Stop(Behaviour* owner, const std::string& name);
+    void Stop(Behaviour* owner, std::string_view name);
     void StopAll(Behaviour* owner);
     bool IsRunning(RoutineHandle h) const;
     // Resumes routines waiting for a frame, seconds or a condition.
@@ -27,7 +28,8 @@ private:
         Behaviour* owner;
         Routine::Handle handle;
         uint32_t id;
-        std::string name;
+        // routine names are a few literals: kept once for the process, so starting one allocates nothing
+        const std::string* name;
         bool running = false;
         bool dead = false;
     };

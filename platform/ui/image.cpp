@@ -49,6 +49,34 @@ Vec2 SquareEdge(float deg) {
     return Vec2(0.5f, 0.5f) + d * k;
 }
 
+// the nine parts of a picture with borders: corners kept, edges and middle stretched
+void PushSliced(const Frame& f, const Sprite& spr, std::vector<Quad2D>& out) {
+    const Sprite* sp = &spr;
+    {
+        float k = 100.f / std::max(1.f, sp->pixelsPerUnit);
+        float l = sp->border.x * k, b = sp->border.y * k, r = sp->border.z * k, t = sp->border.w * k;
+        // borders shrink together when the rectangle is smaller than they are
+        float sx = std::min(1.f, f.r.width / std::max(1e-6f, l + r));
+        float sy = std::min(1.f, f.r.height / std::max(1e-6f, b + t));
+        l *= sx; r *= sx; b *= sy; t *= sy;
+        float xs[4] = {0, l / f.r.width, 1 - r / f.r.width, 1};
+        float ys[4] = {0, b / f.r.height, 1 - t / f.r.height, 1};
+        float us[4] = {0, sp->border.x / sp->w, 1 - sp->border.z / sp->w, 1};
+        float vs[4] = {0, sp->border.y / sp->h, 1 - sp->border.w / sp->h, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+                Frame cell = f;
+                cell.r = {f.r.x + xs[i] * f.r.width, f.r.y + ys[j] * f.r.height, (xs[i + 1] - xs[i]) * f.r.width,
+                          (ys[j + 1] - ys[j]) * f.r.height};
+                cell.uv0 = {f.uv0.x + (f.uv1.x - f.uv0.x) * us[i], f.uv0.y + (f.uv1.y - f.uv0.y) * vs[j]};
+                cell.uv1 = {f.uv0.x + (f.uv1.x - f.uv0.x) * us[i + 1], f.uv0.y + (f.uv1.y - f.uv0.y) * vs[j + 1]};
+                PushBox(cell, 0, 0, 1, 1, out);
+            }
+    }
+}
+
+
 void PushRadial(const Frame& f, float amount, int origin, bool clockwise, std::vector<Quad2D>& out) {
     // start direction: 0 bottom, 1 right, 2 top, 3 left
     static const float startDeg[4] = {270.f, 0.f, 90.f, 180.f};
@@ -109,11 +137,20 @@ void Image::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out)
         f.r = r;
     }
 
+    const bool hasBorder = sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0;
     if (type == Type::Filled) {
         float a = mathf::Clamp01(fillAmount);
         if (a <= 0.f) return;
         switch (fillMethod) {
         case FillMethod::Horizontal:
+            if (hasBorder) {
+                // a bar with rounded ends: the filled part is drawn whole, caps and all
+                Frame part = f;
+                part.r.width = f.r.width * a;
+                if (fillOrigin == 1) part.r.x = f.r.x + f.r.width * (1.f - a);
+                PushSliced(part, *sp, out);
+                return;
+            }
             if (fillOrigin == 1) PushBox(f, 1.f - a, 0, 1, 1, out);
             else PushBox(f, 0, 0, a, 1, out);
             return;
@@ -126,27 +163,8 @@ void Image::Emit(const RectTransform& rt, float alpha, std::vector<Quad2D>& out)
             return;
         }
     }
-    if (type == Type::Sliced && sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0) {
-        float k = 100.f / std::max(1.f, sp->pixelsPerUnit);
-        float l = sp->border.x * k, b = sp->border.y * k, r = sp->border.z * k, t = sp->border.w * k;
-        // borders shrink together when the rectangle is smaller than they are
-        float sx = std::min(1.f, f.r.width / std::max(1e-6f, l + r));
-        float sy = std::min(1.f, f.r.height / std::max(1e-6f, b + t));
-        l *= sx; r *= sx; b *= sy; t *= sy;
-        float xs[4] = {0, l / f.r.width, 1 - r / f.r.width, 1};
-        float ys[4] = {0, b / f.r.height, 1 - t / f.r.height, 1};
-        float us[4] = {0, sp->border.x / sp->w, 1 - sp->border.z / sp->w, 1};
-        float vs[4] = {0, sp->border.y / sp->h, 1 - sp->border.w / sp->h, 1};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-                Frame cell = f;
-                cell.r = {f.r.x + xs[i] * f.r.width, f.r.y + ys[j] * f.r.height, (xs[i + 1] - xs[i]) * f.r.width,
-                          (ys[j + 1] - ys[j]) * f.r.height};
-                cell.uv0 = {f.uv0.x + (f.uv1.x - f.uv0.x) * us[i], f.uv0.y + (f.uv1.y - f.uv0.y) * vs[j]};
-                cell.uv1 = {f.uv0.x + (f.uv1.x - f.uv0.x) * us[i + 1], f.uv0.y + (f.uv1.y - f.uv0.y) * vs[j + 1]};
-                PushBox(cell, 0, 0, 1, 1, out);
-            }
+    if (type == Type::Sliced && hasBorder) {
+        PushSliced(f, *sp, out);
         return;
     }
     PushBox(f, 0, 0, 1, 1, out);

@@ -8,8 +8,6 @@
 
 namespace engine::ui {
 
-namespace {
-
 float SdRoundedBox(Vec2 p, Vec2 center, Vec2 half, float r) {
     r = std::min(r, std::min(half.x, half.y));
     Vec2 q = glm::abs(p - center) - half + Vec2(r);
@@ -34,8 +32,6 @@ float SdPolygon(Vec2 p, const Vec2* v, int n) {
     }
     return s * std::sqrt(d);
 }
-
-} // namespace
 
 SpritePainter::SpritePainter(int w, int h) : tex_(std::make_shared<Texture>(w, h)) {}
 

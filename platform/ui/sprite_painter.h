@@ -3,12 +3,19 @@
 // game's interface pictures with it. Pixel coordinates, y down.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
 
 namespace engine::ui {
+
+// Signed distances (negative inside) of the painter's shapes, for painters of their own.
+float SdRoundedBox(Vec2 p, Vec2 center, Vec2 half, float r);
+float SdSegment(Vec2 p, Vec2 a, Vec2 b);
+// any simple polygon, either winding
+float SdPolygon(Vec2 p, const Vec2* v, int n);
 
 class SpritePainter {
 public:
@@ -38,6 +45,12 @@ public:
                       const std::function<Color(Vec2)>& color);
 
     std::shared_ptr<Texture> Take() { return std::move(tex_); }
+    // The painting as a named sprite with nine-slice borders (left, bottom, right, top).
+    std::shared_ptr<Sprite> TakeSprite(const std::string& name, Vec4 border = {0, 0, 0, 0}) {
+        auto s = Sprite::FromTexture(Take(), name);
+        s->border = border;
+        return s;
+    }
     Texture& texture() { return *tex_; }
 
 private:

@@ -16,11 +16,7 @@ using Sp = std::shared_ptr<Sprite>;
 
 Color Hex(unsigned rgb, float a = 1.f) { return Color::FromHex(rgb, a); }
 
-Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) {
-    auto s = Sprite::FromTexture(p.Take(), name);
-    s->border = border;
-    return s;
-}
+Sp Make(SpritePainter& p, const std::string& name, Vec4 border = {0, 0, 0, 0}) { return p.TakeSprite(name, border); }
 
 // ---- the widgets' own pictures (white-ish so Image.color can tint them) ----
 

@@ -69,3 +69,36 @@ TEST(TableCheck, BrokenOrMissingTemplateFails) {
 }
 
 } // namespace
+
+namespace {
+
+// Every box draws four different rows: a box reward with three drawable rows (the others
+// moved to a reward no box uses) is caught before a player opens that box.
+TEST(TableCheck, ABoxRewardWithFewerThanFourDrawableRowsFails) {
+    tavrin::testing::TempDir dir;
+    for (auto& e : fs::directory_iterator(kNewData)) fs::copy_file(e.path(), dir.path() / e.path().filename());
+    std::ifstream in(kNewData / "RewardData.csv", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    int kept = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\r', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        size_t c1 = row.find(',');
+        if (c1 != std::string::npos && row.compare(c1 + 1, 5, "1004,") == 0 && ++kept > 3)
+            row.replace(c1 + 1, 4, "9999");
+        out += row;
+        if (end < text.size()) out += '\r';
+        start = end + 1;
+    }
+    ASSERT_GT(kept, 3) << "the shipped big box has more than three rows";
+    std::ofstream(dir.path() / "RewardData.csv", std::ios::binary) << out;
+    CheckRun r = Check(dir.path());
+    if (r.status < 0) GTEST_SKIP() << "python3 not available";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("box reward 1004 has 3 drawable rows, needs 4"), std::string::npos) << r.output;
+}
+
+} // namespace

@@ -327,6 +327,16 @@ TEST_F(BoxesTest, SlotsCannotBeReorderedWhileTheFirstBoxWaits) {
     EXPECT_EQ(profile().GetHangonTBList()[0].type, TBType::FreeTB);
 }
 
+TEST_F(BoxesTest, TheConfirmationKeepsTheCoinBoxPriceWhileABigBoxWaits) {
+    StartWait();
+    SetNow(Now() + std::chrono::seconds(300));
+    Frames(1);
+    ASSERT_TRUE(Tap("Button_OpenCoinTB"));
+    Frames(3);
+    EXPECT_EQ(window().payNum->text, "40");
+    EXPECT_EQ(window().atOnceNeedNum->text, "8");
+}
+
 TEST_F(BoxesTest, APaidOpeningCapsTheMiaoBiCounter) {
     profile().SetMiaoBiNum(150);
     profile().SetInt("SetMiaoBi", 60);

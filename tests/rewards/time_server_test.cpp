@@ -1,112 +1,47 @@
 // The time service against a loopback server: good stamps, junk, errors, slow answers
 // and reset connections; every answer is applied on the main thread between frames.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "platform/core/game_object.h"
 #include "platform/time/time.h"
 #include "rewards/time_server.h"
 #include "tests/rewards/rewards_fixture.h"
+#include "tests/support/loopback_server.h"
 
 namespace tavrin::testing {
 namespace {
 
 constexpr long long kStamp = 1709640000123LL;  // 2024-03-05 12:00:00.123 UTC
 
+// The time service: good stamps, junk, errors and slow answers, by `mode`.
 class StampServer {
 public:
-    StampServer() {
-        server_.Get("/rest/api3.do", [this](const httplib::Request& req, httplib::Response& r) {
-            ++hits;
-            lastQuery = req.get_param_value("api");
-            std::string mode = this->mode;
-            if (mode == "good")
-                r.set_content(R"({"api":"mtop.common.getTimestamp","v":"*","ret":["SUCCESS::ok"],"data":{"t":")" +
-                                  std::to_string(kStamp) + "\"}}",
-                              "application/json");
-            else if (mode == "junk") r.set_content(R"({"data":{"t":"soon"}})", "application/json");
-            else if (mode == "error") r.status = 500;
-            else if (mode == "slow") {
-                std::unique_lock lock(m_);
-                cv_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
-                r.set_content("{\"t\":\"1\"}", "application/json");
-            }
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~StampServer() {
-        {
-            std::lock_guard lock(m_);
-            released_ = true;
-        }
-        cv_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string host() const { return server_.host(); }
     std::string mode = "good";
     std::atomic<int> hits{0};
     std::string lastQuery;
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool released_ = false;
-};
-
-// Accepts connections and resets them at once.
-class ResetServer {
-public:
-    ResetServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        listen(fd_, 8);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                int c = accept(fd_, nullptr, nullptr);
-                if (c < 0) return;
-                ++accepted;
-                linger l{1, 0};
-                setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-                close(c);
-            }
-        });
-    }
-    ~ResetServer() {
-        stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-    std::atomic<int> accepted{0};
-
-private:
-    int fd_ = -1, port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    LoopbackServer server_{{{"/rest/api3.do", [this](const httplib::Request& req, httplib::Response& r) {
+                                 ++hits;
+                                 lastQuery = req.get_param_value("api");
+                                 std::string m = mode;
+                                 if (m == "good")
+                                     r.set_content(R"({"api":"mtop.common.getTimestamp","v":"*","ret":["SUCCESS::ok"],"data":{"t":")" +
+                                                       std::to_string(kStamp) + "\"}}",
+                                                   "application/json");
+                                 else if (m == "junk") r.set_content(R"({"data":{"t":"soon"}})", "application/json");
+                                 else if (m == "error") r.status = 500;
+                                 else if (m == "slow") {
+                                     server_.Hold(std::chrono::seconds(20));
+                                     r.set_content("{\"t\":\"1\"}", "application/json");
+                                 }
+                             }}}};
 };
 
 class TimeServerTest : public RewardsTest {

@@ -2,13 +2,10 @@
 // the RunFlowScreenTest cases run directly; without one, RunFlowUnderXvfb re-runs
 // them under xvfb-run when it is installed (and skips otherwise). The PNGs are
 // kept in $TAVRIN_SHOT_DIR (default: the temp folder's tavrin-runflow-shots).
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/app/input_events.h"
 #include "platform/app/screen.h"
@@ -18,41 +15,12 @@
 #include "runflow/game_pause_ui.h"
 #include "runflow/game_success_ui.h"
 #include "tests/runflow/run_flow_fixture.h"
+#include "tests/support/screen_shots.h"
 
 namespace tavrin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // pixels of a window rectangle brighter than `level` in every channel
-    int Bright(int x0, int y0, int x1, int y1, int level) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                Rgb c = at(x, y);
-                if (c.r > level && c.g > level && c.b > level) ++n;
-            }
-        return n;
-    }
-};
-
-fs::path ShotDir() {
-    const char* d = std::getenv("TAVRIN_SHOT_DIR");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "tavrin-runflow-shots";
-    fs::create_directories(p);
-    return p;
-}
 
 class RunFlowScreenTest : public RunFlowTest {
 protected:
@@ -84,7 +52,7 @@ protected:
         Frames(1);
         Picture p;
         EXPECT_TRUE(engine::Screenshot::Capture(p.w, p.h, p.px));
-        fs::path file = ShotDir() / name;
+        fs::path file = ShotDir("tavrin-runflow-shots") / name;
         EXPECT_TRUE(engine::Screenshot::Save(file.string())) << file;
         return p;
     }
@@ -159,31 +127,7 @@ TEST_F(RunFlowScreenTest, Results) {
     EXPECT_GT(dark, 10) << "score text";
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-TEST(RunFlowUnderXvfb, TakesThePictures) {
-    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) GTEST_SKIP() << "a display is present: the RunFlowScreenTest cases run directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    TempDir dir;
-    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = GlChildEnvironment() + "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
-                      "' --gtest_filter='RunFlowScreenTest.*' > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::string out = ReadAll(log);
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
-}
+TEST(RunFlowUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("RunFlowScreenTest.*"); }
 
 } // namespace
 } // namespace tavrin::testing

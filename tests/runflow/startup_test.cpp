@@ -1,3 +1,4 @@
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -10,7 +11,12 @@
 #include "platform/core/scene.h"
 #include "platform/services/scripted_services.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "platform/ui/text.h"
 #include "presentation/intro_clip_player.h"
 #include "presentation/loading_ui.h"
@@ -233,6 +239,72 @@ TEST_F(StartupTest, AndroidSixForcesHighQualityWhileLoading) {
     app().LoadScene("LoadingScene");
     Frames(2);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+}
+
+// The launch as a player sees it: the logo stays whole until the splash covers it, the
+// splash's words fade with it, the title stands where the loading screen has it, and the
+// loading words sit clear of the car and say where the bar leads.
+TEST_F(StartupTest, TheLaunchFlowHandsOverWithoutJumpsOrLeftovers) {
+    engine::ui::UiSystem::Install();
+    app().LoadScene("Splash");
+    auto* ctrl = scene().FindObjectOfType<SplashCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    auto* logo = ctrl->m_videoPlayer->logo;
+    Frames(2);
+    ASSERT_TRUE(ctrl->m_videoPlayer->isPlaying());
+    while (ctrl->m_videoPlayer->isPlaying()) Frames(1);
+    Frames(30);  // the second between the clip's end and the splash picture
+    EXPECT_NEAR(logo->localScale().x, 1.f, 0.01f) << "the clip's last picture stays, not a dot";
+    auto* group = ctrl->m_imgSplash->GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    while (!ctrl->m_imgSplash->activeSelf()) Frames(1);
+    Frames(40);
+    const float a = ctrl->m_imgSplashImg->color.a;
+    EXPECT_GT(a, 0.2f);
+    EXPECT_LT(a, 0.9f);
+    EXPECT_FLOAT_EQ(group->alpha, a) << "the words fade with the picture";
+    auto rectOf = [](engine::Transform* t) {
+        engine::ui::UiSystem::Layout();
+        std::array<engine::Vec2, 4> c{};
+        t->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c.data());
+        return c;
+    };
+    auto* splashTitle = ctrl->m_imgSplashImg->transform().Find("Title");
+    ASSERT_NE(splashTitle, nullptr);
+    const auto before = rectOf(splashTitle);
+    const int splashSize = splashTitle->gameObject().GetComponent<engine::ui::Text>()->fontSize;
+    ASSERT_GT(Until("LoadingScene", 200), 0);
+    Frames(2);  // the bar shows from the loading scene's start
+    auto* bar = LoadingUI::Instance;
+    ASSERT_NE(bar, nullptr);
+    auto* loadingTitle = bar->transform().Find("Title");
+    ASSERT_NE(loadingTitle, nullptr);
+    const auto after = rectOf(loadingTitle);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 0.5f);
+        EXPECT_NEAR(after[i].y, before[i].y, 0.5f);
+    }
+    EXPECT_EQ(loadingTitle->gameObject().GetComponent<engine::ui::Text>()->fontSize, splashSize);
+    // a new player is on the way to the tutorial run
+    auto* words = bar->loadingDian->gameObject().GetComponent<engine::ui::Text>();
+    EXPECT_EQ(words->text, LanguageData::Instance().GetLanguageById(kLoadingRunText));
+    while (bar->shownPercent() < 100 && sceneName() == "LoadingScene") {
+        Frames(1);
+        if (sceneName() != "LoadingScene" || !bar->loadingDian->gameObject().activeInHierarchy()) continue;
+        const auto car = rectOf(bar->carTrans), label = rectOf(bar->loadingDian);
+        const bool apart = car[0].y <= label[1].y || label[0].y <= car[1].y;  // y grows downwards
+        ASSERT_TRUE(apart) << "the car drives over the loading words at " << bar->shownPercent() << " %";
+    }
+}
+
+TEST_F(StartupTest, TheLoadingWordsSayWhereTheBarLeads) {
+    for (int state : {0, 1}) {
+        NewPlayerData::Instance().SetGuideState(state);
+        auto& canvas = engine::GameObject::Create("Canvas");
+        LoadingUI& bar = BuildLoadingPanel(canvas.transform());
+        EXPECT_EQ(bar.loadingDian->gameObject().GetComponent<engine::ui::Text>()->text,
+                  LanguageData::Instance().GetLanguageById(state == 0 ? kLoadingRunText : kLoadingTownText));
+    }
 }
 
 } // namespace

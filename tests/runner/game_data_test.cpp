@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RunProfile::Set(&profile);
-        RunLinks::Get().addDailyNums = [this](const std::string& m, int n) { missions.emplace_back(m, n); };
+        RunLinks::Get().addDailyNums = [this](std::string_view m, int n) { missions.emplace_back(m, n); };
         RunLinks::Get().resetCurverControl = [this] { ++curveResets; };
         RunLinks::Get().successUIShow = [this](bool best) { results.push_back(best); };
     }

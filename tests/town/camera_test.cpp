@@ -95,21 +95,21 @@ TEST_F(TownCameraTest, AConstructionZoomsInTakesControlAndGrowsBackAfter) {
     profile().SetCoinNum(5000);
     town().Button_OpenTaskWindow();
     Frames(2);
-    cam().orthographicSize = 6;
-    float before = cam().orthographicSize;
-    ASSERT_FLOAT_EQ(before, 6);
+    // sizes of the reference screen (1334 pixels high), scaled to this one
+    const float k = SLGCameraZoom::ReferenceScale();
+    EXPECT_NEAR(cam().orthographicSize, 6 * k, 1e-4f) << "the task window's size";
     Slots().at(0)->buildButton->Press();
     auto* sc = SLGSceneCameraController::instance;
     EXPECT_TRUE(sc->scripted());
     EXPECT_FALSE(move().enabled()) << "no drag during the presentation";
     EXPECT_FALSE(SLGCameraZoom::intance->enabled());
     Seconds(0.6f);
-    EXPECT_NEAR(cam().orthographicSize, 5, 1e-3f) << "zoomed in to the larger of size - 3 and 5";
+    EXPECT_NEAR(cam().orthographicSize, 5 * k, 1e-3f) << "zoomed in to the larger of size - 3 and 5";
     Seconds(5.5f);  // 6.1 s: control is back, the slow zoom-out grows the view
     EXPECT_FALSE(sc->scripted());
     EXPECT_TRUE(move().enabled());
     Seconds(1.f);
-    EXPECT_NEAR(cam().orthographicSize, std::min(6.5f, pinch().scrolMaxView), 1e-3f)
+    EXPECT_NEAR(cam().orthographicSize, std::min(6.5f * k, pinch().scrolMaxView), 1e-3f)
         << "grown to the smaller of size + 0.5 and the map's limit";
     ExpectInside("after the construction");
 }

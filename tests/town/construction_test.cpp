@@ -1,10 +1,17 @@
 // The construction presentation after a paid step, character unlocks, the looks
 // restored from the profile, and the designer's step-through.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
+#include "foundation/building_data.h"
 #include "foundation/language_data.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "town/base_slg_building.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "tests/town/town_fixture.h"
@@ -181,6 +188,53 @@ TEST_F(ConstructionTest, ExecuteIndexClampsAndTheStepThroughUndoes) {
     EXPECT_FALSE(show.levelUpEvents[4].showObjects[0]->activeSelf());
     EXPECT_TRUE(show.levelUpEvents[3].showObjects[0]->activeSelf());
     EXPECT_TRUE(show.levelUpEvents[4].IfAnimTimeDaYu0() == false);
+}
+
+} // namespace
+} // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+TEST_F(ConstructionTest, DesignerToolsOfALookAndABuilding) {
+    LoadTown();
+    auto& show = *town().shows.at(2);
+    // a site's hidden objects greyed for a preview
+    auto& look = show.levelUpEvents[1];
+    auto* sprite = look.hideObjects[0]->GetComponent<engine::SpriteRenderer>();
+    if (!sprite) sprite = &look.hideObjects[0]->AddComponent<engine::SpriteRenderer>();
+    look.SetBuildingToConstructing();
+    EXPECT_EQ(sprite->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
+    // the stand point from the look list's navigation point
+    auto& building = *show.parentPivot->GetComponent<BaseSLGBuilding>();
+    auto& child = show.parentPivot->scene().CreateObject("Part", &show.parentPivot->transform());
+    auto& inner = child.AddComponent<BaseSLGBuilding>();
+    inner.SetTempNavPoint();
+    ASSERT_EQ(inner.PointOffsets().size(), 1u);
+    engine::Vec3 d = show.tempNavPoint->position() - child.transform().position();
+    EXPECT_EQ(inner.PointOffsets()[0], (engine::Vec2{d.x, d.y}));
+    EXPECT_EQ(inner.GetClosestPoint({0, 0}), (engine::Vec2{child.transform().position().x + d.x,
+                                                          child.transform().position().y + d.y}));
+    // no look list within reach: a log line and the offsets kept
+    auto& lonely = show.parentPivot->scene().CreateObject("Lonely");
+    auto& alone = lonely.AddComponent<BaseSLGBuilding>();
+    engine::LogCapture log;
+    alone.SetTempNavPoint();
+    EXPECT_TRUE(log.Contains("no parent"));
+    EXPECT_TRUE(alone.PointOffsets().empty());
+    // the table written back with the object's name and three placeholder lines
+    testing::TempDir dir;
+    auto file = dir.path() / "BuildingData.csv";
+    std::filesystem::copy_file(std::string(TAVRIN_SOURCE_CONTENT) + "/NewData/BuildingData.csv", file);
+    building.SaveData(file.string());
+    EXPECT_EQ(building.name, "Building3");
+    ASSERT_EQ(building.words.size(), 3u);
+    EXPECT_EQ(building.words[2], "这是Building3的3");
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_NE(ss.str().find("这是Building3的1"), std::string::npos);
+    BuildingData::ResetInstance();  // the shipped table again for whatever runs next
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
+#include "runflow/game_revive_ui.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "runner/run_trace.h"
 #include "tests/town/town_fixture.h"
@@ -116,6 +117,90 @@ TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     TownButton("Button_Shop").Press();
     EXPECT_EQ(opened, (std::vector<std::string>{"Shop"}));
     EXPECT_EQ(umeng, (std::vector<int>{5}));
+}
+
+TEST_F(ControllerTest, WindowButtonsSendTheirEventAndOpenTheirWindow) {
+    LoadTown();
+    auto& l = TownLinks::Get();
+    std::vector<std::string> tags, lastUIs;
+    l.characterWindowShow = [this] { opened.push_back("Role"); };
+    l.treasureBoxWindowShow = [this] { opened.push_back("TB"); };
+    l.shopShow = [this] { opened.push_back("Shop"); };
+    l.settingWindowShow = [this] { opened.push_back("Setting"); };
+    l.dailyMissionWindowShow = [this] { opened.push_back("Mission"); };
+    l.shopSetLastUITag = [&tags](const std::string& t) { tags.push_back(t); };
+    l.shopSetLastUI = [&lastUIs](const std::string& t) { lastUIs.push_back(t); };
+    TavrinSceneManager::Instance->GotoRunScene();
+    Frames(1);
+    TavrinSceneManager::Instance->GotoUIScene();
+    Frames(2);
+    struct Case {
+        const char* button;
+        int event;
+        const char* window;
+        const char* tag;
+        const char* lastUI;
+    } cases[] = {{"Button_OpenChangeCharacterWindow", 6, "Role", "HeroBuy", "HeroBuy"},
+                 {"Button_OpenTBWindow", 3, "TB", "BoxOpen", "BoxOpen"},
+                 {"Button_Shop", 5, "Shop", "MainMenu", "Shop"},
+                 {"Button_OpenSettingWindow", 7, "Setting", nullptr, nullptr},
+                 {"Button_OpenDailyTask", 4, "Mission", "Task", "RenWu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        umeng.clear();
+        opened.clear();
+        tags.clear();
+        lastUIs.clear();
+        ASSERT_EQ(engine::ScriptedInput::FindTapTargets(c.button).size(), 1u) << "shown once its window exists";
+        TownButton(c.button).Press();
+        EXPECT_EQ(umeng, (std::vector<int>{c.event}));
+        EXPECT_EQ(opened, (std::vector<std::string>{c.window}));
+        if (c.tag) {
+            EXPECT_EQ(tags, (std::vector<std::string>{c.tag}));
+            EXPECT_EQ(lastUIs, (std::vector<std::string>{c.lastUI}));
+        }
+    }
+    // the task button's event, and the start button's
+    umeng.clear();
+    TownButton("Button_OpenTaskWindow").Press();
+    tasks().CloseTaskWindow();
+    GameReviveUI::resurgenceNum = 0;
+    TownButton("Button_Go").Press();
+    EXPECT_EQ(umeng, (std::vector<int>{2, 1}));
+    EXPECT_EQ(GameReviveUI::resurgenceNum, 3);
+    EXPECT_TRUE(TavrinSceneManager::Instance->inRun());
+}
+
+TEST_F(ControllerTest, GoAndGetRoutesFromTheTaskWindowToTheBoxesOrTheShop) {
+    LoadTown();  // with the scene's own treasure-box window
+    auto& l = TownLinks::Get();
+    ASSERT_TRUE(l.treasureBoxWindowExists());
+    l.shopShow = [this] { opened.push_back("Shop"); };
+    std::vector<std::string> tags;
+    l.shopSetLastUITag = [&tags](const std::string& t) { tags.push_back(t); };
+    town().Button_OpenTaskWindow();
+    Frames(2);
+    ASSERT_TRUE(tasks().shown());
+    EXPECT_EQ(tags, (std::vector<std::string>{"Build"})) << "the window itself marks the shop's way back";
+    tags.clear();
+    town().Button_OpenShopWindowInMain();
+    EXPECT_FALSE(tasks().shown());
+    EXPECT_TRUE(TownLinks::Asks(l.treasureBoxWindowShown));
+    EXPECT_EQ(town().showUI, "TB");
+    // each test sees the one before: the box window, shown by the first, is shown again
+    EXPECT_EQ(tags, (std::vector<std::string>{"MainMenu", "Build", "Build"}));
+    // from the task window to the shop
+    l.treasureBoxWindowHide();
+    town().Button_OpenTaskWindow();
+    Frames(2);
+    ASSERT_TRUE(tasks().shown());
+    tags.clear();
+    umeng.clear();
+    town().Button_TBShop();
+    EXPECT_EQ(umeng, (std::vector<int>{15}));
+    EXPECT_FALSE(tasks().shown());
+    EXPECT_EQ(opened, (std::vector<std::string>{"Shop"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"MainMenu", "Build"}));
 }
 
 TEST_F(ControllerTest, BackFromARunOpensTheBoxThenTheBuildWindowHalfASecondLater) {

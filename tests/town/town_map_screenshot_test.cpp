@@ -3,14 +3,11 @@
 // re-runs them under xvfb-run when it is installed (and skips otherwise). The
 // PNGs are kept in $TAVRIN_SHOT_DIR (default: the temp folder's tavrin-town-shots);
 // TAVRIN_TOWN_GALLERY=1 also writes every look of every building for a designer's eye.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +18,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_host.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/screen_shots.h"
 #include "town/town_map.h"
 #include "town/town_map_layout.h"
 
@@ -30,47 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using glm::vec2;
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // mean colour of a window rectangle
-    Rgb Mean(int x0, int y0, int x1, int y1) const {
-        long r = 0, g = 0, b = 0, n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                Rgb c = at(x, y);
-                r += c.r, g += c.g, b += c.b, ++n;
-            }
-        if (!n) return {0, 0, 0};
-        return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
-    }
-    int Count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
+using testing::Picture;
+using testing::Rgb;
 
 bool Grassy(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 bool Asphalt(Rgb c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 18 && c.r > 80 && c.r < 140; }
 bool Watery(Rgb c) { return c.b > c.r + 60 && c.b > 150; }
 bool Greyish(Rgb c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 24 && c.r < 170; }
-
-fs::path ShotDir() {
-    const char* d = std::getenv("TAVRIN_SHOT_DIR");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "tavrin-town-shots";
-    fs::create_directories(p);
-    return p;
-}
 
 class TownMapScreenTest : public testing::EngineTest {
 protected:
@@ -117,7 +81,7 @@ protected:
         }
         Picture p;
         EXPECT_TRUE(engine::Screenshot::Capture(p.w, p.h, p.px));
-        fs::path file = ShotDir() / name;
+        fs::path file = testing::ShotDir("tavrin-town-shots") / name;
         EXPECT_TRUE(engine::Screenshot::Save(file.string())) << file;
         return p;
     }
@@ -226,40 +190,7 @@ TEST_F(TownMapScreenTest, WideWindowSeesMapAllAround) {
     EXPECT_GT(p.Count(0, 0, p.w, p.h, Asphalt), p.w * p.h / 30);
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-TEST(TownMapUnderXvfb, TakesThePictures) {
-    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) GTEST_SKIP() << "a display is present: the TownMapScreenTest cases run directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    testing::TempDir dir;
-    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    // a start number of our own, so neighbours running at the same time look for free displays elsewhere
-    std::string first = std::to_string(200 + getpid() % 700);
-    std::string cmd = tavrin::testing::GlChildEnvironment() + "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first + " -s '-screen 0 1200x1600x24 -noreset' '" + exe +
-                      "' --gtest_filter='TownMapScreenTest.*' > '" + log.string() + "' 2>&1";
-    // xvfb-run -a can lose the race for a display number to a neighbour starting at the same moment
-    int rc = 0;
-    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
-        if (attempt) std::system("sleep 1");
-        rc = std::system(cmd.c_str());
-    }
-    std::string out = ReadAll(log);
-    // the child's own summary must not read as this test's result
-    for (size_t at; (at = out.find("[  SKIPPED ]")) != std::string::npos;) out.replace(at, 12, "[ (skipped) ]");
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
-}
+TEST(TownMapUnderXvfb, TakesThePictures) { testing::RunScreenCasesUnderXvfb("TownMapScreenTest.*"); }
 
 }  // namespace
 }  // namespace tavrin

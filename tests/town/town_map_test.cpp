@@ -8,6 +8,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/support/engine_fixture.h"
+#include "town/town_art.h"
 #include "town/town_map.h"
 #include "town/town_map_layout.h"
 
@@ -150,6 +151,43 @@ TEST_F(TownMapTest, ScorePopPlaysAndFadesBack) {
     anim->Play("jifen_1");
     Frames(12);
     EXPECT_GT(sr->color.a, 0.9f);
+}
+
+// A look's pixel at an offset from its pivot (transparent outside the picture).
+engine::Color LookPixel(const engine::Sprite& s, int dx, int dy) {
+    int px = static_cast<int>(s.pivot.x * s.w) + dx, py = static_cast<int>((1 - s.pivot.y) * s.h) + dy;
+    if (px < 0 || py < 0 || px >= static_cast<int>(s.w) || py >= static_cast<int>(s.h)) return {0, 0, 0, 0};
+    return s.texture->GetPixel(static_cast<int>(s.x) + px, static_cast<int>(s.y) + py);
+}
+
+TEST(TownArt, EveryLevelOfEveryBuildingLooksDifferentFromTheOneBefore) {
+    const TownArt& art = TownArt::Get();
+    for (int b = 0; b < 12; ++b)
+        for (int lv = 1; lv < 5; ++lv) {
+            const auto& a = *art.looks[b][lv - 1].body;
+            const auto& c = *art.looks[b][lv].body;
+            int shown = 0, changed = 0;
+            for (int dy = -340; dy < 80; dy += 2)
+                for (int dx = -125; dx < 125; dx += 2) {
+                    engine::Color p = LookPixel(a, dx, dy), q = LookPixel(c, dx, dy);
+                    if (p.a < 0.5f && q.a < 0.5f) continue;
+                    ++shown;
+                    float d = std::abs(p.r * p.a - q.r * q.a) + std::abs(p.g * p.a - q.g * q.a) + std::abs(p.b * p.a - q.b * q.a);
+                    if (d > 0.25f) ++changed;
+                }
+            ASSERT_GT(shown, 1000) << "building " << b + 1 << " level " << lv;
+            EXPECT_GT(changed, shown / 6) << "building " << b + 1 << " level " << lv << " is too like level " << lv - 1 << " (" << changed << " of " << shown << ")";
+        }
+}
+
+TEST(TownArt, FinishedBuildingsHaveLifeAndSitesHaveNone) {
+    const TownArt& art = TownArt::Get();
+    for (int b = 0; b < 12; ++b) {
+        EXPECT_FALSE(art.looks[b][4].life.empty()) << "building " << b + 1;
+        for (int lv = 0; lv < 4; ++lv) EXPECT_TRUE(art.looks[b][lv].life.empty()) << "building " << b + 1 << " level " << lv;
+    }
+    EXPECT_GT(art.props.size(), 60u) << "trees and park furniture";
+    for (size_t i = 1; i < art.props.size(); ++i) EXPECT_GE(art.props[i - 1].at.y, art.props[i].at.y) << "back to front";
 }
 
 }  // namespace

@@ -12,42 +12,24 @@
 
 #include "platform/core/main_thread.h"
 #include "platform/net/http_request.h"
+#include "tests/support/loopback_server.h"
 
 namespace engine {
 namespace {
 
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
-        server_.Get("/error", [](const httplib::Request&, httplib::Response& r) { r.status = 503; });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
-            std::unique_lock lock(m_);
-            cv_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
-            r.set_content("late", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer() {
-        {
-            std::lock_guard lock(m_);
-            released_ = true;
-        }
-        cv_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+using tavrin::testing::LoopbackServer;
 
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool released_ = false;
+// /ok, /error and a /slow answer held until the server goes
+struct Routes {
+    LoopbackServer server{{
+        {"/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); }},
+        {"/error", [](const httplib::Request&, httplib::Response& r) { r.status = 503; }},
+        {"/slow", [this](const httplib::Request&, httplib::Response& r) {
+             server.Hold(std::chrono::seconds(20));
+             r.set_content("late", "text/plain");
+         }},
+    }};
+    std::string Url(const char* path) const { return server.Url(path); }
 };
 
 // Drains the dispatcher until `done` or a generous bound passes (the machine is loaded).
@@ -61,7 +43,7 @@ template <class F> bool DrainUntil(F done) {
 }
 
 TEST(HttpRequest, AnswersOkErrorsAndTimeOutsComeBackOnTheDrainingThread) {
-    LoopbackServer server;
+    Routes server;
     struct Case {
         const char* path;
         float timeout;
@@ -105,7 +87,7 @@ TEST(HttpRequest, AnAddressThatNeverAnswersFailsWithinItsTimeOut) {
 }
 
 TEST(HttpRequest, ADroppedRequestNeverCallsBack) {
-    LoopbackServer server;
+    Routes server;
     bool called = false;
     {
         auto req = HttpRequest::Get(server.Url("/slow"), 10.f, [&](const HttpResult&) { called = true; });

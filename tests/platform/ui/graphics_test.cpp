@@ -286,6 +286,39 @@ TEST_F(GraphicsTest, TextThatDoesNotFitWrapsAndStepsDownNeverSqueezes) {
     EXPECT_NEAR(w, 420 * scale, 1.f) << "as wide as the rectangle allows";
 }
 
+// A bar whose picture has rounded ends keeps both ends round at any fill: the filled
+// part is drawn whole, not a slice cut from a stretched picture.
+TEST_F(GraphicsTest, AFilledBarKeepsItsRoundedEnds) {
+    GameObject& canvas = CreateCanvas();
+    Image& fill = CreateImage("fill", &canvas.transform(), "UI/BarFill", {{560, 44}});
+    ASSERT_GT(fill.sprite->border.x, 0.f);
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    const float scale = Screen::height / 1334.f;
+    for (float amount : {0.5f, 1.f}) {
+        fill.fillAmount = amount;
+        std::vector<Quad2D> quads = BuildQuads();
+        ASSERT_EQ(quads.size(), 9u) << "corners, edges and middle";
+        float left = 1e9f, right = -1e9f;
+        for (const auto& q : quads) {
+            left = std::min({left, q.pos[0].x, q.pos[1].x});
+            right = std::max({right, q.pos[0].x, q.pos[1].x});
+        }
+        EXPECT_NEAR(right - left, 560 * scale * amount, 1.f) << amount;
+        // both caps are the picture's own ends (its left and right borders), at their own width
+        auto capAt = [&](float x) {
+            return std::find_if(quads.begin(), quads.end(), [&](const Quad2D& q) {
+                return std::fabs(std::min(q.pos[0].x, q.pos[1].x) - x) < 0.5f || std::fabs(std::max(q.pos[0].x, q.pos[1].x) - x) < 0.5f;
+            });
+        };
+        auto l = capAt(left), r = capAt(right);
+        ASSERT_NE(l, quads.end());
+        ASSERT_NE(r, quads.end());
+        EXPECT_NEAR(std::min(l->uv[0].x, l->uv[1].x), 0.f, 1e-4f) << "left cap starts at the picture's left";
+        EXPECT_NEAR(std::max(r->uv[0].x, r->uv[1].x), 1.f, 1e-4f) << "right cap ends at the picture's right";
+    }
+}
+
 TEST_F(GraphicsTest, UnknownPicturePathGivesAPlaceholderAndOneLogLine) {
     LogCapture log;
     auto a = SpriteResources::Get("LanImage/NoSuchThing_1");

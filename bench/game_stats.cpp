@@ -1,0 +1,69 @@
+// The real game's frames, as its own --stats reports them: a bot run headless
+// back to back and paced like a 60 Hz game, and (under xvfb-run) in a window.
+//
+//   cmake --build build --target bench_game_stats tavrin && build/bench_game_stats
+//   xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_game_stats   (adds the window case)
+//
+// Each repetition starts build/tavrin in a fresh data folder and reads the JSON
+// object it prints at exit; the counters are the program's figures.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json RunGame(const std::string& args) {
+    char tmpl[] = "/tmp/tavrin-bench-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) return {};
+    std::string cmd = std::string("'") + TAVRIN_EXE + "' " + args + " --stats --data-dir '" + dir + "' 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    std::filesystem::remove_all(dir);
+    auto last = out.find_last_of('{');
+    return last == std::string::npos ? nlohmann::json{} : nlohmann::json::parse(out.substr(last), nullptr, false);
+}
+
+void Report(benchmark::State& state, const std::string& args) {
+    nlohmann::json j;
+    for (auto _ : state) j = RunGame(args);
+    if (!j.is_object()) {
+        state.SkipWithError("the game printed no figures");
+        return;
+    }
+    for (auto& [k, v] : j.items())
+        if (v.is_number()) state.counters[k] = v.get<double>();
+}
+
+void BM_HeadlessBot(benchmark::State& state) {
+    Report(state, "--headless --bot --seed " + std::to_string(state.range(0)) + " --frames 36000");
+}
+BENCHMARK(BM_HeadlessBot)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// a 16.7 ms frame with the game's work inside it: cold caches, as a player's machine sees it
+void BM_HeadlessBotPaced60Hz(benchmark::State& state) {
+    Report(state, "--headless --bot --paced --seed " + std::to_string(state.range(0)) + " --frames 3600");
+}
+BENCHMARK(BM_HeadlessBotPaced60Hz)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowedBot(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    Report(state, "--bot --seed 1 --frames 1500");
+}
+BENCHMARK(BM_WindowedBot)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,208 @@
+// Pictures of the town screen in a real window (the map, the bars, the start button,
+// the task window), checked by their pixels. With a display the TownScreenTest cases
+// run directly; without one, TownScreenUnderXvfb re-runs them under xvfb-run when it is
+// installed (and skips otherwise). The PNGs are kept in $TAVRIN_SHOT_DIR (default: the
+// temp folder's tavrin-town-screen-shots).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/input_events.h"
+#include "platform/app/screen.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_host.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/town/town_fixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // share of the pixels of a window rectangle (top row 0) that pass `pred`
+    double Share(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
+        long n = 0, hit = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x, ++n) hit += pred(at(x, y)) ? 1 : 0;
+        return n ? static_cast<double>(hit) / static_cast<double>(n) : 0;
+    }
+};
+
+bool Green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool DarkBlue(Rgb c) { return c.b > c.r + 15 && c.r < 110 && c.g < 130; }
+bool Cream(Rgb c) { return c.r > 220 && c.g > 200 && c.b > 160 && c.r >= c.b; }
+bool Colourful(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40; }
+
+fs::path ShotDir() {
+    const char* d = std::getenv("TAVRIN_SHOT_DIR");
+    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "tavrin-town-screen-shots";
+    fs::create_directories(p);
+    return p;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class TownScreenTest : public TownTest {
+protected:
+    std::unique_ptr<engine::SdlHost> host_;
+    void PrepareProfile(NewPlayerData& p) override {
+        p.SetBuildLevelStr("4;3;2;1;0;0;0;0;0;0;0;0");
+        p.SetCoinNum(1000);
+    }
+    int width = 405, height = 720;
+    void SetUp() override {
+        TownTest::SetUp();
+        try {
+            engine::SdlHostOptions o;
+            o.vsync = false;
+            o.width = width;
+            o.height = height;
+            host_ = std::make_unique<engine::SdlHost>(o);
+        } catch (const engine::DisplayUnavailable& e) {
+            GTEST_SKIP() << "no display: " << e.what();
+        }
+        if (const char* marker = std::getenv("TAVRIN_SHOT_MARKER")) std::ofstream(marker) << "window opened\n";
+        host_->PumpEvents();
+        engine::InputEvents::Clear();
+        app().SetPaused(false);
+    }
+    void TearDown() override {
+        app().Shutdown();
+        host_.reset();
+        TownTest::TearDown();
+    }
+    void WindowFrames(int n) {
+        app().headless = false;
+        for (int i = 0; i < n; ++i) {
+            host_->PumpEvents();
+            app().Frame(1.f / 60.f);
+            host_->Present();
+        }
+    }
+    Picture Shot(const std::string& name) {
+        WindowFrames(2);
+        Picture p;
+        EXPECT_TRUE(engine::Screenshot::Capture(p.w, p.h, p.px));
+        EXPECT_TRUE(engine::Screenshot::Save((ShotDir() / name).string()));
+        return p;
+    }
+    // the window rectangle (top row 0) of an interface object
+    static void RectOf(engine::GameObject& go, int& x0, int& y0, int& x1, int& y1) {
+        engine::Vec2 c[4];
+        go.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+        x0 = static_cast<int>(std::min({c[0].x, c[1].x, c[2].x, c[3].x}));
+        x1 = static_cast<int>(std::max({c[0].x, c[1].x, c[2].x, c[3].x}));
+        y0 = static_cast<int>(std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+        y1 = static_cast<int>(std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+    }
+};
+
+TEST_F(TownScreenTest, TheTownShowsItsMapBarsAndStartButton) {
+    LoadTown();
+    WindowFrames(40);
+    Picture p = Shot("town.png");
+    ASSERT_EQ(p.w, engine::Screen::width);
+    int x0, y0, x1, y1;
+    RectOf(TownButton("Button_Go").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 10, y0 + 10, x1 - 10, y1 - 10, Green), 0.4) << "the green start button";
+    auto* pill = town().GemUp->transform().Find("Coin");
+    ASSERT_NE(pill, nullptr);
+    RectOf(pill->gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 4, y0 + 4, x1 - 4, y1 - 4, DarkBlue), 0.3) << "the coin pill of the top bar";
+    // the map fills the middle of the screen: colourful, no void
+    EXPECT_GT(p.Share(0, p.h / 4, p.w, p.h / 2, Colourful), 0.5) << "the painted map behind the interface";
+}
+
+TEST_F(TownScreenTest, TheTaskWindowSitsBelowTheBuildingItCentres) {
+    LoadTown();
+    town().Button_OpenTaskWindow();
+    WindowFrames(30);
+    Picture p = Shot("town-tasks.png");
+    int x0, y0, x1, y1;
+    auto* sheet = tasks().showObj->transform().Find("Sheet");
+    ASSERT_NE(sheet, nullptr);
+    RectOf(sheet->gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 20, y1 - 40, x1 - 20, y1 - 10, Cream), 0.5) << "the window's cream card at the bottom";
+    auto slots = Slots();
+    ASSERT_EQ(slots.size(), 3u);
+    RectOf(slots[1]->buildButton->gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 8, y0 + 8, x1 - 8, y1 - 8, Green), 0.4) << "the fish market's green build button";
+    // above the window the map shows the building of the next step
+    EXPECT_GT(p.Share(0, p.h / 8, p.w, p.h * 4 / 10, Colourful), 0.3) << "the map, not a void";
+}
+
+class TownWideScreenTest : public TownScreenTest {
+protected:
+    void SetUp() override {
+        width = 1100;
+        height = 620;
+        TownScreenTest::SetUp();
+    }
+};
+
+TEST_F(TownWideScreenTest, AWideWindowShowsTheMapToItsEdges) {
+    LoadTown();
+    WindowFrames(40);
+    Picture p = Shot("town-wide.png");
+    ASSERT_EQ(p.w, 1100);
+    // the interface keeps its portrait column in the middle, the map fills both sides
+    EXPECT_GT(p.Share(0, 0, p.w / 8, p.h, Colourful), 0.4) << "the left edge";
+    EXPECT_GT(p.Share(p.w * 7 / 8, 0, p.w, p.h, Colourful), 0.4) << "the right edge";
+    int x0, y0, x1, y1;
+    RectOf(TownButton("Button_Go").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(x0, 0);
+    EXPECT_LT(y1, p.h);
+    EXPECT_GT(p.Share(x0 + 6, y0 + 6, x1 - 6, y1 - 6, Green), 0.4) << "the start button fits";
+}
+
+TEST(TownScreenUnderXvfb, TakesThePictures) {
+    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) GTEST_SKIP() << "a display is present: the TownScreenTest cases run directly";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string first = std::to_string(900 + getpid() % 700);
+    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
+                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*:TownWideScreenTest.*' > '" +
+                      log.string() + "' 2>&1";
+    int rc = 0;
+    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
+        if (attempt) std::system("sleep 1");
+        rc = std::system(cmd.c_str());
+    }
+    std::string out = ReadAll(log);
+    for (size_t at; (at = out.find("[  SKIPPED ]")) != std::string::npos;) out.replace(at, 12, "[ (skipped) ]");
+    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
+}
+
+} // namespace
+} // namespace tavrin::testing
