@@ -26,6 +26,7 @@
 #include "presentation/ui_scene.h"
 #include "profile/new_player_data.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/road_manager.h"
 #include "town/slg_controller.h"
 
 using bench::g_allocs;
@@ -89,6 +90,31 @@ void BM_TownFrame(benchmark::State& state) {
     Finish(app);
 }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 20 cars driving: turns, queues and cars leaving at the map's
+// edge and entering again all happen inside the measured frames.
+void BM_TownFrame20Cars(benchmark::State& state) {
+    auto& app = LoadTown();
+    auto* road = tavrin::RoadManager::instance;
+    if (!tavrin::SLGController::Instance || !road) {
+        state.SkipWithError("the town or its streets did not show");
+        return;
+    }
+    while (road->drivingCount() < 20) road->GenerateNewCar();
+    app.RunFrames(60, kDt);
+    long long frames = 0;
+    g_allocs = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        app.Frame(kDt);
+        ++frames;
+    }
+    g_counting = false;
+    state.counters["allocs/frame"] = static_cast<double>(g_allocs) / static_cast<double>(frames);
+    state.counters["cars"] = road->drivingCount();
+    Finish(app);
+}
+BENCHMARK(BM_TownFrame20Cars)->Unit(benchmark::kMicrosecond);
 
 void BM_EnterTownFromRun(benchmark::State& state) {
     auto& app = LoadTown();

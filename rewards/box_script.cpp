@@ -144,7 +144,11 @@ std::vector<HangonTBData> BoxScript::SaneHangonList() {
     return sane;
 }
 
-void BoxScript::Start() { SaneHangonList(); }
+void BoxScript::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void BoxScript::OnEnable() { RefreshIcons(); }
 
 void BoxScript::Update() {
     int need = NeedTime();
@@ -153,6 +157,12 @@ void BoxScript::Update() {
         if (RefreshFreeText) RefreshFreeText->text = TimeServer::SecondToHour(static_cast<float>(need));
     }
     if (HangonText && !HangonText->text.empty()) HangonText->text.clear();
+    if (firstDoneAt_ && TimeServer::Now() >= *firstDoneAt_) {
+        firstDoneAt_.reset();
+        SetShown(DaKai, true);
+        SetShown(GuanBi, false);
+        SetShown(ChuiZi, false);
+    }
     bool ready = need <= 0;
     SetShown(RefreshFree, !ready);
     SetShown(RefreshBigHangon, !ready);
@@ -163,16 +173,31 @@ void BoxScript::Update() {
 void BoxScript::ButtonBox() {
     auto& p = NewPlayerData::Instance();
     if (p.GetText(kLastOpenKey).empty()) p.SetLastOpenFreeTBTime(TimeServer::Now());
+    RefreshIcons();
+}
+
+void BoxScript::RefreshIcons() {
+    firstDoneAt_.reset();
     auto list = SaneHangonList();
     if (list.empty()) {
         SetShown(DaKai, false);
+        SetShown(GuanBi, true);
+        SetShown(ChuiZi, false);
         return;
     }
-    if (list[0].beginTime.empty()) return;
-    bool done = ElapsedOf(list[0]) >= TreasureBoxData::Instance().GetTB(list[0].type).time;
+    if (list[0].beginTime.empty()) {
+        SetShown(DaKai, false);
+        SetShown(GuanBi, true);
+        SetShown(ChuiZi, false);
+        return;
+    }
+    const int wait = TreasureBoxData::Instance().GetTB(list[0].type).time;
+    bool done = ElapsedOf(list[0]) >= wait;
     SetShown(DaKai, done);
     SetShown(GuanBi, !done);
     SetShown(ChuiZi, !done);
+    if (!done)
+        if (auto begin = DateTime::TryParse(list[0].beginTime)) firstDoneAt_ = *begin + std::chrono::seconds(wait);
 }
 
 } // namespace tavrin

@@ -20,6 +20,7 @@ namespace tavrin {
 
 class BoxScript : public engine::Behaviour {
 public:
+    static inline BoxScript* Instance = nullptr;
     static constexpr const char* kTargetKey = "TargetTime";
     static constexpr int kFreeBoxHour = 20;
 
@@ -56,15 +57,22 @@ public:
     engine::GameObject* RefreshBigHangon = nullptr;
     engine::ui::Text* HangonText = nullptr;
 
-    void Start() override;
+    void Awake() override { Instance = this; }
+    void OnDestroy() override;
+    void OnEnable() override;
     void Update() override;
+    // The town's box control: notes the first look ("LastOpenFreeTBTime"), then RefreshIcons.
     void ButtonBox();
+    // The first hang-on box's icons from the saved list (on showing, and after every change
+    // the box window makes); a wait that ends meanwhile flips them by itself.
+    void RefreshIcons();
 
 private:
     static inline DateTime targetTime;
     static inline bool targetRead = false;
     static inline int needTime = 0;
     int shownSeconds_ = -1;
+    std::optional<DateTime> firstDoneAt_;
 };
 
 } // namespace tavrin

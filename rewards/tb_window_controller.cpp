@@ -142,6 +142,7 @@ int TBWindowController::CurrentPrice(double elapsed) const {
 
 void TBWindowController::RefreshHangonTB() {
     ReadSlots();
+    if (auto* icons = BoxScript::Instance) icons->RefreshIcons();
     shownHangonSeconds_ = shownPrice_ = -1;
     SetShown(bigHangonTBParent, false);
     SetShown(hangonTB2, false);

@@ -32,7 +32,14 @@ void CameraFollower::SetDampingXZ(bool dampingX, bool dampingZ, float value, boo
     changeDampXZ = change;
 }
 
-void CameraFollower::LateUpdate() { Follow(engine::Time::smoothDeltaTime); }
+void CameraFollower::LateUpdate() {
+    Follow(engine::Time::smoothDeltaTime);
+    // the ground goes along with the rig but stays on the ground when the rig rises (a flight)
+    if (bkgMP) {
+        Vec3 p = transform().position();
+        bkgMP->transform().set_position(Vec3(p.x, groundHeight, p.z + groundAhead));
+    }
+}
 
 void CameraFollower::Follow(float s) {
     if (!targetTrans) return;

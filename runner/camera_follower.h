@@ -47,6 +47,8 @@ public:
     std::shared_ptr<engine::Material> xibuBkgM;
     std::shared_ptr<engine::Material> yulinBkgM;
     engine::GameObject* bkgMP = nullptr;  // the ground to the horizon
+    float groundHeight = -0.35f;           // world height of that ground
+    float groundAhead = 120.f;             // its centre this far ahead of the rig
     ThemeLook xibuLook, yulinLook;
 
     void Awake() override { Instance = this; }

@@ -70,7 +70,10 @@ void GameData::GameSuccessAddData(float waitTime) { StartRoutine(GameSuccessRout
 engine::Routine GameData::GameSuccessRoutine(float waitTime) {
     co_await engine::WaitSeconds(waitTime);
     pauseRun = true;
-    if (auto* pc = PlayerController::Instance) pc->PlayerPauseAnimation();
+    if (auto* pc = PlayerController::Instance) {
+        pc->PlayerPauseAnimation();
+        pc->EndRunEffects();  // a give-up leaves power-ups running: none may go on into the next run
+    }
     RunProfile& profile = RunProfile::Get();
     profile.SetRunLevel(profile.GetRunLevel() + 1);
     bool newBest = false;

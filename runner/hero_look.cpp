@@ -6,10 +6,13 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "runner/hero_prefab.h"
 #include "runner/player_controller.h"
+#include "runner/run_profile.h"
 
 namespace tavrin {
 
@@ -32,6 +35,15 @@ void HeroLook::LateUpdate() {
     const float dt = engine::Time::deltaTime;
     const Vec3 lp = transform().localPosition();
 
+    // what a script can see: which effect objects are on
+    if (shieldBubble) {
+        bool shielded = pc.m_broleState || pc.isProtectShield;
+        if (shieldBubble->activeSelf() != shielded) shieldBubble->SetActive(shielded);
+    }
+    if (pc.getCoin && pc.getCoin->activeSelf() && coinSparkle && !coinSparkle->isAlive()) pc.getCoin->SetActive(false);
+    // the rest is only seen: a headless game skips it
+    if (!engine::Renderer::hasGL()) return;
+
     // shadow: on the level the hero runs on, smaller and fainter the higher it is
     if (shadow) {
         float height = std::max(0.f, lp.y - pc.curRoadHeight);
@@ -49,9 +61,7 @@ void HeroLook::LateUpdate() {
     }
 
     if (shieldBubble) {
-        bool shielded = pc.m_broleState || pc.isProtectShield;
-        if (shieldBubble->activeSelf() != shielded) shieldBubble->SetActive(shielded);
-        if (shielded) {
+        if (shieldBubble->activeSelf()) {
             float w = 1.f + 0.03f * std::sin(now * 6.f);
             shieldBubble->transform().set_localScale(Vec3(1.55f * w, 1.5f / w, 1.6f * w));
         }
@@ -110,6 +120,13 @@ void HeroLook::LateUpdate() {
             rig->jiangluosan->set_localScale(Vec3(s, std::max(0.05f, s), s));
         }
     }
+}
+
+void HeroLook::OnEnable() {
+    // smooth edges with the high-quality switch, where a graphics card draws them
+    // (a processor-drawn frame cannot afford them and keep its pace)
+    const bool smooth = RunProfile::Get().GetIfUseHightQuality() && engine::Renderer::hasGL() && !engine::Renderer::isSoftware();
+    engine::RenderSettings::antiAliasing = smooth ? 4 : 0;
 }
 
 void HeroLook::OnDisable() {

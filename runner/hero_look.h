@@ -26,12 +26,14 @@ public:
     engine::Material* shadowMaterial = nullptr;
     engine::ParticleSystem* dust = nullptr;       // puffs behind the feet while RunDust is shown
     engine::ParticleSystem* puff = nullptr;       // a burst where the aeroplane comes and goes
+    engine::ParticleSystem* coinSparkle = nullptr;  // on the coin effect: the effect goes when its burst is over
     engine::GameObject* shieldBubble = nullptr;   // shown while a shield protects the hero
     engine::Transform* magnetRings[2] = {};       // children of the magnet effect, pulsing out
     engine::Transform* badgeHalo = nullptr;       // child of the double effect
     engine::Transform* badgeStar = nullptr;
     engine::Transform* dizzyStars = nullptr;      // child of the dizzy effect, circling
 
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -16,6 +16,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "runner/hero_look.h"
 #include "runner/player_action_root.h"
@@ -39,14 +40,16 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // the body pivot sits this high over the feet
 constexpr float kHip = 0.45f;
+// where the head sits on the body
+const Vec3 kHeadRest(0, 0.44f, 0.2f);
 
 // Smooth meshes for the figure: rounder than the shared low-poly primitives.
 std::shared_ptr<Mesh> FigureMesh(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Sphere: return Mesh::Sphere(20, 14);
-    case PrimitiveType::Capsule: return Mesh::Capsule(16, 10);
-    case PrimitiveType::Cylinder: return Mesh::Cylinder(18);
-    case PrimitiveType::Cone: return Mesh::Cone(16);
+    case PrimitiveType::Sphere: return Mesh::Sphere(14, 9);
+    case PrimitiveType::Capsule: return Mesh::Capsule(12, 8);
+    case PrimitiveType::Cylinder: return Mesh::Cylinder(12);
+    case PrimitiveType::Cone: return Mesh::Cone(12);
     default: return engine::PrimitiveMesh(type);
     }
 }
@@ -90,7 +93,7 @@ void BuildCat(HeroRig& rig, Transform& model) {
     Part(PrimitiveType::Cylinder, "Collar", b, kCollar, Vec3(0, 0.17f, 0.22f), Vec3(0.34f, 0.035f, 0.3f), Vec3(-35, 0, 0));
     Part(PrimitiveType::Sphere, "Bell", b, kGold, Vec3(0, 0.08f, 0.37f), Vec3(0.09f));
 
-    auto& head = Node("Head", b, Vec3(0, 0.44f, 0.2f));
+    auto& head = Node("Head", b, kHeadRest);
     rig.head = &head.transform();
     Transform* h = rig.head;
     Part(PrimitiveType::Sphere, "Skull", h, kFur, Vec3(0), Vec3(0.62f, 0.54f, 0.54f));
@@ -154,16 +157,16 @@ void BuildAttachments(HeroRig& rig, Transform& model) {
     // a little biplane under the cat
     auto& plane = Node("feiji", &model, Vec3(0, 0.2f, 0));
     rig.feiji = &plane.transform();
-    const Color red = Color::FromHex(0xE04A33), white = Color::FromHex(0xF7F4EE), blue = Color::FromHex(0x3C7FD1);
+    const Color red = Color::FromHex(0xE04A33), white = Color::FromHex(0xF7F4EE);
     Transform* p = rig.feiji;
     Part(PrimitiveType::Capsule, "Fuselage", p, red, Vec3(0, 0, 0.05f), Vec3(0.5f, 0.75f, 0.5f), Vec3(90, 0, 0));
     Part(PrimitiveType::Sphere, "Cowl", p, white, Vec3(0, 0, 0.78f), Vec3(0.42f, 0.42f, 0.3f));
     Part(PrimitiveType::RoundedBox, "WingLow", p, white, Vec3(0, -0.15f, 0.3f), Vec3(2.6f, 0.07f, 0.5f));
     Part(PrimitiveType::RoundedBox, "WingTop", p, white, Vec3(0, 0.75f, 0.35f), Vec3(2.3f, 0.07f, 0.45f));
     for (float x : {-0.85f, 0.85f})
-        Part(PrimitiveType::Cylinder, "Strut", p, blue, Vec3(x, 0.3f, 0.35f), Vec3(0.05f, 0.45f, 0.05f));
+        Part(PrimitiveType::Cylinder, "Strut", p, kGold, Vec3(x, 0.3f, 0.35f), Vec3(0.05f, 0.45f, 0.05f));
     Part(PrimitiveType::RoundedBox, "TailWing", p, white, Vec3(0, 0.08f, -0.75f), Vec3(0.95f, 0.05f, 0.3f));
-    Part(PrimitiveType::RoundedBox, "Fin", p, blue, Vec3(0, 0.3f, -0.78f), Vec3(0.06f, 0.45f, 0.3f));
+    Part(PrimitiveType::RoundedBox, "Fin", p, red, Vec3(0, 0.3f, -0.78f), Vec3(0.06f, 0.45f, 0.3f));
     auto& prop = Node("Propeller", p, Vec3(0, 0, 0.95f));
     Part(PrimitiveType::RoundedBox, "Blade", &prop.transform(), kInk, Vec3(0), Vec3(0.9f, 0.09f, 0.03f));
     Part(PrimitiveType::Sphere, "Hub", &prop.transform(), kGold, Vec3(0), Vec3(0.14f));
@@ -312,7 +315,7 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
         scale = Vec3(1.f - 0.12f * curl, 1.f - 0.22f * curl, 1.f - 0.25f * curl);
         legs[0] = legs[1] = -110.f * curl;
         legs[2] = legs[3] = 110.f * curl;
-        want.head = 55.f * curl;
+        want.head = 15.f * curl;
         want.tail = 110.f * curl - 35.f * (1 - curl);
         want.ears = -25.f * curl;
         tailWave = 0.2f;
@@ -377,13 +380,22 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
     rig.body->set_localEulerAngles(Vec3(cur.rot.x + spin, cur.rot.y, cur.rot.z));
     rig.body->set_localScale(cur.scale);
     for (int i = 0; i < 4; ++i) SetLeg(rig, i, cur.legs[i]);
-    if (rig.head) rig.head->set_localEulerAngles(Vec3(cur.head, 0, cur.headRoll));
+    if (rig.head) {
+        // in a roll the body turns like a wheel under a head that stays level
+        if (spin != 0 || rig.headMoved) rig.head->set_localPosition(engine::mathf::EulerToQuat(Vec3(-spin, 0, 0)) * kHeadRest);
+        rig.headMoved = spin != 0;
+        rig.head->set_localEulerAngles(Vec3(cur.head - spin, 0, cur.headRoll));
+    }
+    // ears, blinks and the tail are only seen: a headless game skips them
+    if (!engine::Renderer::hasGL()) return;
     for (int i = 0; i < 2; ++i)
         if (rig.ears[i]) rig.ears[i]->set_localEulerAngles(Vec3(-8.f + cur.ears, 0, (i == 0 ? 22.f : -22.f)));
     // blinks now and then
     if (rig.eyes[0]) {
-        float b = std::fmod(clock, 3.7f) < 0.12f ? 0.15f : 1.f;
-        for (auto* e : rig.eyes) e->set_localScale(Vec3(1, b, 1));
+        bool shut = std::fmod(clock, 3.7f) < 0.12f;
+        if (shut != rig.blinking)
+            for (auto* e : rig.eyes) e->set_localScale(Vec3(1, shut ? 0.15f : 1.f, 1));
+        rig.blinking = shut;
     }
 
     // tail: each segment springs after its target, pushed by the body's own motion
@@ -528,6 +540,7 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
     sparkle.maxParticles = 36;
     sparkle.randomSeed = 5;
     pc.getCoin = &coinGo;
+    look.coinSparkle = &sparkle;
     coinGo.SetActive(false);
 
     // double coins / double score: a glowing halo at the feet and a star badge overhead
@@ -582,7 +595,7 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
     field->transparent = true;
     field->rim = 0.7f;
     auto& fieldGo = GameObject::Create("Field", &mag.transform());
-    fieldGo.AddComponent<engine::MeshRenderer>(Mesh::Sphere(20, 14), field);
+    fieldGo.AddComponent<engine::MeshRenderer>(Mesh::Sphere(16, 10), field);
     fieldGo.transform().set_localScale(Vec3(1.9f));
     for (int i = 0; i < 2; ++i) {
         auto& r = Decal(i == 0 ? "Ring1" : "Ring2", &mag.transform(), EffectMaterial(Color(0.75f, 0.5f, 1.f, 0.8f), ring),
@@ -597,7 +610,7 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
     bubble->transparent = true;
     bubble->rim = 1.f;
     auto& shield = GameObject::Create("ShieldBubble", &hero.transform());
-    shield.AddComponent<engine::MeshRenderer>(Mesh::Sphere(24, 16), bubble);
+    shield.AddComponent<engine::MeshRenderer>(Mesh::Sphere(18, 12), bubble);
     shield.transform().set_localPosition(Vec3(0, 0.65f, 0.05f));
     shield.transform().set_localScale(Vec3(1.55f, 1.5f, 1.6f));
     shield.SetActive(false);

@@ -41,6 +41,7 @@ struct HeroRig {
         float head = 0, headRoll = 0, tail = -30, ears = 0;
     } pose;
     bool posed = false;
+    bool headMoved = false, blinking = false;
     float lastClock = 0;
     engine::Vec3 lastModelPos{0};
     engine::Vec3 tailAngle[4] = {};     // x: pitch, z: sway (degrees, relative to the parent segment)

@@ -24,6 +24,7 @@ void NewPlayerDataRunProfile::SetScore(int score) { P().SetScore(score); }
 void NewPlayerDataRunProfile::AddCoin(int coins) { P().AddCoin(coins); }
 void NewPlayerDataRunProfile::SaveData() { P().SaveData(); }
 float NewPlayerDataRunProfile::GetPowerUpTime(int index) const { return PowerUpgradeData::Instance().GetTime(index); }
+bool NewPlayerDataRunProfile::GetIfUseHightQuality() const { return NewPlayerData::Instance().GetIfUseHightQuality(); }
 
 void NewPlayerDataRunProfile::Install() {
     static NewPlayerDataRunProfile profile;

@@ -18,6 +18,7 @@ public:
     void AddCoin(int coins) override;
     void SaveData() override;
     float GetPowerUpTime(int index) const override;
+    bool GetIfUseHightQuality() const override;
 
     // Makes the real profile the one the run uses.
     static void Install();

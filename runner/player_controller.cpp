@@ -78,6 +78,7 @@ void PlayerController::Init() {
 
 void PlayerController::StartMoveCut() {
     auto& gd = *GameData::Instance();
+    gd.CheckBkgMaterial();  // the sky and ground of the theme this run is laid in
     auto& profile = RunProfile::Get();
     gd.reviveNum = profile.GetResurrectionNum(profile.GetChosenCharacter());
     Show(kaichangObj, true);
@@ -616,6 +617,20 @@ bool PlayerController::PlayerColliderItemEdge(engine::Transform& itemT) {
     if (px < 0) return !(middle && goingLeft);
     if (px == 0) return middle;
     return !(middle && goingRight);
+}
+
+void PlayerController::EndRunEffects() {
+    if (m_magnetState) EndCancle();
+    if (doubleCoin) EndDoubleCoin();
+    if (GameData::Instance()->doubleScoreFactor > 1) EndDoubleScore();
+    if (m_broleState) EndBroleState();
+    animationController->ResetFeiTransform();
+    animationController->SetMangetShow(false);
+    ShowFlyEffect(false);
+    Show(getCoin, false);
+    Show(doubleEffect, false);
+    Show(mangetEffect, false);
+    if (inDizze_) StopDizze();
 }
 
 void PlayerController::PlayerDizze() {

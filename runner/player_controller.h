@@ -135,6 +135,8 @@ public:
     void PlayerDizze();
     void StopDizze();
     void ResetDoubleJump();
+    // The run is over: every power-up still running ends, and no effect or prop stays on the hero.
+    void EndRunEffects();
     bool inDizze() const { return inDizze_; }
 
     // body access shared with the actions

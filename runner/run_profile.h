@@ -29,6 +29,8 @@ public:
     // seconds a power-up lasts for the chosen character, indexed as the power-up table:
     // 0 brole, 1 double coin, 2 magnet, 3 aeroplane
     virtual float GetPowerUpTime(int index) const = 0;
+    // the settings' high-quality switch (smoother edges where they are affordable)
+    virtual bool GetIfUseHightQuality() const { return true; }
 
     // the installed profile, else the built-in one
     static RunProfile& Get();

@@ -42,14 +42,26 @@ GameObject& Banner(engine::Scene& scene, const char* name, engine::Transform* pa
     auto& go = scene.CreateObject(name, parent);
     go.transform().set_localPosition(pos);
     const Color wood = Color::FromHex(0x8B5A2B), cloth = Color::FromHex(0xE94F37);
-    for (float x : {-3.6f, 3.6f}) {
+    // high enough for the cameras to pass under: posts, a red cloth and a chequered start line
+    for (float x : {-3.7f, 3.7f}) {
         auto& post = engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "Post", &go.transform(), wood);
-        post.transform().set_localPosition(Vec3(x, 2.f, 0));
-        post.transform().set_localScale(Vec3(0.3f, 2.f, 0.3f));
+        post.transform().set_localPosition(Vec3(x, 3.1f, 0));
+        post.transform().set_localScale(Vec3(0.3f, 3.1f, 0.3f));
+        auto& knob = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Knob", &go.transform(), Color::FromHex(0xFFC83D));
+        knob.transform().set_localPosition(Vec3(x, 6.35f, 0));
+        knob.transform().set_localScale(Vec3(0.5f));
     }
     auto& flag = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Cloth", &go.transform(), cloth);
-    flag.transform().set_localPosition(Vec3(0, 3.7f, 0));
-    flag.transform().set_localScale(Vec3(7.2f, 0.9f, 0.1f));
+    flag.transform().set_localPosition(Vec3(0, 5.75f, 0));
+    flag.transform().set_localScale(Vec3(7.2f, 0.7f, 0.1f));
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 18; ++k) {
+            bool dark = (k + row) % 2 == 0;
+            auto& sq = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Check", &go.transform(),
+                                               dark ? Color::FromHex(0x222028) : Color::FromHex(0xF7F3EA));
+            sq.transform().set_localPosition(Vec3(-3.4f + 0.4f * static_cast<float>(k), 5.2f - 0.4f * static_cast<float>(row), 0));
+            sq.transform().set_localScale(Vec3(0.4f, 0.4f, 0.08f));
+        }
     return go;
 }
 
@@ -102,7 +114,7 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     rig.kaiChangObj = &Banner(scene, "KaiChang", &rigObj.transform(), Vec3(0, 0, 6));
     // ground to the horizon under the road and the scenery, following the rig
     auto& ground = scene.CreateObject("SkyBackground", &rigObj.transform());
-    ground.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(64), nullptr);
+    ground.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(40), nullptr);
     ground.transform().set_localPosition(Vec3(0, -0.35f, 120));
     ground.transform().set_localScale(Vec3(110, 1, 110));
     rig.bkgMP = &ground;

@@ -1678,6 +1678,80 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Circle(18, 18, 1, Hex(0xe07a8a));
         if (i == 2) c.Circle(22, 26, 4, Hex(0xf2a65a));
     }
+    // street cars, drawn in the map's isometric view: one look heading up-right
+    // (the back and right side showing), one heading down-left (the front and left side)
+    {
+        struct CarLook { unsigned paint; float h1, h2, c0, c1; bool cargo, sign; };
+        static const CarLook looks[4] = {
+            {0xd9453b, 7, 14, -0.20f, 0.10f, false, false},  // red hatchback
+            {0xf4c02c, 7, 14, -0.16f, 0.14f, false, true},   // taxi
+            {0x3f7fd0, 8, 18, -0.30f, 0.16f, false, false},  // van
+            {0x4f9a55, 8, 20, -0.30f, 0.06f, true, false},   // lorry: cargo box behind the cab
+        };
+        constexpr float kL = 0.3f, kW = 0.14f;
+        for (int i = 0; i < 4; ++i)
+            for (int view = 0; view < 2; ++view) {
+                const CarLook& k = looks[i];
+                Canvas c = atlas.Add(64, 52, {32, 34}, art->cars[i][view], "TownCar" + std::to_string(i) + "_" + std::to_string(view));
+                // a along the car's street axis (u), b across (v), h up, in grid steps and pixels
+                auto P = [](float a, float b, float h) { return vec2(32 + (a - b) * 60, 34 - (a + b) * 30 - h); };
+                // heading down-left the car's front is at -a: mirror the lengthwise layout
+                const float c0 = view == 0 ? k.c0 : -k.c1, c1 = view == 0 ? k.c1 : -k.c0;
+                const Color paint = Hex(k.paint), side = Shade(paint, 0.8f), end = Shade(paint, 0.66f), top = Shade(paint, 1.12f);
+                const Color glass = Hex(0x9fd3ec), glassDark = Hex(0x5f93b4), tyre = Hex(0x26262b);
+                auto box = [&](float a0, float a1, float b0, float b1, float lo, float hi, Color s, Color e, Color t) {
+                    c.Poly({P(a0, b0, lo), P(a1, b0, lo), P(a1, b0, hi), P(a0, b0, hi)}, s);        // -v side
+                    c.Poly({P(a0, b0, lo), P(a0, b1, lo), P(a0, b1, hi), P(a0, b0, hi)}, e);        // -u end
+                    c.Poly({P(a0, b0, hi), P(a1, b0, hi), P(a1, b1, hi), P(a0, b1, hi)}, t);        // top
+                };
+                c.Ellipse(32, 36, 27, 11, Color(0, 0, 0, 0.22f), 4);
+                // wheels under the near side
+                for (float wa : {-0.19f, 0.19f}) {
+                    vec2 w = P(wa, -kW, 2.5f);
+                    c.Ellipse(w.x, w.y, 4.2f, 3.6f, tyre);
+                    c.Ellipse(w.x, w.y, 1.8f, 1.5f, Hex(0x9a9aa2));
+                }
+                box(-kL, kL, -kW, kW, 2, k.h1, side, end, top);
+                if (k.cargo) {
+                    // the cab at the front end, the box behind it
+                    const float ca0 = view == 0 ? 0.10f : -kL, ca1 = view == 0 ? kL : -0.10f;
+                    const float b0 = view == 0 ? -kL : 0.06f, b1 = view == 0 ? -0.06f : kL;
+                    // far part first: heading down-left the box is behind the cab
+                    auto cargoBox = [&] {
+                        box(b0, b1, -kW - 0.01f, kW + 0.01f, k.h1 - 1, k.h2, Hex(0xe9e4d8), Hex(0xc9c3b5), Hex(0xfaf7ef));
+                        c.Line(P(b0 + 0.04f, -kW - 0.01f, k.h1 + 5), P(b1 - 0.04f, -kW - 0.01f, k.h1 + 5), 2, paint);
+                    };
+                    if (view == 1) cargoBox();
+                    box(ca0, ca1, -kW + 0.02f, kW - 0.02f, k.h1, 15, side, end, top);
+                    // windscreen on the cab's front (only seen from the front)
+                    if (view == 1) c.Poly({P(ca0, -kW + 0.04f, k.h1 + 2), P(ca0, kW - 0.04f, k.h1 + 2), P(ca0, kW - 0.04f, 13.5f), P(ca0, -kW + 0.04f, 13.5f)}, glass);
+                    c.Poly({P(ca0 + 0.03f, -kW + 0.02f, k.h1 + 2), P(ca1 - 0.03f, -kW + 0.02f, k.h1 + 2), P(ca1 - 0.03f, -kW + 0.02f, 13.5f), P(ca0 + 0.03f, -kW + 0.02f, 13.5f)}, glassDark);
+                    if (view == 0) cargoBox();
+                } else {
+                    box(c0, c1, -kW + 0.02f, kW - 0.02f, k.h1, k.h2, side, end, top);
+                    // windows: the near side and the visible end (rear window or windscreen)
+                    c.Poly({P(c0 + 0.025f, -kW + 0.02f, k.h1 + 1.5f), P(c1 - 0.025f, -kW + 0.02f, k.h1 + 1.5f),
+                            P(c1 - 0.04f, -kW + 0.02f, k.h2 - 1.5f), P(c0 + 0.04f, -kW + 0.02f, k.h2 - 1.5f)}, glassDark);
+                    c.Line(P((c0 + c1) * 0.5f, -kW + 0.02f, k.h1 + 1), P((c0 + c1) * 0.5f, -kW + 0.02f, k.h2 - 1), 1.2f, side);
+                    c.Poly({P(c0, -kW + 0.045f, k.h1 + 1.5f), P(c0, kW - 0.045f, k.h1 + 1.5f), P(c0, kW - 0.05f, k.h2 - 1.5f), P(c0, -kW + 0.05f, k.h2 - 1.5f)},
+                           view == 1 ? glass : glassDark);
+                    if (k.sign) {
+                        vec2 s0 = P((c0 + c1) * 0.5f, 0, k.h2);
+                        c.RoundRect(s0.x - 4, s0.y - 4, 8, 4, 1.5f, Hex(0xffffff));
+                        c.Rect(s0.x - 3, s0.y - 3, 6, 1.2f, Hex(0x2a2a2a));
+                    }
+                    c.Line(P(c0, -kW + 0.02f, k.h2), P(c1, -kW + 0.02f, k.h2), 1, Shade(top, 1.1f));
+                }
+                // lamps on the visible end: tail lights red, headlights warm white
+                const Color lamp = view == 0 ? Hex(0xff4a3a) : Hex(0xfff3c4);
+                for (float lb : {-kW + 0.035f, kW - 0.035f}) {
+                    vec2 l = P(-kL, lb, k.h1 - 2.5f);
+                    c.Ellipse(l.x, l.y, 1.9f, 1.4f, lamp);
+                }
+                // a bumper line along the bottom of the near side
+                c.Line(P(-kL, -kW, 3), P(kL, -kW, 3), 1.2f, Shade(paint, 0.55f));
+            }
+    }
     PlaceProps(layout, *art);
     return art;
 }

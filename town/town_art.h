@@ -43,6 +43,8 @@ struct TownArt {
     SpritePtr hand;                           // a clock hand, pivot at its axle
     SpritePtr cloudShadow;
     std::array<SpritePtr, 3> cats;            // decorative cats
+    // street cars (hatchback, taxi, van, lorry): [0] heading up-right, [1] heading down-left
+    std::array<std::array<SpritePtr, 2>, 4> cars;
 
     // what stands on the open ground and in the parks, back to front
     struct Prop {

@@ -32,6 +32,7 @@
 #include "town/slg_scene_camera_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
+#include "town/road_manager.h"
 #include "town/task_slot_controller.h"
 #include "town/town_icons.h"
 #include "town/town_map.h"
@@ -395,6 +396,8 @@ Score* BuildTownRoot(GameObject& root, TavrinSceneManager& sceneManager) {
 
     // the map
     TownMapObjects map = BuildTownMap(scene, &root.transform());
+    // the cars on its streets
+    if (map.mapRoot) BuildTownRoads(scene, map.mapRoot->transform(), layout.streets);
 
     auto& ctl = root.AddComponent<SLGController>();
     ctl.MainCamere = &cam;

@@ -11,11 +11,14 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/material.h"
 #include "platform/render/primitives.h"
+#include "platform/render/procedural_textures.h"
 #include "track/new_item_base_obstracle.h"
 #include "track/new_item_base_props.h"
 #include "track/road_piece.h"
 #include "track/theme_gate.h"
+#include "runner/world_textures.h"
 
 namespace tavrin {
 
@@ -45,14 +48,59 @@ Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
 GameObject& Node(const char* name, Transform* parent) { return GameObject::Create(name, parent); }
 
+// Lean round meshes for the road's many parts: the vertices are worked on the
+// processor in a software-drawn frame, and smooth normals keep few faces round.
+std::shared_ptr<engine::Mesh> LeanMesh(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Sphere: return engine::Mesh::Sphere(10, 6);
+    case PrimitiveType::Capsule: return engine::Mesh::Capsule(8, 6);
+    case PrimitiveType::Cylinder: return engine::Mesh::Cylinder(10);
+    case PrimitiveType::Cone: return engine::Mesh::Cone(8);
+    default: return engine::PrimitiveMesh(type);
+    }
+}
+
 GameObject& Vis(PrimitiveType type, const char* name, Transform& parent, Color c, Vec3 pos, Vec3 scale,
                 Vec3 euler = Vec3(0)) {
     auto& go = engine::CreatePrimitive(type, name, &parent, c);
+    go.GetComponent<engine::MeshRenderer>()->mesh = LeanMesh(type);
     go.transform().set_localPosition(pos);
     go.transform().set_localScale(scale);
     if (euler != Vec3(0)) go.transform().set_localEulerAngles(euler);
     return go;
 }
+
+// A part that shines by itself (lamps, windows lit from inside): not shaded.
+GameObject& Glow(PrimitiveType type, const char* name, Transform& parent, Color c, Vec3 pos, Vec3 scale,
+                 Vec3 euler = Vec3(0)) {
+    auto& go = Vis(type, name, parent, c, pos, scale, euler);
+    go.GetComponent<engine::MeshRenderer>()->material->lit = false;
+    return go;
+}
+
+// A part whose texture is laid over world x/z (long surfaces stay crisp).
+GameObject& Textured(PrimitiveType type, const char* name, Transform& parent, Color c, std::shared_ptr<engine::Texture> tex,
+                     float tiling, Vec3 pos, Vec3 scale, Vec3 euler = Vec3(0)) {
+    auto& go = Vis(type, name, parent, c, pos, scale, euler);
+    auto& m = *go.GetComponent<engine::MeshRenderer>()->material;
+    m.texture = std::move(tex);
+    m.worldTiling = tiling;
+    return go;
+}
+
+// Alternating bands along x of `width` (hazard boards, kerbs).
+void Stripes(Transform& parent, const char* name, Color a, Color b, Vec3 centre, Vec3 size, int bands, Vec3 euler = Vec3(0)) {
+    float w = size.x / static_cast<float>(bands);
+    for (int i = 0; i < bands; ++i) {
+        float x = centre.x - size.x * 0.5f + w * (static_cast<float>(i) + 0.5f);
+        Vis(PrimitiveType::Cube, name, parent, i % 2 ? b : a, Vec3(x, centre.y, centre.z), Vec3(w, size.y, size.z), euler);
+    }
+}
+
+const Color kHazardRed = Color::FromHex(0xE0382E), kHazardWhite = Color::FromHex(0xF6F1E7);
+const Color kHazardYellow = Color::FromHex(0xF4C21B), kHazardBlack = Color::FromHex(0x2B2A2E);
+const Color kGlass = Color::FromHex(0x2E4A66), kLamp = Color::FromHex(0xFFF4B8), kTailLamp = Color::FromHex(0xFF4A3A);
+const Color kTyre = Color::FromHex(0x26242A), kHub = Color::FromHex(0xC9CDD2);
 
 BoxCollider& Box(GameObject& go, Vec3 center, Vec3 size, bool trigger) {
     auto& b = go.AddComponent<BoxCollider>();
@@ -103,14 +151,20 @@ GameObject& RoadPieceObject(Transform* parent, const char* name, int theme, floa
     auto& trig = Node("RoadTrigger", &root.transform());
     trig.set_tag("Road");
     Box(trig, Vec3(0, 12.f, length * 0.5f), Vec3(7.f, 30.f, length), true);
-    Vis(PrimitiveType::Cube, "Surface", root.transform(), p.ground, Vec3(0, -0.25f, length * 0.5f),
-        Vec3(7.f, 0.5f, length));
-    for (float x : {-1.f, 1.f})
-        Vis(PrimitiveType::Cube, "LaneMark", root.transform(), p.mark, Vec3(x, 0.01f, length * 0.5f),
-            Vec3(0.1f, 0.02f, length));
-    for (float x : {-3.7f, 3.7f})
-        Vis(PrimitiveType::Cube, "Kerb", root.transform(), p.stone, Vec3(x, 0.1f, length * 0.5f),
-            Vec3(0.4f, 0.4f, length));
+    const int seg = static_cast<int>(length / 4.f);  // slices, so the long boxes bend with the world
+    auto& surface = Textured(PrimitiveType::Cube, "Surface", root.transform(), p.ground, WorldTextures::RoadWear(), 1.f / 6.f,
+                             Vec3(0, -0.25f, length * 0.5f), Vec3(7.f, 0.5f, length));
+    surface.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+    for (float x : {-1.f, 1.f}) {
+        auto& mark = Vis(PrimitiveType::Cube, "LaneMark", root.transform(), p.mark, Vec3(x, 0.01f, length * 0.5f),
+                         Vec3(0.12f, 0.02f, length));
+        mark.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+    }
+    for (float x : {-3.7f, 3.7f}) {
+        auto& kerb = Textured(PrimitiveType::Cube, "Kerb", root.transform(), p.stone, WorldTextures::Planks(), 1.f / 4.f,
+                              Vec3(x, 0.1f, length * 0.5f), Vec3(0.4f, 0.4f, length));
+        kerb.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+    }
     return root;
 }
 
@@ -118,13 +172,7 @@ void RegisterRoads() {
     for (int theme : {1, 2}) {
         const std::string name = "Straight_" + std::to_string(theme);
         engine::Templates::Register(name, [theme, name](Transform* parent) -> GameObject& {
-            auto& root = RoadPieceObject(parent, name.c_str(), theme, 64.f);
-            // sleepers every 8 units
-            const Palette& p = Theme(theme);
-            for (int k = 0; k < 8; ++k)
-                Vis(PrimitiveType::Cube, "Sleeper", root.transform(), p.wood,
-                    Vec3(0, 0.02f, 4.f + 8.f * static_cast<float>(k)), Vec3(6.6f, 0.03f, 0.5f));
-            return root;
+            return RoadPieceObject(parent, name.c_str(), theme, 64.f);
         });
     }
     // the transitions carry the theme gate halfway along
@@ -157,14 +205,50 @@ void RegisterRoads() {
 
 // ---------------------------------------------------------------- scenery
 
-void Cactus(Transform& parent, const Palette& p, Vec3 at, float h) {
-    Vis(PrimitiveType::Capsule, "Cactus", parent, p.plant, at + Vec3(0, h * 0.5f, 0), Vec3(0.7f, h * 0.5f, 0.7f));
-    Vis(PrimitiveType::Capsule, "Arm", parent, p.plant, at + Vec3(0.5f, h * 0.6f, 0), Vec3(0.4f, h * 0.2f, 0.4f));
+void Cactus(Transform& parent, const Palette& p, Vec3 at, float h, int kind) {
+    // a saguaro with one or two bent arms
+    Vis(PrimitiveType::Capsule, "Cactus", parent, p.plant, at + Vec3(0, h * 0.5f, 0), Vec3(0.75f, h * 0.5f, 0.75f));
+    float side = kind % 2 ? 1.f : -1.f;
+    Vis(PrimitiveType::Capsule, "Arm", parent, p.plant, at + Vec3(side * 0.55f, h * 0.45f, 0), Vec3(0.36f, 0.3f, 0.36f), Vec3(0, 0, 90));
+    Vis(PrimitiveType::Capsule, "Arm", parent, p.plant, at + Vec3(side * 0.78f, h * 0.6f, 0), Vec3(0.34f, h * 0.16f, 0.34f));
+    if (kind % 3 == 0) {
+        Vis(PrimitiveType::Capsule, "Arm", parent, Shade(p.plant, 0.92f), at + Vec3(-side * 0.5f, h * 0.62f, 0), Vec3(0.3f, 0.26f, 0.3f),
+            Vec3(0, 0, 90));
+        Vis(PrimitiveType::Capsule, "Arm", parent, Shade(p.plant, 0.92f), at + Vec3(-side * 0.7f, h * 0.74f, 0), Vec3(0.3f, h * 0.12f, 0.3f));
+    }
 }
 
-void Tree(Transform& parent, const Palette& p, Vec3 at, float h) {
-    Vis(PrimitiveType::Cylinder, "Trunk", parent, p.wood, at + Vec3(0, h * 0.4f, 0), Vec3(0.6f, h * 0.4f, 0.6f));
-    Vis(PrimitiveType::Sphere, "Crown", parent, p.plant, at + Vec3(0, h * 0.9f, 0), Vec3(h * 0.6f));
+void Rocks(Transform& parent, const Palette& p, Vec3 at, float s) {
+    Vis(PrimitiveType::Sphere, "Rock", parent, p.stone, at + Vec3(0, 0.3f * s, 0), Vec3(1.4f * s, 0.9f * s, 1.1f * s));
+    Vis(PrimitiveType::Sphere, "Rock", parent, Shade(p.stone, 0.85f), at + Vec3(0.7f * s, 0.2f * s, 0.4f * s), Vec3(0.8f * s, 0.6f * s, 0.7f * s));
+}
+
+// a flat-topped butte in coloured layers
+void Mesa(Transform& parent, const Palette& p, Vec3 at, float h) {
+    Vis(PrimitiveType::Cube, "Mesa", parent, p.stone, at + Vec3(0, h * 0.35f, 0), Vec3(6.f, h * 0.7f, 7.f));
+    Vis(PrimitiveType::Cube, "Layer", parent, Shade(p.stone, 1.15f), at + Vec3(0, h * 0.75f, 0), Vec3(5.2f, h * 0.12f, 6.2f));
+    Vis(PrimitiveType::Cube, "Cap", parent, Shade(p.stone, 0.85f), at + Vec3(0, h * 0.9f, 0), Vec3(4.6f, h * 0.2f, 5.4f));
+    Vis(PrimitiveType::Cone, "Scree", parent, Shade(p.stone, 0.95f), at + Vec3(0, 0.6f, 0), Vec3(8.f, 1.2f, 8.f));
+}
+
+void Tree(Transform& parent, const Palette& p, Vec3 at, float h, int kind) {
+    Vis(PrimitiveType::Cylinder, "Trunk", parent, p.wood, at + Vec3(0, h * 0.4f, 0), Vec3(0.55f, h * 0.4f, 0.55f));
+    if (kind % 2) {
+        // a rainforest giant: layered canopy
+        Vis(PrimitiveType::Sphere, "Crown", parent, p.plant, at + Vec3(0, h * 0.85f, 0), Vec3(h * 0.7f, h * 0.35f, h * 0.7f));
+        Vis(PrimitiveType::Sphere, "Crown", parent, Shade(p.plant, 1.18f), at + Vec3(0.3f, h * 1.05f, -0.2f), Vec3(h * 0.45f, h * 0.28f, h * 0.45f));
+    } else {
+        // a palm: a bent trunk and drooping fronds
+        for (int k = 0; k < 5; ++k) {
+            float a = 72.f * static_cast<float>(k);
+            auto& frond = Node("Frond", &parent);
+            frond.transform().set_localPosition(at + Vec3(0, h * 0.8f, 0));
+            frond.transform().set_localEulerAngles(Vec3(0, a, 0));
+            Vis(PrimitiveType::Sphere, "Leaf", frond.transform(), Shade(p.plant, 1.1f), Vec3(0, -0.2f, h * 0.18f),
+                Vec3(0.5f, 0.12f, h * 0.38f), Vec3(18, 0, 0));
+        }
+    }
+    Vis(PrimitiveType::Sphere, "Fern", parent, Shade(p.plant, 0.8f), at + Vec3(0.9f, 0.3f, 0.5f), Vec3(1.6f, 0.7f, 1.4f));
 }
 
 GameObject& BuildGroupObject(Transform* parent, const std::string& name, int theme, char variant, bool cave) {
@@ -172,35 +256,91 @@ GameObject& BuildGroupObject(Transform* parent, const std::string& name, int the
     auto& root = Node(name.c_str(), parent);
     root.AddComponent<BuildGroup>().canFly = !cave;
     auto& t = root.transform();
+    auto groundTex = theme == 1 ? WorldTextures::SandRipples() : WorldTextures::ForestFloor();
+    float tiling = theme == 1 ? 1.f / 9.f : 1.f / 7.f;
+    Color groundColor = theme == 1 ? Color::FromHex(0xE3BC86) : Color::FromHex(0x5E9A45);
     for (float side : {-1.f, 1.f}) {
-        Vis(PrimitiveType::Cube, "Verge", t, Shade(p.ground, 0.9f), Vec3(side * 12.f, -0.3f, 32), Vec3(16, 0.4f, 64));
+        auto& verge = Textured(PrimitiveType::Cube, "Verge", t, groundColor, groundTex, tiling, Vec3(side * 12.f, -0.3f, 32),
+                               Vec3(16, 0.4f, 64));
+        verge.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(16);
         for (int k = 0; k < 4; ++k) {
             const float z = 8.f + 16.f * static_cast<float>(k) + (side > 0 ? 6.f : 0.f);
             const float x = side * (6.5f + static_cast<float>((k * 3 + variant) % 4));
+            const int kind = k + variant;
             if (theme == 1) {
                 if (variant == 'A' || (k % 2 == 0))
-                    Cactus(t, p, Vec3(x, 0, z), 2.5f + static_cast<float>(k % 3));
+                    Cactus(t, p, Vec3(x, 0, z), 2.5f + static_cast<float>(k % 3), kind);
                 else
-                    Vis(PrimitiveType::Cube, "Mesa", t, p.stone, Vec3(x + side * 3, 3, z), Vec3(5, 6, 7));
+                    Mesa(t, p, Vec3(x + side * 4, 0, z), 6.f + static_cast<float>(k % 2) * 2.f);
+                if (k % 2) Rocks(t, p, Vec3(x - side * 1.5f, 0, z + 4.f), 0.8f);
             } else {
-                Tree(t, p, Vec3(x, 0, z), 5.f + static_cast<float>((k + variant) % 3) * 1.5f);
+                Tree(t, p, Vec3(x, 0, z), 5.f + static_cast<float>((k + variant) % 3) * 1.5f, kind);
             }
         }
     }
     if (variant == 'B') {
-        // a row of facades (a town street or a village of huts)
-        for (int k = 0; k < 3; ++k)
-            Vis(PrimitiveType::Cube, "House", t, theme == 1 ? p.wood : p.accent,
-                Vec3(-9.f, 2.5f, 12.f + 20.f * static_cast<float>(k)), Vec3(5, 5, 8));
+        // a row of facades: a frontier street or a village of huts
+        for (int k = 0; k < 3; ++k) {
+            float z = 12.f + 20.f * static_cast<float>(k);
+            if (theme == 1) {
+                Color wall = k % 2 ? Color::FromHex(0xC98B52) : Color::FromHex(0xB36F42);
+                Textured(PrimitiveType::Cube, "House", t, wall, WorldTextures::Planks(), 1.f / 2.f, Vec3(-9.f, 2.5f, z), Vec3(5, 5, 8));
+                Vis(PrimitiveType::Cube, "Front", t, Shade(wall, 0.8f), Vec3(-6.4f, 5.6f, z), Vec3(0.3f, 1.4f, 8.2f));
+                Vis(PrimitiveType::Cube, "Porch", t, p.wood, Vec3(-6.f, 3.2f, z), Vec3(1.2f, 0.15f, 7.6f));
+                for (float dz : {-2.5f, 2.5f})
+                    Glow(PrimitiveType::Cube, "Window", t, Color::FromHex(0xFFD98A), Vec3(-6.48f, 2.6f, z + dz), Vec3(0.05f, 1.1f, 1.3f));
+                Vis(PrimitiveType::Cube, "Door", t, Shade(p.wood, 0.6f), Vec3(-6.48f, 1.1f, z), Vec3(0.05f, 2.2f, 1.3f));
+            } else {
+                Vis(PrimitiveType::Cylinder, "Hut", t, p.wood, Vec3(-9.f, 1.8f, z), Vec3(4.5f, 1.8f, 4.5f));
+                Vis(PrimitiveType::Cone, "Thatch", t, Color::FromHex(0xC8A45A), Vec3(-9.f, 4.6f, z), Vec3(6.f, 3.f, 6.f));
+                Glow(PrimitiveType::Cube, "Door", t, Color::FromHex(0xFFC870), Vec3(-6.78f, 1.2f, z), Vec3(0.05f, 2.f, 1.2f));
+            }
+        }
     } else if (variant == 'C') {
-        Vis(PrimitiveType::Cylinder, "Tower", t, p.metal, Vec3(10, 5, 30), Vec3(2, 5, 2));
-        Vis(PrimitiveType::Cone, "Roof", t, p.accent, Vec3(10, 11, 30), Vec3(3, 2, 3));
+        if (theme == 1) {
+            // a water tower on stilts
+            for (float dx : {-1.2f, 1.2f})
+                for (float dz : {-1.2f, 1.2f})
+                    Vis(PrimitiveType::Cylinder, "Stilt", t, p.wood, Vec3(10 + dx, 3, 30 + dz), Vec3(0.3f, 3, 0.3f));
+            Textured(PrimitiveType::Cylinder, "Tank", t, p.wood, WorldTextures::Planks(), 1.f / 2.f, Vec3(10, 7.5f, 30), Vec3(3.4f, 1.6f, 3.4f));
+            Vis(PrimitiveType::Cone, "Roof", t, p.accent, Vec3(10, 9.9f, 30), Vec3(3.8f, 1.6f, 3.8f));
+        } else {
+            // a lookout on a giant trunk
+            Vis(PrimitiveType::Cylinder, "Tower", t, p.wood, Vec3(10, 5, 30), Vec3(2, 5, 2));
+            Vis(PrimitiveType::Cylinder, "Deck", t, Shade(p.wood, 1.2f), Vec3(10, 10.2f, 30), Vec3(4.5f, 0.2f, 4.5f));
+            Vis(PrimitiveType::Cone, "Roof", t, p.accent, Vec3(10, 12, 30), Vec3(5, 2, 5));
+        }
     }
     if (cave) {
-        // a rock roof over the road: no flying under it
-        for (float side : {-1.f, 1.f})
-            Vis(PrimitiveType::Cube, "CaveWall", t, p.stone, Vec3(side * 5.f, 4, 32), Vec3(2.5f, 8, 60));
-        Vis(PrimitiveType::Cube, "CaveRoof", t, Shade(p.stone, 0.8f), Vec3(0, 9, 32), Vec3(12.5f, 2, 60));
+        // a tunnel through rock: portals at both ends, lamps along the walls inside
+        Color rock = p.stone, inside = Shade(p.stone, 0.55f);
+        for (float side : {-1.f, 1.f}) {
+            Vis(PrimitiveType::Cube, "CaveWall", t, inside, Vec3(side * 5.f, 4, 32), Vec3(2.5f, 8, 60));
+            Vis(PrimitiveType::Sphere, "Hill", t, rock, Vec3(side * 9.f, 3.f, 32), Vec3(9.f, 14.f, 64.f));
+            for (int k = 0; k < 6; ++k) {
+                float z = 6.f + 10.f * static_cast<float>(k);
+                Glow(PrimitiveType::Sphere, "Lamp", t, Color::FromHex(0xFFD27A), Vec3(side * 3.7f, 4.2f, z), Vec3(0.35f));
+                auto glow = engine::Material::Create(Color(1.f, 0.8f, 0.4f, 0.35f), false);
+                glow->texture = engine::ProceduralTextures::SoftDot();
+                glow->transparent = true;
+                auto& g = GameObject::Create("LampGlow", &t);
+                g.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(1), glow);
+                g.transform().set_localPosition(Vec3(side * 3.72f, 4.2f, z));
+                g.transform().set_localScale(Vec3(0.25f, 1, 0.25f));
+                g.transform().set_localEulerAngles(Vec3(0, 0, side * 90.f));
+            }
+        }
+        auto& roof = Vis(PrimitiveType::Cube, "CaveRoof", t, inside, Vec3(0, 9, 32), Vec3(12.5f, 2, 60));
+        roof.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(12);
+        Vis(PrimitiveType::Sphere, "Mound", t, rock, Vec3(0, 11.f, 32), Vec3(16.f, 6.f, 62.f));
+        for (float z : {2.f, 62.f}) {
+            for (float side : {-1.f, 1.f})
+                Vis(PrimitiveType::Cube, "Portal", t, Shade(rock, 1.1f), Vec3(side * 4.4f, 4.f, z), Vec3(1.4f, 8.2f, 1.2f));
+            Vis(PrimitiveType::Cube, "Lintel", t, Shade(rock, 1.1f), Vec3(0, 8.4f, z), Vec3(10.2f, 1.4f, 1.2f));
+            Vis(PrimitiveType::Cube, "Keystone", t, p.accent, Vec3(0, 8.5f, z - 0.05f), Vec3(1.4f, 1.6f, 1.3f));
+            Glow(PrimitiveType::Sphere, "PortalLamp", t, Color::FromHex(0xFFE39A), Vec3(-3.3f, 7.2f, z - 0.7f), Vec3(0.4f));
+            Glow(PrimitiveType::Sphere, "PortalLamp", t, Color::FromHex(0xFFE39A), Vec3(3.3f, 7.2f, z - 0.7f), Vec3(0.4f));
+        }
     }
     return root;
 }
@@ -229,10 +369,33 @@ GameObject& LowBar(Transform* parent, const char* name, const Palette& p, float 
     auto& go = Node(name, parent);
     ItemRoot<NewItemBaseObstracle>(go, kind, Vec3(0, G + 1.75f, 0), Vec3(width, 1.7f, 0.5f));
     auto& t = go.transform();
+    const bool forest = &p == &kForest;
+    const bool branch = std::string_view(name).starts_with("Branch");
+    if (branch) {
+        // a fallen trunk caught between two stumps, leaves and vines hanging
+        for (float x : {-width * 0.5f, width * 0.5f})
+            Vis(PrimitiveType::Cylinder, "Stump", t, p.wood, Vec3(x, G + 0.9f, 0), Vec3(0.45f, 0.9f, 0.45f));
+        Vis(PrimitiveType::Cylinder, "Trunk", t, Shade(p.wood, 1.15f), Vec3(0, G + 1.85f, 0), Vec3(0.5f, width * 0.62f, 0.5f),
+            Vec3(0, 0, 90));
+        for (int k = 0; k < 3; ++k)
+            Vis(PrimitiveType::Sphere, "Leaves", t, Shade(p.plant, 0.9f + 0.1f * static_cast<float>(k)),
+                Vec3(-0.6f + 0.6f * static_cast<float>(k), G + 2.2f, 0.05f), Vec3(0.8f, 0.55f, 0.6f));
+        for (float x : {-0.45f, 0.35f})
+            Vis(PrimitiveType::Cylinder, "Vine", t, p.plant, Vec3(x, G + 1.45f, 0.1f), Vec3(0.06f, 0.3f, 0.06f));
+        return go;
+    }
+    // a barrier arch: striped posts, a hazard beam and a duck sign
+    for (float x : {-width * 0.5f, width * 0.5f}) {
+        Vis(PrimitiveType::Cylinder, "Post", t, forest ? p.wood : p.metal, Vec3(x, G + 1.1f, 0), Vec3(0.16f, 1.1f, 0.16f));
+        Vis(PrimitiveType::Cylinder, "Foot", t, kHazardBlack, Vec3(x, G + 0.06f, 0), Vec3(0.4f, 0.06f, 0.4f));
+    }
+    Stripes(t, "Beam", kHazardRed, kHazardWhite, Vec3(0, G + 1.75f, 0), Vec3(width + 0.2f, 0.42f, 0.26f),
+            std::max(5, static_cast<int>(width * 3.f)));
+    Vis(PrimitiveType::RoundedBox, "Sign", t, kHazardYellow, Vec3(0, G + 2.35f, 0), Vec3(std::min(1.1f, width * 0.6f), 0.6f, 0.08f));
+    Vis(PrimitiveType::Cube, "Arrow", t, kHazardBlack, Vec3(0, G + 2.3f, -0.05f), Vec3(0.12f, 0.36f, 0.02f));
+    Vis(PrimitiveType::Cube, "ArrowHead", t, kHazardBlack, Vec3(0, G + 2.16f, -0.05f), Vec3(0.26f, 0.26f, 0.02f), Vec3(0, 0, 45));
     for (float x : {-width * 0.5f, width * 0.5f})
-        Vis(PrimitiveType::Cylinder, "Post", t, p.wood, Vec3(x, G + 1.3f, 0), Vec3(0.2f, 1.3f, 0.2f));
-    Vis(PrimitiveType::Cube, "Beam", t, p.accent, Vec3(0, G + 1.7f, 0), Vec3(width, 0.5f, 0.3f));
-    Vis(PrimitiveType::Cube, "Sign", t, p.mark, Vec3(0, G + 2.2f, 0), Vec3(width * 0.6f, 0.6f, 0.1f));
+        Glow(PrimitiveType::Sphere, "Lamp", t, Color::FromHex(0xFF8A2A), Vec3(x, G + 2.28f, 0), Vec3(0.2f));
     return go;
 }
 
@@ -241,12 +404,55 @@ GameObject& Hurdle(Transform* parent, const char* name, const Palette& p, float 
     auto& go = Node(name, parent);
     ItemRoot<NewItemBaseObstracle>(go, kind, Vec3(0, G + 0.75f, 0), Vec3(width, 1.5f, 0.5f));
     auto& t = go.transform();
-    for (float x : {-width * 0.45f, width * 0.45f})
-        Vis(PrimitiveType::Cube, "Leg", t, p.wood, Vec3(x, G + 0.45f, 0), Vec3(0.15f, 0.9f, 0.3f));
-    Vis(PrimitiveType::Cube, "Board", t, kind == NewItem_RollAndJumpObstacle ? p.accent : p.wood,
-        Vec3(0, G + 0.75f, 0), Vec3(width, 0.35f, 0.15f));
-    if (kind == NewItem_RollAndJumpObstacle)
-        Vis(PrimitiveType::Cube, "Stripe", t, p.mark, Vec3(0, G + 0.75f, -0.08f), Vec3(width * 0.3f, 0.36f, 0.02f));
+    const std::string_view n(name);
+    if (n.starts_with("Trough")) {
+        // a water trough on legs
+        Textured(PrimitiveType::Cube, "Tub", t, p.wood, WorldTextures::Planks(), 1.f / 2.f, Vec3(0, G + 0.55f, 0),
+                 Vec3(width, 0.6f, 0.55f));
+        Vis(PrimitiveType::Cube, "Water", t, Color::FromHex(0x4FA3D9), Vec3(0, G + 0.86f, 0), Vec3(width - 0.12f, 0.04f, 0.45f));
+        for (float x : {-width * 0.4f, width * 0.4f})
+            Vis(PrimitiveType::Cube, "Band", t, p.metal, Vec3(x, G + 0.55f, 0), Vec3(0.08f, 0.62f, 0.58f));
+        return go;
+    }
+    if (n.starts_with("Roots") || n.starts_with("Log")) {
+        // a mossy log on the road
+        float len = width * 0.5f;
+        Vis(PrimitiveType::Cylinder, "Log", t, p.wood, Vec3(0, G + 0.45f, 0), Vec3(0.85f, len, 0.85f), Vec3(0, 0, 90));
+        for (float x : {-width * 0.5f, width * 0.5f})
+            Vis(PrimitiveType::Cylinder, "Rings", t, Shade(p.wood, 1.5f), Vec3(x, G + 0.45f, 0), Vec3(0.78f, 0.02f, 0.78f),
+                Vec3(0, 0, 90));
+        Vis(PrimitiveType::Sphere, "Moss", t, p.plant, Vec3(-width * 0.15f, G + 0.82f, 0), Vec3(width * 0.35f, 0.22f, 0.55f));
+        Vis(PrimitiveType::Sphere, "Moss", t, Shade(p.plant, 1.2f), Vec3(width * 0.22f, G + 0.8f, 0.05f), Vec3(width * 0.25f, 0.18f, 0.5f));
+        return go;
+    }
+    if (n.starts_with("Bush")) {
+        for (int k = 0; k < 3; ++k)
+            Vis(PrimitiveType::Sphere, "Bush", t, Shade(p.plant, 0.9f + 0.12f * static_cast<float>(k)),
+                Vec3(-0.5f + 0.5f * static_cast<float>(k), G + 0.55f + 0.1f * static_cast<float>(k % 2), 0),
+                Vec3(0.8f, 0.85f, 0.7f));
+        for (float x : {-0.3f, 0.35f})
+            Vis(PrimitiveType::Sphere, "Berry", t, p.accent, Vec3(x, G + 0.95f, -0.25f), Vec3(0.14f));
+        return go;
+    }
+    if (n.starts_with("Fence")) {
+        // a ranch fence: posts and two rails
+        for (int k = 0; k < 4; ++k)
+            Vis(PrimitiveType::Cube, "Post", t, Shade(p.wood, 0.85f), Vec3(-width * 0.5f + width * static_cast<float>(k) / 3.f, G + 0.7f, 0),
+                Vec3(0.16f, 1.4f, 0.16f));
+        for (float y : {0.5f, 1.05f})
+            Textured(PrimitiveType::Cube, "Rail", t, p.wood, WorldTextures::Planks(), 1.f / 2.f, Vec3(0, G + y, 0),
+                     Vec3(width, 0.2f, 0.08f));
+        return go;
+    }
+    // a road barrier on A-frame legs with a striped board
+    for (float x : {-width * 0.42f, width * 0.42f}) {
+        Vis(PrimitiveType::Cube, "Leg", t, kHazardWhite, Vec3(x, G + 0.42f, 0.12f), Vec3(0.1f, 0.9f, 0.1f), Vec3(-14, 0, 0));
+        Vis(PrimitiveType::Cube, "Leg", t, kHazardWhite, Vec3(x, G + 0.42f, -0.12f), Vec3(0.1f, 0.9f, 0.1f), Vec3(14, 0, 0));
+    }
+    bool both = kind == NewItem_RollAndJumpObstacle;
+    Stripes(t, "Board", both ? kHazardYellow : kHazardRed, both ? kHazardBlack : kHazardWhite, Vec3(0, G + 0.75f, 0),
+            Vec3(width, 0.32f, 0.1f), 6, Vec3(0, 0, 0));
+    Glow(PrimitiveType::Sphere, "Lamp", t, Color::FromHex(0xFF8A2A), Vec3(-width * 0.42f, G + 0.98f, 0), Vec3(0.14f));
     return go;
 }
 
@@ -255,8 +461,49 @@ GameObject& Block(Transform* parent, const char* name, const Palette& p, Primiti
     auto& go = Node(name, parent);
     ItemRoot<NewItemBaseObstracle>(go, NewItem_CommonObstacle, Vec3(0, G + 1.3f, 0), Vec3(1.6f, 2.6f, depth));
     auto& t = go.transform();
-    Vis(shape, "Body", t, c, Vec3(0, G + 1.25f, 0), Vec3(1.5f, shape == PrimitiveType::Cube ? 2.5f : 1.25f, depth));
-    Vis(PrimitiveType::Cube, "Band", t, p.metal, Vec3(0, G + 2.0f, 0), Vec3(1.55f, 0.15f, depth + 0.05f));
+    const std::string_view n(name);
+    if (n.starts_with("Crate")) {
+        // two stacked crates with framed edges
+        for (int k = 0; k < 2; ++k) {
+            float y = G + 0.62f + 1.25f * static_cast<float>(k);
+            float turn = k ? 6.f : 0.f;
+            Textured(PrimitiveType::Cube, "Crate", t, c, WorldTextures::Planks(), 1.f / 1.2f, Vec3(0, y, 0), Vec3(1.5f, 1.22f, depth * 0.95f),
+                     Vec3(0, turn, 0));
+            for (float yy : {-0.55f, 0.55f})
+                Vis(PrimitiveType::Cube, "Frame", t, Shade(c, 0.7f), Vec3(0, y + yy, 0), Vec3(1.54f, 0.12f, depth * 0.97f), Vec3(0, turn, 0));
+            Vis(PrimitiveType::Cube, "Brace", t, Shade(c, 0.7f), Vec3(0, y, -depth * 0.48f), Vec3(1.6f, 0.12f, 0.04f), Vec3(0, turn, 40));
+        }
+    } else if (n.starts_with("Barrel")) {
+        // two barrels, one on the other, with iron hoops
+        for (int k = 0; k < 2; ++k) {
+            float y = G + 0.62f + 1.25f * static_cast<float>(k);
+            Vis(PrimitiveType::Cylinder, "Barrel", t, c, Vec3(0, y, 0), Vec3(1.25f, 0.6f, 1.f));
+            for (float yy : {-0.38f, 0.38f})
+                Vis(PrimitiveType::Cylinder, "Hoop", t, p.metal, Vec3(0, y + yy, 0), Vec3(1.29f, 0.06f, 1.04f));
+        }
+        Vis(PrimitiveType::Cube, "Label", t, kHazardYellow, Vec3(0, G + 1.87f, -0.5f), Vec3(0.5f, 0.4f, 0.04f));
+    } else if (n.starts_with("Stump")) {
+        Vis(PrimitiveType::Cylinder, "Stump", t, c, Vec3(0, G + 1.25f, 0), Vec3(1.5f, 1.25f, depth));
+        Vis(PrimitiveType::Cylinder, "Rings", t, Shade(c, 1.6f), Vec3(0, G + 2.5f, 0), Vec3(1.35f, 0.02f, depth * 0.9f));
+        for (int k = 0; k < 3; ++k) {
+            float a = 2.1f * static_cast<float>(k);
+            Vis(PrimitiveType::Cone, "Root", t, Shade(c, 0.85f), Vec3(0.7f * std::cos(a), G + 0.25f, 0.7f * std::sin(a)),
+                Vec3(0.5f, 0.6f, 0.5f), Vec3(std::sin(a) * 40.f, 0, -std::cos(a) * 40.f));
+        }
+        Vis(PrimitiveType::Sphere, "Moss", t, p.plant, Vec3(0.3f, G + 2.45f, 0.2f), Vec3(0.7f, 0.2f, 0.6f));
+    } else if (n.starts_with("Rock")) {
+        Vis(PrimitiveType::Sphere, "Rock", t, c, Vec3(0, G + 1.2f, 0), Vec3(1.6f, 2.4f, depth * 1.2f));
+        Vis(PrimitiveType::Sphere, "Rock", t, Shade(c, 0.85f), Vec3(0.45f, G + 0.5f, -0.2f), Vec3(0.9f, 1.f, 0.9f));
+        Vis(PrimitiveType::Sphere, "Moss", t, p.plant, Vec3(-0.1f, G + 2.2f, 0), Vec3(0.9f, 0.35f, 0.8f));
+    } else if (n.starts_with("Cactus")) {
+        Vis(PrimitiveType::Capsule, "Cactus", t, c, Vec3(0, G + 1.3f, 0), Vec3(0.8f, 1.3f, 0.8f));
+        Vis(PrimitiveType::Capsule, "ArmL", t, c, Vec3(-0.55f, G + 1.6f, 0), Vec3(0.38f, 0.45f, 0.38f));
+        Vis(PrimitiveType::Capsule, "ArmR", t, c, Vec3(0.55f, G + 1.25f, 0), Vec3(0.34f, 0.38f, 0.34f));
+        Vis(PrimitiveType::Sphere, "Flower", t, Color::FromHex(0xF26A8D), Vec3(0, G + 2.6f, 0), Vec3(0.3f, 0.18f, 0.3f));
+    } else {
+        Vis(shape, "Body", t, c, Vec3(0, G + 1.25f, 0), Vec3(1.5f, shape == PrimitiveType::Cube ? 2.5f : 1.25f, depth));
+        Vis(PrimitiveType::Cube, "Band", t, p.metal, Vec3(0, G + 2.0f, 0), Vec3(1.55f, 0.15f, depth + 0.05f));
+    }
     return go;
 }
 
@@ -265,25 +512,43 @@ GameObject& Rolling(Transform* parent, const char* name, const Palette& p, bool 
     ItemRoot<RollingObstracle>(go, NewItem_CommonObstacle, Vec3(0, G + 0.8f, 0), Vec3(1.6f, 1.6f, 1.6f));
     auto& pivot = Node("Ball", &go.transform());
     pivot.transform().set_localPosition(Vec3(0, G + 0.8f, 0));
-    if (log)
-        Vis(PrimitiveType::Cylinder, "Log", pivot.transform(), p.wood, Vec3(0), Vec3(1.5f, 0.75f, 1.5f), Vec3(0, 0, 90));
-    else
-        Vis(PrimitiveType::Sphere, "Boulder", pivot.transform(), p.stone, Vec3(0), Vec3(1.6f));
+    auto& b = pivot.transform();
+    if (log) {
+        Vis(PrimitiveType::Cylinder, "Log", b, p.wood, Vec3(0), Vec3(1.5f, 0.75f, 1.5f), Vec3(0, 0, 90));
+        for (float x : {-0.76f, 0.76f})
+            Vis(PrimitiveType::Cylinder, "Rings", b, Shade(p.wood, 1.6f), Vec3(x, 0, 0), Vec3(1.35f, 0.02f, 1.35f), Vec3(0, 0, 90));
+    } else if (std::string_view(name).starts_with("Tumble")) {
+        // a tumbleweed: a tangle of dry twigs
+        for (int k = 0; k < 4; ++k)
+            Vis(PrimitiveType::Sphere, "Twigs", b, Shade(Color::FromHex(0xB08A52), 0.8f + 0.1f * static_cast<float>(k)), Vec3(0),
+                Vec3(1.6f - 0.12f * static_cast<float>(k), 1.45f, 1.5f), Vec3(0, 45.f * static_cast<float>(k), 30.f * static_cast<float>(k)));
+    } else {
+        Vis(PrimitiveType::Sphere, "Boulder", b, p.stone, Vec3(0), Vec3(1.6f));
+        Vis(PrimitiveType::Sphere, "Chip", b, Shade(p.stone, 0.8f), Vec3(0.45f, 0.4f, 0.2f), Vec3(0.7f, 0.5f, 0.8f));
+        Vis(PrimitiveType::Sphere, "Chip", b, Shade(p.stone, 1.15f), Vec3(-0.4f, -0.3f, -0.35f), Vec3(0.8f, 0.6f, 0.6f));
+    }
     return go;
 }
 
 GameObject& Collapse(Transform* parent, const char* name, const Palette& p, bool tree) {
     auto& go = Node(name, parent);
-    auto& c = ItemRoot<CollapseObstracle>(go, NewItem_JumpObstacle, Vec3(0, G + 2.f, 0), Vec3(0.8f, 4.f, 0.8f));
-    (void)c;
+    ItemRoot<CollapseObstracle>(go, NewItem_JumpObstacle, Vec3(0, G + 2.f, 0), Vec3(0.8f, 4.f, 0.8f));
     auto& t = go.transform();
     if (tree) {
         Vis(PrimitiveType::Cylinder, "Trunk", t, p.wood, Vec3(0, G + 2.f, 0), Vec3(0.7f, 2.f, 0.7f));
-        Vis(PrimitiveType::Sphere, "Crown", t, p.plant, Vec3(0, G + 4.f, 0), Vec3(1.6f));
+        Vis(PrimitiveType::Sphere, "Crown", t, p.plant, Vec3(0, G + 4.f, 0), Vec3(1.8f, 1.5f, 1.8f));
+        Vis(PrimitiveType::Sphere, "Crown", t, Shade(p.plant, 1.2f), Vec3(0.4f, G + 4.6f, -0.2f), Vec3(1.2f, 1.f, 1.2f));
     } else {
-        for (int k = 0; k < 4; ++k)
-            Vis(PrimitiveType::Cube, "Totem", t, k % 2 ? p.accent : p.wood, Vec3(0, G + 0.5f + static_cast<float>(k), 0),
-                Vec3(0.75f, 0.95f, 0.75f));
+        // a carved totem: faces with eyes and beaks
+        for (int k = 0; k < 4; ++k) {
+            float y = G + 0.5f + static_cast<float>(k);
+            Color c = k % 2 ? p.accent : p.wood;
+            Vis(PrimitiveType::RoundedBox, "Totem", t, c, Vec3(0, y, 0), Vec3(0.78f, 0.95f, 0.78f));
+            for (float x : {-0.18f, 0.18f})
+                Vis(PrimitiveType::Sphere, "Eye", t, kHazardWhite, Vec3(x, y + 0.15f, -0.39f), Vec3(0.18f, 0.14f, 0.05f));
+            Vis(PrimitiveType::Cone, "Beak", t, kHazardYellow, Vec3(0, y - 0.12f, -0.45f), Vec3(0.2f, 0.22f, 0.2f), Vec3(-90, 0, 0));
+        }
+        Vis(PrimitiveType::Cube, "Wings", t, p.accent, Vec3(0, G + 3.6f, 0), Vec3(1.9f, 0.3f, 0.2f));
     }
     // the hero crossing this, well ahead, makes it fall
     auto& appear = Node("AppearCollider", &t);
@@ -297,31 +562,70 @@ GameObject& Grow(Transform* parent, const char* name, const Palette& p, bool spi
     ItemRoot<GrowObstracle>(go, NewItem_CommonObstacle, Vec3(0, G + 1.6f, 0), Vec3(1.6f, 3.2f, 1.f));
     auto& t = go.transform();
     if (spikes) {
-        for (float x : {-0.5f, 0.f, 0.5f})
-            Vis(PrimitiveType::Cone, "Spike", t, p.metal, Vec3(x, G + 1.2f, 0), Vec3(0.4f, 1.2f, 0.4f));
+        Vis(PrimitiveType::Cube, "Base", t, kHazardBlack, Vec3(0, G + 0.1f, 0), Vec3(1.6f, 0.2f, 0.8f));
+        for (float x : {-0.55f, 0.f, 0.55f})
+            Vis(PrimitiveType::Cone, "Spike", t, kHub, Vec3(x, G + 1.3f, 0), Vec3(0.42f, 2.2f, 0.42f));
     } else {
         Vis(PrimitiveType::Capsule, "Stalk", t, p.plant, Vec3(0, G + 1.4f, 0), Vec3(0.8f, 1.4f, 0.8f));
-        Vis(PrimitiveType::Sphere, "Thorn", t, p.accent, Vec3(0, G + 2.6f, 0), Vec3(0.6f));
+        for (int k = 0; k < 4; ++k)
+            Vis(PrimitiveType::Cone, "Thorn", t, Shade(p.plant, 0.7f), Vec3(k % 2 ? 0.42f : -0.42f, G + 0.8f + 0.5f * static_cast<float>(k), 0),
+                Vec3(0.16f, 0.35f, 0.16f), Vec3(0, 0, k % 2 ? -90.f : 90.f));
+        Vis(PrimitiveType::Sphere, "Bloom", t, p.accent, Vec3(0, G + 2.85f, 0), Vec3(0.7f, 0.45f, 0.7f));
     }
     return go;
 }
 
-// Ground at local 0 (the spawner places vehicles on the road itself).
+// Wheels with a hub at each corner of a vehicle.
+void Wheels(Transform& t, float y, float halfWidth, std::initializer_list<float> axles, float size) {
+    for (float z : axles)
+        for (float x : {-halfWidth, halfWidth}) {
+            Vis(PrimitiveType::Cylinder, "Wheel", t, kTyre, Vec3(x, y, z), Vec3(size, 0.14f, size), Vec3(0, 0, 90));
+            Vis(PrimitiveType::Cylinder, "Hub", t, kHub, Vec3(x * 1.06f, y, z), Vec3(size * 0.45f, 0.02f, size * 0.45f), Vec3(0, 0, 90));
+        }
+}
+
+// Ground at local 0 (the spawner places vehicles on the road itself). The front is +z.
 GameObject& Vehicle(Transform* parent, const char* name, const Palette& p, bool truck) {
     auto& go = Node(name, parent);
     auto& o = ItemRoot<NewItemBaseObstracle>(go, NewItem_CommonObstacle, Vec3(0, 1.3f, 0), Vec3(1.8f, 2.6f, 8.f));
     auto& t = go.transform();
-    Vis(PrimitiveType::Cube, "Body", t, truck ? p.accent : p.wood, Vec3(0, 1.5f, -0.5f), Vec3(1.8f, 2.f, 7.f));
-    Vis(PrimitiveType::Cube, "Cab", t, p.metal, Vec3(0, 1.2f, 3.3f), Vec3(1.7f, 1.6f, 1.4f));
-    for (float z : {-3.f, 2.8f})
-        for (float x : {-0.9f, 0.9f})
-            Vis(PrimitiveType::Cylinder, "Wheel", t, Color(0.15f, 0.15f, 0.15f), Vec3(x, 0.45f, z),
-                Vec3(0.9f, 0.15f, 0.9f), Vec3(0, 0, 90));
+    Color paint = truck ? Color::FromHex(0x3F7F4A) : Color::FromHex(0xE0563B);
+    Color box = truck ? Color::FromHex(0xC9B48A) : Color::FromHex(0xF2EBDD);
+    // cargo box with a painted band, on a dark chassis
+    Vis(PrimitiveType::Cube, "Chassis", t, kTyre, Vec3(0, 0.55f, 0), Vec3(1.6f, 0.3f, 7.8f));
+    Vis(PrimitiveType::RoundedBox, "Cargo", t, box, Vec3(0, 1.65f, -1.f), Vec3(1.8f, 2.0f, 5.6f));
+    Vis(PrimitiveType::Cube, "Stripe", t, paint, Vec3(0, 1.35f, -1.f), Vec3(1.83f, 0.3f, 5.4f));
+    // cab with windscreen and side windows
+    Vis(PrimitiveType::RoundedBox, "Cab", t, paint, Vec3(0, 1.35f, 2.95f), Vec3(1.8f, 1.6f, 1.9f));
+    Vis(PrimitiveType::Cube, "Windscreen", t, kGlass, Vec3(0, 1.75f, 3.91f), Vec3(1.5f, 0.6f, 0.04f));
+    for (float x : {-0.91f, 0.91f})
+        Vis(PrimitiveType::Cube, "Window", t, kGlass, Vec3(x, 1.75f, 2.95f), Vec3(0.04f, 0.55f, 1.1f));
+    Vis(PrimitiveType::Cube, "Bumper", t, kHub, Vec3(0, 0.6f, 3.95f), Vec3(1.85f, 0.22f, 0.15f));
+    Vis(PrimitiveType::Cube, "Grille", t, Shade(paint, 0.5f), Vec3(0, 0.95f, 3.92f), Vec3(1.1f, 0.35f, 0.05f));
+    for (float x : {-0.62f, 0.62f}) {
+        Glow(PrimitiveType::Sphere, "Headlight", t, kLamp, Vec3(x, 0.95f, 3.93f), Vec3(0.3f, 0.26f, 0.08f));
+        Glow(PrimitiveType::Cube, "TailLight", t, kTailLamp, Vec3(x, 0.8f, -3.82f), Vec3(0.3f, 0.2f, 0.05f));
+    }
+    Wheels(t, 0.45f, 0.86f, {-3.f, -1.6f, 2.8f}, 0.9f);
+    // the lights switched on when it drives: beacon and headlight glow
     auto& lights = Node("Lights", &t);
-    for (float x : {-0.55f, 0.55f})
-        Vis(PrimitiveType::Sphere, "Lamp", lights.transform(), Color(1.f, 0.95f, 0.55f), Vec3(x, 1.1f, 4.05f),
-            Vec3(0.35f));
-    lights.AddComponent<ItemLight>();
+    // a beacon on the cab turning round while it drives
+    auto& beacon = Node("Beacon", &lights.transform());
+    beacon.transform().set_localPosition(Vec3(0, 2.25f, 3.1f));
+    beacon.transform().set_localEulerAngles(Vec3(-90, 0, 0));
+    beacon.AddComponent<ItemLight>();
+    Glow(PrimitiveType::Cube, "Flash", beacon.transform(), Color::FromHex(0xFFB020), Vec3(0.12f, 0, 0), Vec3(0.14f, 0.22f, 0.22f));
+    Glow(PrimitiveType::Cube, "Flash", beacon.transform(), Color::FromHex(0xFFE070), Vec3(-0.12f, 0, 0), Vec3(0.14f, 0.22f, 0.22f));
+    auto glowMat = engine::Material::Create(Color(1.f, 0.95f, 0.7f, 0.55f), false);
+    glowMat->texture = engine::ProceduralTextures::SoftDot();
+    glowMat->transparent = true;
+    for (float x : {-0.62f, 0.62f}) {
+        auto& g = GameObject::Create("Glow", &lights.transform());
+        g.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(1), glowMat);
+        g.transform().set_localPosition(Vec3(x, 0.95f, 4.0f));
+        g.transform().set_localScale(Vec3(0.12f, 1, 0.12f));
+        g.transform().set_localEulerAngles(Vec3(-90, 0, 0));
+    }
     lights.SetActive(false);
     o.chedeng = &lights;
     return go;
@@ -332,11 +636,20 @@ GameObject& Parked(Transform* parent, const char* name, const Palette& p, bool c
     ItemRoot<NewItemBaseObstracle>(go, NewItem_CommonObstacle, Vec3(0, G + 1.1f, 0), Vec3(1.6f, 2.2f, 6.f));
     auto& t = go.transform();
     if (canoe) {
-        Vis(PrimitiveType::Capsule, "Hull", t, p.wood, Vec3(0, G + 1.f, 0), Vec3(1.4f, 3.f, 1.4f), Vec3(90, 0, 0));
-        Vis(PrimitiveType::Cube, "Rack", t, p.stone, Vec3(0, G + 0.4f, 0), Vec3(1.6f, 0.8f, 5.f));
+        // a canoe on a trailer
+        Vis(PrimitiveType::Cube, "Trailer", t, p.metal, Vec3(0, G + 0.55f, 0), Vec3(1.5f, 0.2f, 5.6f));
+        Wheels(t, G + 0.4f, 0.8f, {-1.2f, 1.2f}, 0.75f);
+        Vis(PrimitiveType::Capsule, "Hull", t, Color::FromHex(0xD2603A), Vec3(0, G + 1.2f, 0), Vec3(1.3f, 2.9f, 1.f), Vec3(90, 0, 0));
+        Vis(PrimitiveType::Capsule, "Inside", t, p.wood, Vec3(0, G + 1.42f, 0), Vec3(1.05f, 2.6f, 0.6f), Vec3(90, 0, 0));
+        Vis(PrimitiveType::Cube, "Paddle", t, p.wood, Vec3(0.3f, G + 1.7f, 0.5f), Vec3(0.12f, 0.06f, 2.4f), Vec3(0, 20, 0));
     } else {
-        Vis(PrimitiveType::Cube, "Cart", t, p.wood, Vec3(0, G + 1.3f, 0), Vec3(1.6f, 1.6f, 5.8f));
-        Vis(PrimitiveType::Cube, "Load", t, p.stone, Vec3(0, G + 2.f, 0), Vec3(1.3f, 0.4f, 5.f));
+        // a wooden cart loaded with sacks
+        Textured(PrimitiveType::Cube, "Cart", t, p.wood, WorldTextures::Planks(), 1.f / 2.f, Vec3(0, G + 1.2f, 0), Vec3(1.6f, 1.1f, 5.8f));
+        Wheels(t, G + 0.65f, 0.85f, {-1.8f, 1.8f}, 1.3f);
+        for (int k = 0; k < 3; ++k)
+            Vis(PrimitiveType::Sphere, "Sack", t, Color::FromHex(0xD8C39A), Vec3(0, G + 1.95f, -1.8f + 1.8f * static_cast<float>(k)),
+                Vec3(1.3f, 0.65f, 1.4f));
+        Vis(PrimitiveType::Cylinder, "Shaft", t, Shade(p.wood, 0.8f), Vec3(0, G + 0.9f, 3.3f), Vec3(0.1f, 0.6f, 0.1f), Vec3(80, 0, 0));
     }
     return go;
 }
@@ -348,7 +661,13 @@ GameObject& Step(Transform* parent, const char* name, const Palette& p) {
     auto& go = Node(name, parent);
     ItemRoot<NewItemBaseObstracle>(go, NewItem_JumpObstacle, Vec3(0, G + 0.7f, 3.f), Vec3(1.6f, 1.4f, 6.f));
     auto& t = go.transform();
-    Vis(PrimitiveType::Cube, "Crates", t, p.wood, Vec3(0, G + 0.7f, 3.f), Vec3(1.7f, 1.4f, 6.f));
+    // a row of crates to run across
+    for (int k = 0; k < 4; ++k) {
+        float z = 0.75f + 1.5f * static_cast<float>(k);
+        Textured(PrimitiveType::Cube, "Crate", t, p.wood, WorldTextures::Planks(), 1.f / 1.4f, Vec3(0, G + 0.7f, z), Vec3(1.7f, 1.4f, 1.46f));
+        Vis(PrimitiveType::Cube, "Frame", t, Shade(p.wood, 0.7f), Vec3(0, G + 1.36f, z), Vec3(1.74f, 0.1f, 1.5f));
+    }
+    Stripes(t, "Edge", kHazardYellow, kHazardBlack, Vec3(0, G + 0.7f, -0.01f), Vec3(1.72f, 0.16f, 0.04f), 6);
     Surface(t, "HalfHighRoad", Vec3(0, G + 1.45f, 3.f), Vec3(1.8f, 0.1f, 6.f));
     return go;
 }
@@ -357,7 +676,17 @@ GameObject& HighWall(Transform* parent, const char* name, const Palette& p) {
     auto& go = Node(name, parent);
     ItemRoot<NewItemBaseObstracle>(go, NewItem_HighWallObstacle, Vec3(0, G + 1.4f, 6.f), Vec3(1.8f, 2.8f, 12.f));
     auto& t = go.transform();
-    Vis(PrimitiveType::Cube, "Wall", t, p.stone, Vec3(0, G + 1.5f, 6.f), Vec3(1.9f, 3.f, 12.f));
+    // a freight container: ribbed walls, doors at the near end
+    Color box = &p == &kForest ? Color::FromHex(0x2F6E8F) : Color::FromHex(0xC4502F);
+    auto& body = Vis(PrimitiveType::Cube, "Container", t, box, Vec3(0, G + 1.5f, 6.f), Vec3(1.9f, 3.f, 12.f));
+    body.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(6);
+    for (int k = 0; k < 7; ++k)
+        Vis(PrimitiveType::Cube, "Rib", t, Shade(box, 0.78f), Vec3(0, G + 1.5f, 0.6f + 1.8f * static_cast<float>(k)), Vec3(1.96f, 3.02f, 0.16f));
+    for (float x : {-0.45f, 0.45f})
+        Vis(PrimitiveType::Cube, "Door", t, Shade(box, 0.9f), Vec3(x, G + 1.5f, -0.02f), Vec3(0.86f, 2.8f, 0.04f));
+    for (float x : {-0.2f, 0.2f})
+        Vis(PrimitiveType::Cube, "Latch", t, kHub, Vec3(x, G + 1.5f, -0.05f), Vec3(0.06f, 2.6f, 0.05f));
+    Stripes(t, "Edge", kHazardYellow, kHazardBlack, Vec3(0, G + 3.0f, -0.03f), Vec3(1.92f, 0.14f, 0.04f), 6);
     Surface(t, "HighRoad", Vec3(0, G + 2.95f, 6.f), Vec3(1.9f, 0.1f, 12.f));
     return go;
 }
@@ -367,12 +696,35 @@ GameObject& Ladder(Transform* parent, const char* name, const Palette& p) {
     ItemRoot<NewItemBaseObstracle>(go, NewItem_LadderObstacle, Vec3(0, G + 1.3f, 14.f), Vec3(1.8f, 2.6f, 12.f));
     auto& t = go.transform();
     const float slope = std::atan2(3.f, 8.f) * 57.29578f;
+    // a ramp with raised edges and chevrons, up onto a long car
     Vis(PrimitiveType::Cube, "Ramp", t, p.metal, Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 0.1f, 8.54f), Vec3(-slope, 0, 0));
+    for (float x : {-0.92f, 0.92f})
+        Stripes(t, "RampEdge", kHazardYellow, kHazardBlack, Vec3(x, G + 1.62f, 4.f), Vec3(0.12f, 0.2f, 8.54f), 1, Vec3(-slope, 0, 0));
+    for (int k = 0; k < 4; ++k) {
+        float z = 1.2f + 2.f * static_cast<float>(k);
+        float y = G + 0.05f + 3.f * z / 8.f + 0.02f;
+        Vis(PrimitiveType::Cube, "Chevron", t, kHazardYellow, Vec3(-0.32f, y, z), Vec3(0.7f, 0.03f, 0.16f), Vec3(-slope, -35, 0));
+        Vis(PrimitiveType::Cube, "Chevron", t, kHazardYellow, Vec3(0.32f, y, z), Vec3(0.7f, 0.03f, 0.16f), Vec3(-slope, 35, 0));
+    }
+    for (float x : {-0.75f, 0.75f})
+        Vis(PrimitiveType::Cube, "Prop", t, kTyre, Vec3(x, G + 0.75f, 7.6f), Vec3(0.12f, 1.5f, 0.12f));
     Surface(t, "LadderRoad", Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 0.1f, 8.54f), Vec3(-slope, 0, 0));
     auto& rungs = Node("Ladder", &t);
     rungs.set_tag("Ladder");
     Box(rungs, Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 3.f, 8.f), true);
-    Vis(PrimitiveType::Cube, "Car", t, p.wood, Vec3(0, G + 1.5f, 14.f), Vec3(1.9f, 3.f, 12.f));
+    // a passenger car with a row of lit windows
+    Color car = &p == &kForest ? Color::FromHex(0x4E8C5A) : Color::FromHex(0x3F6FB5);
+    auto& body = Vis(PrimitiveType::RoundedBox, "Car", t, car, Vec3(0, G + 1.5f, 14.f), Vec3(1.9f, 3.f, 12.f));
+    body.GetComponent<engine::MeshRenderer>()->material->color = car;
+    Vis(PrimitiveType::Cube, "Roof", t, kHub, Vec3(0, G + 2.98f, 14.f), Vec3(1.7f, 0.06f, 11.6f));
+    for (float x : {-0.96f, 0.96f}) {
+        Vis(PrimitiveType::Cube, "Band", t, kHazardWhite, Vec3(x, G + 1.0f, 14.f), Vec3(0.03f, 0.25f, 11.8f));
+        for (int k = 0; k < 5; ++k)
+            Glow(PrimitiveType::Cube, "Window", t, Color::FromHex(0xFFE6A0), Vec3(x, G + 1.9f, 9.6f + 2.2f * static_cast<float>(k)),
+                 Vec3(0.03f, 0.7f, 1.3f));
+    }
+    Glow(PrimitiveType::Cube, "FrontWindow", t, Color::FromHex(0xFFE6A0), Vec3(0, G + 1.9f, 7.98f), Vec3(1.2f, 0.7f, 0.03f));
+    Wheels(t, G + 0.3f, 0.8f, {9.5f, 18.5f}, 0.6f);
     Surface(t, "HighRoad", Vec3(0, G + 2.95f, 14.f), Vec3(1.9f, 0.1f, 12.f));
     return go;
 }
@@ -382,11 +734,15 @@ GameObject& Rotor(Transform* parent, const char* name, const Palette& p) {
     ItemRoot<NewItemBaseObstracle>(go, NewItem_Rotate, Vec3(0, G + 1.3f, 0), Vec3(1.6f, 2.6f, 0.6f));
     auto& t = go.transform();
     Vis(PrimitiveType::Cylinder, "Mast", t, p.metal, Vec3(0, G + 1.2f, 0), Vec3(0.3f, 1.2f, 0.3f));
+    Vis(PrimitiveType::Cylinder, "Foot", t, kHazardBlack, Vec3(0, G + 0.08f, 0), Vec3(0.9f, 0.08f, 0.9f));
     auto& blades = Node("Blades", &t);
     blades.transform().set_localPosition(Vec3(0, G + 1.6f, -0.2f));
     blades.AddComponent<ItemLight>();
-    Vis(PrimitiveType::Cube, "Blade", blades.transform(), p.accent, Vec3(0), Vec3(1.6f, 0.25f, 0.1f));
-    Vis(PrimitiveType::Cube, "Blade", blades.transform(), p.mark, Vec3(0), Vec3(0.25f, 1.6f, 0.1f));
+    Stripes(blades.transform(), "Blade", kHazardRed, kHazardWhite, Vec3(0), Vec3(1.6f, 0.25f, 0.1f), 5);
+    auto& cross = Node("Cross", &blades.transform());
+    cross.transform().set_localEulerAngles(Vec3(0, 0, 90));
+    Stripes(cross.transform(), "Blade", kHazardRed, kHazardWhite, Vec3(0), Vec3(1.6f, 0.25f, 0.1f), 5);
+    Vis(PrimitiveType::Sphere, "Hub", blades.transform(), kHub, Vec3(0, 0, -0.05f), Vec3(0.3f));
     return go;
 }
 
@@ -484,6 +840,8 @@ GameObject& CoinObject(Transform& parent, Vec3 at) {
     Box(coin, Vec3(0), Vec3(0.9f, 0.9f, 0.9f), true);
     auto& model = Vis(PrimitiveType::Cylinder, "Model", coin.transform(), kGold, Vec3(0), Vec3(0.7f, 0.06f, 0.7f),
                       Vec3(90, 0, 0));
+    model.GetComponent<engine::MeshRenderer>()->material->rim = 0.45f;  // a gleam at the edge
+    Vis(PrimitiveType::Cylinder, "Rim", model.transform(), Color::FromHex(0xE0962A), Vec3(0), Vec3(1.1f, 0.8f, 1.1f));
     auto& anim = model.AddComponent<engine::Animator>();
     anim.controller = CoinLooks();
     auto* renderer = model.GetComponent<engine::MeshRenderer>();

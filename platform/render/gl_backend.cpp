@@ -360,6 +360,11 @@ public:
         worldSkyProg_ = MustLink("world sky", kFullVS, kWorldSkyFS);
         copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
         CacheMeshUniforms();
+        if (const GLubyte* r = glGetString(GL_RENDERER)) {
+            std::string name(reinterpret_cast<const char*>(r));
+            software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("Software") != std::string::npos || name.find("SwiftShader") != std::string::npos;
+        }
 
         glGenBuffers(1, &instVbo_);
         MakeVao(quadVao_, quadVbo_, 3);
@@ -402,6 +407,7 @@ public:
         glDeleteVertexArrays(3, vaos);
         glDeleteTextures(1, &white_);
         FreeTarget();
+        FreeMultisample();
         // objects still holding ids of this context will re-create them in the next one
         g_context = 0;
         Texture::releaseHook = nullptr;
@@ -410,6 +416,7 @@ public:
     }
 
     bool isGL() const override { return true; }
+    bool isSoftware() const override { return software_; }
 
     void BeginFrame() override {
         Flush();
@@ -419,6 +426,22 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // the 3D image goes through a multisampled target when asked for
+        target_ = RenderSettings::antiAliasing > 1 ? EnsureMultisample(RenderSettings::antiAliasing) : 0;
+        if (target_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target_);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+
+    void EndCameras(RenderStats&) override {
+        if (!target_) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, msW_, msH_, 0, 0, msW_, msH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = 0;
     }
 
     void DrawCamera(Camera& cam, const CameraDrawList& list, RenderStats& st) override {
@@ -433,7 +456,7 @@ public:
             glViewport(0, 0, vw, vh);
             glDisable(GL_SCISSOR_TEST);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target_);
             glViewport(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
@@ -575,10 +598,8 @@ private:
             GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            if (t->repeat && t->linearFilter) {
-                glGenerateMipmap(GL_TEXTURE_2D);  // tiled far away: no shimmer
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            }
+            // no mipmaps: filtering between them costs a processor-drawn frame several times
+            // the whole scene; the ground textures are soft and the fog hides the distance
             t->uploadedVersion = t->version;
         }
         return t->glId;
@@ -856,6 +877,47 @@ private:
             throw std::runtime_error("renderer: off-screen target for the image effect is incomplete");
     }
 
+    // 0 when the driver has no multisampled target of that size
+    GLuint EnsureMultisample(int samples) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, static_cast<int>(maxSamples));
+        if (samples < 2) return 0;
+        int w = Screen::width, h = Screen::height;
+        if (msFbo_ && msW_ == w && msH_ == h && msSamples_ == samples) return msFbo_;
+        FreeMultisample();
+        msW_ = w;
+        msH_ = h;
+        msSamples_ = samples;
+        glGenRenderbuffers(1, &msColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            LogLine(LogLevel::Warning) << "no multisampled target of " << samples << " samples: edges stay hard";
+            FreeMultisample();
+            RenderSettings::antiAliasing = 0;
+            return 0;
+        }
+        return msFbo_;
+    }
+
+    void FreeMultisample() {
+        if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+        if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+        if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+        msW_ = msH_ = msSamples_ = 0;
+    }
+
     void FreeTarget() {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (fboColor_) glDeleteTextures(1, &fboColor_);
@@ -885,7 +947,7 @@ private:
     }
 
     void ApplyEffect(Camera& cam, PostEffect& e, int vx, int vy, int vw, int vh, RenderStats& st) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         glViewport(vx, vy, vw, vh);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -944,6 +1006,9 @@ private:
     GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, target_ = 0;
+    int msW_ = 0, msH_ = 0, msSamples_ = 0;
+    bool software_ = false;
     int fboW_ = 0, fboH_ = 0;
     std::vector<Instance> inst_;
     std::vector<QuadVertex> quads_;

@@ -26,6 +26,8 @@ public:
 // Scene-wide light settings.
 struct RenderSettings {
     static inline Color ambientLight{0.4f, 0.4f, 0.42f, 1.f};
+    // samples per pixel of the 3D image (multisampled edges); 0 or 1: off
+    static inline int antiAliasing = 0;
 };
 
 } // namespace engine

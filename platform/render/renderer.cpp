@@ -75,6 +75,7 @@ void Renderer::AttachGL() {
 void Renderer::DetachGL() { S().backend = std::make_unique<NullBackend>(); }
 
 bool Renderer::hasGL() { return S().backend->isGL(); }
+bool Renderer::isSoftware() { return S().backend->isSoftware(); }
 
 const RenderStats& Renderer::stats() { return S().stats; }
 
@@ -151,6 +152,7 @@ void Renderer::Render3D() {
         }
         s.backend->DrawCamera(*cam, s.list, st);
     }
+    s.backend->EndCameras(st);
     s.stats = st;
 }
 

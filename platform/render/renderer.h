@@ -47,6 +47,10 @@ public:
     virtual ~RenderBackend() = default;
     virtual void BeginFrame() {}
     virtual void DrawCamera(Camera& cam, const CameraDrawList& list, RenderStats& stats) = 0;
+    // after the last camera, before the 2D layer
+    virtual void EndCameras(RenderStats&) {}
+    // a renderer without a GPU (drawing on the processor): costly effects stay off
+    virtual bool isSoftware() const { return false; }
     virtual void Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) = 0;
     // The frame drawn so far, RGBA rows top to bottom; false without pixels.
     virtual bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) = 0;
@@ -62,6 +66,7 @@ public:
     // Back to the null backend, releasing GL objects while the context is still current.
     static void DetachGL();
     static bool hasGL();
+    static bool isSoftware();
 
     static const RenderStats& stats();
     // the cameras drawn in the last frame, in drawing order

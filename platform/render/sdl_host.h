@@ -24,7 +24,7 @@ struct SdlHostOptions {
     bool resizable = true;
     bool vsync = true;
     bool fullscreen = false;
-    int msaaSamples = 4;  // multisampled window where the GL driver offers it (0: off)
+    int msaaSamples = 0;  // multisampled window where the driver offers it (the 3D image has its own, RenderSettings::antiAliasing)
 };
 
 class SdlHost : public Host {

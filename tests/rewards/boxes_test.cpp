@@ -479,3 +479,25 @@ TEST_F(BoxesTest, TheClockMovedBackOrForward) {
 
 } // namespace
 } // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+TEST_F(BoxesTest, TheTownIconShowsTheFirstBoxClosedWhileItWaitsAndOpenOnceItIsReady) {
+    auto& icons = RewardsScene::BuildBoxIcons(canvas->transform(), {0, 0});
+    Frames(1);
+    EXPECT_FALSE(icons.DaKai->activeSelf());
+    StartWait();
+    EXPECT_TRUE(icons.GuanBi->activeSelf());
+    EXPECT_TRUE(icons.ChuiZi->activeSelf()) << "waiting";
+    const int wait = TreasureBoxData::Instance().GetTB(TBType::BigTB).time;
+    SetNow(Now() + std::chrono::seconds(wait));
+    Frames(1);
+    EXPECT_TRUE(icons.DaKai->activeSelf()) << "ready, without any tap";
+    EXPECT_FALSE(icons.GuanBi->activeSelf());
+    ASSERT_TRUE(Tap("Button_OpenAtOnceFree"));
+    EXPECT_FALSE(icons.DaKai->activeSelf()) << "opened: the list is empty again";
+}
+
+} // namespace
+} // namespace tavrin::testing
