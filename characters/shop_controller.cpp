@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/time/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_resources.h"
 #include "platform/ui/text.h"
@@ -61,12 +62,14 @@ std::string Quoted(const std::string& s) {
 
 void TracePay(int payId, const std::string& result) {
     if (RunTrace::installed())
-        RunTrace::Emit("{\"event\":\"pay\",\"id\":" + std::to_string(payId) + ",\"result\":" + Quoted(result) + "}");
+        RunTrace::Emit("{\"event\":\"pay\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                       ",\"id\":" + std::to_string(payId) + ",\"result\":" + Quoted(result) + "}");
 }
 
 void TraceGrant(const char* kind, int amount, int source) {
     if (RunTrace::installed())
-        RunTrace::Emit(std::string("{\"event\":\"grant\",\"kind\":\"") + kind + "\",\"amount\":" +
+        RunTrace::Emit(std::string("{\"event\":\"grant\",\"frame\":") + std::to_string(engine::Time::frameCount) +
+                       ",\"kind\":\"" + kind + "\",\"amount\":" +
                        std::to_string(amount) + ",\"source\":" + std::to_string(source) + "}");
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/character_data.h"
 #include "foundation/pay_data.h"
 #include "platform/core/log.h"
+#include "platform/time/time.h"
 #include "profile/new_player_data.h"
 #include "rewards/reward_links.h"
 
@@ -22,7 +23,8 @@ bool ParseInt(const std::string& s, int& v) {
 
 void TraceGrant(const char* kind, int amount, int source) {
     if (RewardTracing())
-        RewardTrace(std::string("{\"event\":\"grant\",\"kind\":\"") + kind + "\",\"amount\":" + std::to_string(amount) +
+        RewardTrace(std::string("{\"event\":\"grant\",\"frame\":") + std::to_string(engine::Time::frameCount) +
+                    ",\"kind\":\"" + kind + "\",\"amount\":" + std::to_string(amount) +
                     ",\"source\":" + std::to_string(source) + "}");
 }
 

@@ -200,8 +200,8 @@ TEST_F(ShopTest, EveryPaidCommodityIsGrantedExactlyOnceWhateverTheStoreDoes) {
         shop->Hide();
     }
     // once, twice, success then failure, late: four paid answers reach the shop, one each
-    EXPECT_EQ(Traced("\"event\":\"grant\",\"kind\":\"daibi\",\"amount\":50,\"source\":1"), 4);
-    EXPECT_EQ(Traced("{\"event\":\"pay\",\"id\":1,\"result\":\"1\"}"), 4);
+    EXPECT_EQ(Traced("\"kind\":\"daibi\",\"amount\":50,\"source\":1"), 4);
+    EXPECT_EQ(Traced("\"id\":1,\"result\":\"1\"}"), 4);
     EXPECT_EQ(Traced("\"result\":\"0\""), 1);
     EXPECT_EQ(Traced("\"result\":\"yes\""), 1);
     EXPECT_EQ(Traced("\"result\":\"1 \""), 0) << "only the first answer reaches the shop";
