@@ -22,6 +22,9 @@
 #include "rewards/tb_window_controller.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
+#include "services/setting_window.h"
+#include "runner/run_trace.h"
+#include "platform/time/time.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 #include "town/persistent_data.h"
@@ -191,6 +194,22 @@ void WireUIScene(const UISceneOptions& options) {
     a.reviveWatchAdCallBack = [](const std::string& res) {
         if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
     };
+    a.townFrontPanel = [](const std::string& panel) {
+        if (auto* c = SLGController::Instance) c->showUI = panel;
+    };
+    a.settingChanged = [](const std::string& name, int value) {
+        if (RunTrace::installed())
+            RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                           ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
+    };
+    // the settings window behind the town's settings button
+    auto& town = TownLinks::Get();
+    town.settingWindowInit = [] {
+        if (auto* w = SettingWindow::Instance) w->Init();
+    };
+    town.settingWindowShow = [] {
+        if (auto* w = SettingWindow::Instance) w->Show();
+    };
     WireRewards();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
@@ -208,8 +227,7 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "shopShow", "shopSetLastUITag", "shopSetLastUI", "settingWindowInit",
-                 "settingWindowShow", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "shopShow", "shopSetLastUITag", "shopSetLastUI", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     // the shop, the character window and the town guide are not built yet
     missing += RewardLinks::Get().ReportMissing(kScene, {"shopLastUI", "clearShopLastUI", "showGuideStep"});
