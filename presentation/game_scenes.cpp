@@ -37,12 +37,9 @@ void ChooseServices(bool desktopWhenHeadless) {
             engine::AdvertisingSdk::Set(std::move(sdk));
         }
     }
-    if (!engine::AndroidSide::IsSet()) {
-        if (desktop)
-            engine::AndroidSide::Set(std::make_unique<engine::SandboxStore>());
-        else
-            engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
-    }
+    // the sandbox store headless too: it answers only when its Confirm or Cancel is tapped,
+    // so a script can buy (`tap Confirm`) and a run without one never pays
+    if (!engine::AndroidSide::IsSet()) engine::AndroidSide::Set(std::make_unique<engine::SandboxStore>());
 }
 
 } // namespace

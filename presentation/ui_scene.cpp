@@ -5,6 +5,8 @@
 #include "foundation/pay_data.h"
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_ui.h"
+#include "characters/shop_scene.h"
+#include "rewards/gift_pop_up_manager.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
 #include "platform/anim/animation_clip.h"
@@ -671,6 +673,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.score = BuildTownRoot(town, *s.sceneManager);
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
+    s.shop = &BuildShopWindow(town.transform());
+    managers.AddComponent<GiftPopUpManager>();
     // the box icons and the free box's countdown on the town's treasure-box button
     if (auto* ctl = SLGController::Instance; ctl && ctl->treasureBoxButton) {
         Transform& button = ctl->treasureBoxButton->transform();

@@ -3,6 +3,8 @@
 #include "platform/core/log.h"
 #include "presentation/loading_ui.h"
 #include "presentation/ui_scene.h"
+#include "characters/character_links.h"
+#include "characters/shop_controller.h"
 #include "foundation/profile_link.h"
 #include "runflow/game_guide_ui.h"
 #include "runflow/game_main_ui.h"
@@ -93,6 +95,63 @@ void WireRewards() {
     r.hideCharacterWindow = [] { CallLink(TownLinks::Get().characterWindowHide); };
     r.openTaskWindow = [] {
         if (auto* c = SLGController::Instance) c->Button_OpenTaskWindow();
+    };
+}
+// The shop: the town's shop button and the windows that detour through it open it, the
+// shop reports through the town's warning panel and returns to the window it came from.
+void WireShop() {
+    auto& t = TownLinks::Get();
+    t.shopShow = [] {
+        if (auto* s = ShopController::Instance) s->Show();
+    };
+    t.shopSetLastUITag = [](const std::string& tag) {
+        if (auto* s = ShopController::Instance) s->SetLastUITag(tag);
+    };
+    t.shopSetLastUI = [](const std::string& v) {
+        if (auto* s = ShopController::Instance) s->SetLastUI(v);
+    };
+    auto& c = CharacterLinks::Get();
+    c.openWarning = [](ShopWarning kind, int textId, const std::string& text) {
+        auto* w = SLGWarningController::instance;
+        if (!w) return;
+        const WarningType type = kind == ShopWarning::Words ? WarningType::Words : WarningType::PopUp;
+        if (textId >= 0) w->OpenWarningPanel(type, textId);
+        else w->OpenWarningPanel(type, text);
+    };
+    c.setFrontPanel = [](const std::string& panel) {
+        if (auto* s = SLGController::Instance) s->showUI = panel;
+    };
+    c.showCurrencyBar = [](bool shown) {
+        if (auto* s = SLGController::Instance) SetShown(s->CommonUp, shown);
+    };
+    c.showJewelBar = [](bool shown) {
+        if (auto* s = SLGController::Instance) SetShown(s->GemUp, shown);
+    };
+    c.openDailyTask = [] {
+        if (auto* s = SLGController::Instance) s->Button_OpenDailyTask();
+    };
+    c.openTBWindow = [] {
+        if (auto* s = SLGController::Instance) s->Button_OpenTBWindow();
+    };
+    c.openCharacterWindow = [] {
+        if (auto* s = SLGController::Instance) s->Button_OpenChangeCharacterWindow();
+    };
+    c.openTaskWindow = [] {
+        if (auto* s = SLGController::Instance) s->Button_OpenTaskWindow();
+    };
+    c.clearConfirmListeners = [] {
+        if (auto* w = SLGWarningController::instance; w && w->confirmButton) w->confirmButton->onClick.RemoveAllListeners();
+    };
+    auto& r = RewardLinks::Get();
+    r.shopLastUI = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
+    r.clearShopLastUI = [] {
+        if (auto* s = ShopController::Instance) s->m_lasUI.clear();
+    };
+    r.refreshShopGiftButtons = [] {
+        if (auto* s = ShopController::Instance) s->SetGiftButtonsShow();
+    };
+    r.buyGiftPack = [](int gid) {
+        if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
     };
 }
 } // namespace
@@ -211,6 +270,7 @@ void WireUIScene(const UISceneOptions& options) {
         if (auto* w = SettingWindow::Instance) w->Show();
     };
     WireRewards();
+    WireShop();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
 }
@@ -227,10 +287,11 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "shopShow", "shopSetLastUITag", "shopSetLastUI", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
-    // the shop, the character window and the town guide are not built yet
-    missing += RewardLinks::Get().ReportMissing(kScene, {"shopLastUI", "clearShopLastUI", "showGuideStep"});
+    missing += CharacterLinks::Get().ReportMissing(kScene);
+    // the town guide is not built yet
+    missing += RewardLinks::Get().ReportMissing(kScene, {"showGuideStep"});
     return missing;
 }
 

@@ -35,6 +35,10 @@ struct RewardLinks : engine::LinkTable {
     Link<void()> openCharacterWindow{this, "openCharacterWindow"};
     Link<void()> hideCharacterWindow{this, "hideCharacterWindow"};
     Link<void()> openTaskWindow{this, "openTaskWindow"};
+    // characters: ShopController.SetGiftButtonsShow, after the gift panel granted a pack
+    Link<void()> refreshShopGiftButtons{this, "refreshShopGiftButtons"};
+    // characters: ShopController.ClickBuyGiftButton, the gift panel's buy button pays through the shop
+    Link<void(int giftType)> buyGiftPack{this, "buyGiftPack"};
     // town guide: a step of the guide
     Link<void(int step)> showGuideStep{this, "showGuideStep"};
 

@@ -65,7 +65,10 @@ void ADVMgr::DropInterstitial() {
 }
 
 void ADVMgr::UnhookVideo() {
-    if (videoHooked_ && rewardBasedVideo && engine::AdvertisingSdk::IsSet()) rewardBasedVideo->events = {};
+    // the video belongs to the SDK it came from; a replaced SDK took it along
+    if (videoHooked_ && rewardBasedVideo && engine::AdvertisingSdk::IsSet() &&
+        engine::AdvertisingSdk::generation() == videoGeneration_)
+        rewardBasedVideo->events = {};
     videoHooked_ = false;
 }
 
@@ -118,6 +121,7 @@ void ADVMgr::HandleOnAdClosed() {
 
 void ADVMgr::VideoAdvStart() {
     rewardBasedVideo = &engine::AdvertisingSdk::Get().rewardedVideo();
+    videoGeneration_ = engine::AdvertisingSdk::generation();
     auto& ev = rewardBasedVideo->events;
     ev.loaded = [this] { HandleRewardBasedVideoLoaded(); };
     ev.failedToLoad = [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };

@@ -60,6 +60,7 @@ private:
     void DropInterstitial();
     void UnhookVideo();
     bool videoHooked_ = false;
+    unsigned videoGeneration_ = 0;  // of the SDK rewardBasedVideo came from
 };
 
 } // namespace tavrin

@@ -66,6 +66,9 @@ public:
     static AdvertisingSdk& Get();
     static void Set(std::unique_ptr<AdvertisingSdk> sdk);
     static bool IsSet();
+    // Changes whenever Set replaces the SDK, so a holder of one of its adverts can tell
+    // that the advert went with the old one.
+    static unsigned generation();
 };
 
 } // namespace engine

@@ -25,8 +25,15 @@ AdvertisingSdk& AdvertisingSdk::Get() {
     if (!AdSlot()) AdSlot() = std::make_unique<HouseAdvertSdk>();
     return *AdSlot();
 }
-void AdvertisingSdk::Set(std::unique_ptr<AdvertisingSdk> sdk) { AdSlot() = std::move(sdk); }
+namespace {
+unsigned g_adGeneration = 0;
+} // namespace
+void AdvertisingSdk::Set(std::unique_ptr<AdvertisingSdk> sdk) {
+    AdSlot() = std::move(sdk);
+    ++g_adGeneration;
+}
 bool AdvertisingSdk::IsSet() { return AdSlot() != nullptr; }
+unsigned AdvertisingSdk::generation() { return g_adGeneration; }
 
 AndroidSide& AndroidSide::Get() {
     if (!SideSlot()) SideSlot() = std::make_unique<SandboxStore>();

@@ -34,4 +34,15 @@ private:
     std::filesystem::path path_;
 };
 
+// Variables for a child run that opens the GL driver under Xvfb. In a sanitizer build its
+// leak check is off: the driver unloads itself before the check, so its leaks cannot be told
+// from the game's (every other test, headless, checks the game's own code for leaks).
+inline std::string GlChildEnvironment() {
+#if defined(__SANITIZE_ADDRESS__)
+    return "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    return "";
+#endif
+}
+
 } // namespace tavrin::testing

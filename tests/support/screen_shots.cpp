@@ -77,7 +77,7 @@ void RunScreenCasesUnderXvfb(const std::string& filter) {
     // free displays elsewhere; -noreset keeps the server up between one case's window and
     // the next (a reset in between can refuse the next window).
     std::string first = std::to_string(200 + getpid() % 700);
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
+    std::string cmd = GlChildEnvironment() + "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
                       " -s '-screen 0 1400x1600x24 -noreset' '" + exe + "' --gtest_filter='" + filter + "' > '" +
                       log.string() + "' 2>&1";
     int rc = 0;

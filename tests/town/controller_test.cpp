@@ -98,12 +98,13 @@ TEST_F(ControllerTest, ScriptedTapsOpenAndCloseTheTaskWindow) {
 
 TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     LoadTown();
-    for (const char* n : {"Button_OpenChangeCharacterWindow", "Button_Shop", "Button_OpenSettingWindow"}) {
+    for (const char* n : {"Button_OpenChangeCharacterWindow"}) {
         EXPECT_FALSE(Shown(&TownButton(n).gameObject())) << n;
         EXPECT_TRUE(engine::ScriptedInput::FindTapTargets(n).empty()) << n;
     }
-    // the treasure boxes and the daily missions exist
-    for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn", "Button_OpenTBWindow", "Button_OpenDailyTask"})
+    // the treasure boxes, the daily missions, the shop and the settings exist
+    for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn", "Button_OpenTBWindow", "Button_OpenDailyTask",
+                          "Button_Shop", "Button_OpenSettingWindow"})
         EXPECT_EQ(engine::ScriptedInput::FindTapTargets(n).size(), 1u) << n;
     // a window that exists shows its button at the next showing of the town
     FakeWindows();
@@ -241,8 +242,8 @@ TEST_F(ControllerTest, DaibiExchangeTakesWholeDaibiOrOpensTheShop) {
         int daibiAfter, coinsAdded;
     } cases[] = {{41, 3, false, 0, 60}, {41, 5, false, 2, 60}, {41, 2, true, 2, 0}, {40, 2, false, 0, 40},
                  {1, 1, false, 0, 20}, {0, 0, false, 0, 0}};
-    FakeWindows();
     LoadTown();
+    FakeWindows();  // over the scene's own shop
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shortfall);
         opened.clear();
