@@ -109,7 +109,10 @@ void ShopController::Start() {
         SetText(lists[i].getNum, "x" + std::to_string(c.getNum));
         SetText(lists[i].RMBNum, EuroPrice(pay.GetPrice(id)));
         if (lists[i].Icon)
-            lists[i].Icon->sprite = engine::SpriteResources::Get(c.type == MoneyType::Jewel ? "PayType/Jewel" : "PayType/mb");
+            // the daibi picture for daibi rows: the icon the player sees on their daibi counter
+            lists[i].Icon->sprite = engine::SpriteResources::Get(c.type == MoneyType::Jewel   ? "PayType/Jewel"
+                                                                 : c.type == MoneyType::Daibi ? "PayType/Daibi"
+                                                                                              : "PayType/mb");
     }
     // the five packs: price and the two amounts (coins; jewels or extra coins)
     for (size_t g = 0; g < GiftList.size() && g < 5; ++g) {

@@ -57,7 +57,7 @@ void BuildRows(ShopController& s, Transform* P) {
     auto& pay = PayData::Instance();
     for (int id = 1; id <= ShopController::kCommodityRows; ++id) {
         const int col = (id - 1) / 3, row = (id - 1) % 3;
-        auto& b = ui::CreateButton("Buy", P, "UI/PanelWhite", {{310, 118}, {-162 + col * 324.f, -560 - row * 130.f}, kTop});
+        auto& b = ui::CreateButton("Buy", P, "UI/PanelWhite", {{310, 118}, {-162 + col * 324.f, -520 - row * 132.f}, kTop});
         Transform* B = &b.transform();
         auto& hl = ui::CreateImage("Ybg", B, "", {{318, 126}, {0, 0}}, Color{1, 0.84f, 0.3f, 0.55f});
         hl.raycastTarget = false;
@@ -80,19 +80,19 @@ void BuildRows(ShopController& s, Transform* P) {
 GameObject& BuildPack(ShopController& s, Transform* P, int gid, const char* picture, int daibiPrice) {
     auto& card = ui::CreateImage("Pack", P, "UI/PanelWhite", {{200, 300}, {0, -150}, kTop}, kCard);
     Transform* C = &card.transform();
-    auto& pic = ui::CreateButton("ClickGiftButton", C, "", {{120, 110}, {0, -72}, kTop});
+    auto& pic = ui::CreateButton("ClickGiftButton", C, "", {{120, 96}, {0, -50}, kTop});
     pic.gameObject().GetComponent<ui::Image>()->color = Color{1, 1, 1, 0};
-    Img("Picture", &pic.transform(), picture, {110, 100}, {0, 0});
+    Img("Picture", &pic.transform(), picture, {100, 90}, {0, 0});
     pic.onClick.AddListener([&s, gid] { s.ClickGiftButton(gid); });
-    Label("Name", C, PayData::Instance().GetPayName(gid + 6), 24, {190, 34}, {0, -20}, kInk, false, kTop);
+    Label("Name", C, PayData::Instance().GetPayName(gid + 6), 24, {184, 34}, {0, -12}, kInk, false, kTop);
     GiftShow g;
-    Img("CoinIcon", C, "Icon/Coin", {34, 34}, {-56, 96});
-    g.CoinNum = &Label("CoinNum", C, "", 26, {110, 34}, {16, 96});
+    Img("CoinIcon", C, "Icon/Coin", {30, 30}, {-50, -8});
+    g.CoinNum = &Label("CoinNum", C, "", 26, {110, 32}, {16, -8});
     const bool jewels = gid != GiftType_Coin;
-    Img("JewelIcon", C, jewels ? "Icon/Jewel" : "Icon/Coin", {34, 34}, {-56, 58});
-    g.JewelNum = &Label("JewelNum", C, "", 26, {110, 34}, {16, 58});
+    Img("JewelIcon", C, jewels ? "Icon/Jewel" : "Icon/Coin", {30, 30}, {-50, -40});
+    g.JewelNum = &Label("JewelNum", C, "", 26, {110, 32}, {16, -40});
     auto& buy = ui::CreateButton("ClickBuyGiftButton", C, daibiPrice ? "UI/ButtonYellow" : "UI/ButtonGreen",
-                                 {{176, 64}, {0, 16}, kBottom});
+                                 {{176, 60}, {0, 12}, kBottom});
     Transform* Bt = &buy.transform();
     if (daibiPrice) {
         // paid with daibi: the daibi price, not the table's money figure
@@ -110,10 +110,10 @@ GameObject& BuildPack(ShopController& s, Transform* P, int gid, const char* pict
         s.disPrice.push_back(&Label("disPrice", &dis.transform(), "", 30, {100, 50}, {30, 0}, Color::White(), true));
         s.disP.push_back(&dis);
         // the discount badge and its countdown
-        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{120, 40}, {40, 14}, kTopRight});
+        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{120, 38}, {36, 30}, kTopRight});
         badge.raycastTarget = false;
         s.disTip.push_back(&Label("disTip", &badge.transform(), "", 20, {112, 34}, {0, 0}, Color::White(), true));
-        s.disLeaveTime.push_back(&Label("disLeaveTime", C, "", 18, {190, 26}, {0, 86}, kRed, false, kBottom));
+        s.disLeaveTime.push_back(&Label("disLeaveTime", C, "", 18, {190, 24}, {0, 76}, kRed, false, kBottom));
         s.discountBadges.push_back(&badge.gameObject());
     }
     buy.onClick.AddListener([&s, gid] { s.ClickBuyGiftButton(gid); });
@@ -130,7 +130,7 @@ ShopController& BuildShopWindow(Transform& parent) {
     s.showObj = &show;
     auto& dim = ui::CreateImage("Dim", &show.transform(), "", {{10, 10}, {0, 0}}, kDim);
     dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{700, 1080}, {0, -60}}, kCream);
+    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{700, 1000}, {0, -40}}, kCream);
     Transform* P = &panel.transform();
     auto& ribbon = Img("Ribbon", P, "UI/ButtonPurple", {460, 92}, {0, 40}, Color::White(), kTop);
     ribbon.preserveAspect = false;
@@ -140,7 +140,7 @@ ShopController& BuildShopWindow(Transform& parent) {
     close.onClick.AddListener([&s] { s.CloseShopWindow(); });
 
     // the packs: up to three cards side by side, laid out by what is on offer
-    auto& packs = ui::CreateObject("Packs", P, {{680, 340}, {0, -70}, kTop});
+    auto& packs = ui::CreateObject("Packs", P, {{680, 340}, {0, 0}, kTop});
     Transform* K = &packs.transform();
     s.coinBtn = &BuildPack(s, K, GiftType_Coin, "Box/Coin", ShopController::kCoinPackPrice);
     s.jewelBtn = &BuildPack(s, K, GiftType_Jewel, "Icon/Jewel", ShopController::kJewelPackPrice);
@@ -155,14 +155,13 @@ ShopController& BuildShopWindow(Transform& parent) {
         for (auto* b : all) {
             if (!b->activeSelf()) continue;
             const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * 218.f;
-            b->GetComponent<ui::RectTransform>()->set_anchoredPosition({x, -170});
+            b->GetComponent<ui::RectTransform>()->set_anchoredPosition({x, -125});
             ++i;
         }
     };
 
     // the currency rows
-    Label("RowsTitle", P, "", 30, {600, 40}, {0, -505}, kInk, false, kTop);
-    BuildRows(s, P);
+        BuildRows(s, P);
 
     // restore purchases: hidden (no store here keeps purchases to restore)
     auto& resume = ui::CreateButton("ClickResumeBuyBtn", P, "UI/ButtonBlue", {{200, 60}, {0, 30}, kBottom});

@@ -24,6 +24,7 @@
 #include "runner/player_collider_handle.h"
 #include "runner/player_controller.h"
 #include "runner/player_input_controller.h"
+#include "runner/tags.h"
 
 namespace tavrin {
 
@@ -464,7 +465,7 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
 
     // the trigger obstacles and road pieces look for
     auto& trigger = Node("PlayerTrigger", &hero.transform());
-    trigger.set_tag("Player");
+    trigger.set_tag(tags::kPlayer);
     auto& box = trigger.AddComponent<engine::BoxCollider>();
     box.isTrigger = true;
     box.center = Vec3(0, 0.6f, 0);

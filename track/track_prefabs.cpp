@@ -17,6 +17,7 @@
 #include "track/new_item_base_obstracle.h"
 #include "track/new_item_base_props.h"
 #include "track/road_piece.h"
+#include "runner/tags.h"
 #include "track/theme_gate.h"
 #include "runner/world_textures.h"
 
@@ -112,7 +113,7 @@ BoxCollider& Box(GameObject& go, Vec3 center, Vec3 size, bool trigger) {
 
 // The root of an item: tagged "Item", its trigger box on its own object.
 template <class T> T& ItemRoot(GameObject& go, NewItemType kind, Vec3 center, Vec3 size) {
-    go.set_tag("Item");
+    go.set_tag(tags::kItem);
     auto& item = go.AddComponent<T>();
     item.itemType = kind;
     Box(go, center, size, true);
@@ -145,11 +146,11 @@ GameObject& RoadPieceObject(Transform* parent, const char* name, int theme, floa
     auto& root = Node(name, parent);
     root.AddComponent<RoadPiece>();
     auto& floor = Node("Floor", &root.transform());
-    floor.set_tag("Road");
+    floor.set_tag(tags::kRoad);
     Box(floor, Vec3(0, -0.5f, length * 0.5f), Vec3(7.f, 1.f, length), false);
     // tall, so the hero in flight still tells which piece it is over
     auto& trig = Node("RoadTrigger", &root.transform());
-    trig.set_tag("Road");
+    trig.set_tag(tags::kRoad);
     Box(trig, Vec3(0, 12.f, length * 0.5f), Vec3(7.f, 30.f, length), true);
     const int seg = static_cast<int>(length / 4.f);  // slices, so the long boxes bend with the world
     auto& surface = Textured(PrimitiveType::Cube, "Surface", root.transform(), p.ground, WorldTextures::RoadWear(), 1.f / 6.f,
@@ -184,7 +185,7 @@ void RegisterRoads() {
             const Palette& a = Theme(from);
             const Palette& b = Theme(to);
             auto& gate = Node("ThemeGate", &root.transform());
-            gate.set_tag("DanQi");
+            gate.set_tag(tags::kDanQi);
             gate.transform().set_localPosition(Vec3(0, 0, 16));
             Box(gate, Vec3(0, 3, 0), Vec3(7, 8, 1), true);
             gate.AddComponent<ThemeGate>();
@@ -552,7 +553,7 @@ GameObject& Collapse(Transform* parent, const char* name, const Palette& p, bool
     }
     // the hero crossing this, well ahead, makes it fall
     auto& appear = Node("AppearCollider", &t);
-    appear.set_tag("AppearCollider");
+    appear.set_tag(tags::kAppearCollider);
     Box(appear, Vec3(0, 1.f, -20.f), Vec3(9.f, 4.f, 1.f), true);
     return go;
 }
@@ -668,7 +669,7 @@ GameObject& Step(Transform* parent, const char* name, const Palette& p) {
         Vis(PrimitiveType::Cube, "Frame", t, Shade(p.wood, 0.7f), Vec3(0, G + 1.36f, z), Vec3(1.74f, 0.1f, 1.5f));
     }
     Stripes(t, "Edge", kHazardYellow, kHazardBlack, Vec3(0, G + 0.7f, -0.01f), Vec3(1.72f, 0.16f, 0.04f), 6);
-    Surface(t, "HalfHighRoad", Vec3(0, G + 1.45f, 3.f), Vec3(1.8f, 0.1f, 6.f));
+    Surface(t, tags::kHalfHighRoad, Vec3(0, G + 1.45f, 3.f), Vec3(1.8f, 0.1f, 6.f));
     return go;
 }
 
@@ -687,7 +688,7 @@ GameObject& HighWall(Transform* parent, const char* name, const Palette& p) {
     for (float x : {-0.2f, 0.2f})
         Vis(PrimitiveType::Cube, "Latch", t, kHub, Vec3(x, G + 1.5f, -0.05f), Vec3(0.06f, 2.6f, 0.05f));
     Stripes(t, "Edge", kHazardYellow, kHazardBlack, Vec3(0, G + 3.0f, -0.03f), Vec3(1.92f, 0.14f, 0.04f), 6);
-    Surface(t, "HighRoad", Vec3(0, G + 2.95f, 6.f), Vec3(1.9f, 0.1f, 12.f));
+    Surface(t, tags::kHighRoad, Vec3(0, G + 2.95f, 6.f), Vec3(1.9f, 0.1f, 12.f));
     return go;
 }
 
@@ -708,9 +709,9 @@ GameObject& Ladder(Transform* parent, const char* name, const Palette& p) {
     }
     for (float x : {-0.75f, 0.75f})
         Vis(PrimitiveType::Cube, "Prop", t, kTyre, Vec3(x, G + 0.75f, 7.6f), Vec3(0.12f, 1.5f, 0.12f));
-    Surface(t, "LadderRoad", Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 0.1f, 8.54f), Vec3(-slope, 0, 0));
+    Surface(t, tags::kLadderRoad, Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 0.1f, 8.54f), Vec3(-slope, 0, 0));
     auto& rungs = Node("Ladder", &t);
-    rungs.set_tag("Ladder");
+    rungs.set_tag(tags::kLadder);
     Box(rungs, Vec3(0, G + 1.5f, 4.f), Vec3(1.8f, 3.f, 8.f), true);
     // a passenger car with a row of lit windows
     Color car = &p == &kForest ? Color::FromHex(0x4E8C5A) : Color::FromHex(0x3F6FB5);
@@ -725,7 +726,7 @@ GameObject& Ladder(Transform* parent, const char* name, const Palette& p) {
     }
     Glow(PrimitiveType::Cube, "FrontWindow", t, Color::FromHex(0xFFE6A0), Vec3(0, G + 1.9f, 7.98f), Vec3(1.2f, 0.7f, 0.03f));
     Wheels(t, G + 0.3f, 0.8f, {9.5f, 18.5f}, 0.6f);
-    Surface(t, "HighRoad", Vec3(0, G + 2.95f, 14.f), Vec3(1.9f, 0.1f, 12.f));
+    Surface(t, tags::kHighRoad, Vec3(0, G + 2.95f, 14.f), Vec3(1.9f, 0.1f, 12.f));
     return go;
 }
 
@@ -834,7 +835,7 @@ const Color kGold = Color::FromHex(0xFFC83D), kDoubleGold = Color::FromHex(0xC06
 // One coin: touch box tagged "Item", its look as the first child with the looks animator.
 GameObject& CoinObject(Transform& parent, Vec3 at) {
     auto& coin = Node("Coin", &parent);
-    coin.set_tag("Item");
+    coin.set_tag(tags::kItem);
     coin.transform().set_localPosition(at);
     coin.AddComponent<CoinProps>();
     Box(coin, Vec3(0), Vec3(0.9f, 0.9f, 0.9f), true);
