@@ -56,6 +56,7 @@
 #include "town/town_scene.h"
 #include "runner/game_data.h"
 #include "runner/run_links.h"
+#include "services/setting_window.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
 #include "services/pay_manager.h"
@@ -671,6 +672,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
     s.rewards = RewardsScene::Build(town.transform());
+    BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
     managers.AddComponent<GiftPopUpManager>();
     // the box icons and the free box's countdown on the town's treasure-box button

@@ -24,6 +24,9 @@
 #include "rewards/tb_window_controller.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
+#include "services/setting_window.h"
+#include "runner/run_trace.h"
+#include "platform/time/time.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 #include "town/persistent_data.h"
@@ -250,6 +253,22 @@ void WireUIScene(const UISceneOptions& options) {
     a.reviveWatchAdCallBack = [](const std::string& res) {
         if (auto* r = GameReviveUI::Instance) r->WatchAdCallBack(res);
     };
+    a.townFrontPanel = [](const std::string& panel) {
+        if (auto* c = SLGController::Instance) c->showUI = panel;
+    };
+    a.settingChanged = [](const std::string& name, int value) {
+        if (RunTrace::installed())
+            RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                           ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
+    };
+    // the settings window behind the town's settings button
+    auto& town = TownLinks::Get();
+    town.settingWindowInit = [] {
+        if (auto* w = SettingWindow::Instance) w->Init();
+    };
+    town.settingWindowShow = [] {
+        if (auto* w = SettingWindow::Instance) w->Show();
+    };
     WireRewards();
     WireShop();
     // the road and the items; without the track the runner lays its straight test road
@@ -268,8 +287,7 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "settingWindowInit",
-                 "settingWindowShow", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet

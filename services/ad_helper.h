@@ -31,6 +31,10 @@ public:
         // runflow: GameReviveUI exists, and its answer to a rewarded video
         engine::Link<bool()> reviveScreenExists{this, "reviveScreenExists"};
         engine::Link<void(const std::string&)> reviveWatchAdCallBack{this, "reviveWatchAdCallBack"};
+        // town: SLGController.showUI, set by the settings window ("Setting", "Main")
+        engine::Link<void(const std::string&)> townFrontPanel{this, "townFrontPanel"};
+        // presentation: the trace's setting event, for every change of a setting
+        engine::Link<void(const std::string& name, int value)> settingChanged{this, "settingChanged"};
     };
     static Links& links();
 

@@ -98,13 +98,13 @@ TEST_F(ControllerTest, ScriptedTapsOpenAndCloseTheTaskWindow) {
 
 TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     LoadTown();
-    for (const char* n : {"Button_OpenChangeCharacterWindow", "Button_OpenSettingWindow"}) {
+    for (const char* n : {"Button_OpenChangeCharacterWindow"}) {
         EXPECT_FALSE(Shown(&TownButton(n).gameObject())) << n;
         EXPECT_TRUE(engine::ScriptedInput::FindTapTargets(n).empty()) << n;
     }
-    // the treasure boxes, the daily missions and the shop exist
+    // the treasure boxes, the daily missions, the shop and the settings exist
     for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn", "Button_OpenTBWindow", "Button_OpenDailyTask",
-                          "Button_Shop"})
+                          "Button_Shop", "Button_OpenSettingWindow"})
         EXPECT_EQ(engine::ScriptedInput::FindTapTargets(n).size(), 1u) << n;
     // a window that exists shows its button at the next showing of the town
     FakeWindows();

@@ -20,6 +20,8 @@
 #include "platform/render/sdl_host.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/town/town_fixture.h"
+#include "services/setting_window.h"
+#include "platform/ui/text.h"
 
 namespace tavrin::testing {
 namespace {
@@ -178,6 +180,33 @@ TEST_F(TownWideScreenTest, AWideWindowShowsTheMapToItsEdges) {
     EXPECT_GT(p.Share(x0 + 6, y0 + 6, x1 - 6, y1 - 6, Green), 0.4) << "the start button fits";
 }
 
+// The settings window in Chinese: its captions in the player's language, over the town.
+class TownSettingScreenTest : public TownScreenTest {
+protected:
+    void PrepareProfile(NewPlayerData& p) override {
+        TownScreenTest::PrepareProfile(p);
+        p.SetLanguage(2);
+    }
+};
+
+TEST_F(TownSettingScreenTest, TheSettingsWindowSpeaksChinese) {
+    LoadTown();
+    WindowFrames(20);
+    TownButton("Button_OpenSettingWindow").Press();
+    WindowFrames(10);
+    auto* w = SettingWindow::Instance;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->shown());
+    EXPECT_EQ(w->MusicT->text, "音乐");
+    EXPECT_EQ(w->QuotesT->text, "喵语录");
+    Picture p = Shot("town-settings-zh.png");
+    int x0, y0, x1, y1;
+    RectOf(TownButton("Button_CloseSettingWindow").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 10, y0 + 10, x1 - 10, y1 - 10, Green), 0.3) << "the green back button";
+    RectOf(w->MusicT->gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0, y0, x1, y1, Cream), 0.3) << "the caption sits on the cream panel";
+}
+
 TEST(TownScreenUnderXvfb, TakesThePictures) {
     if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
     const char* display = std::getenv("DISPLAY");
@@ -188,7 +217,7 @@ TEST(TownScreenUnderXvfb, TakesThePictures) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::string first = std::to_string(900 + getpid() % 700);
     std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
-                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*:TownWideScreenTest.*' > '" +
+                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*' > '" +
                       log.string() + "' 2>&1";
     int rc = 0;
     for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
