@@ -30,6 +30,7 @@ TEST_F(SettingWindowTest, TheTownButtonOpensItAndItsCloseButtonShutsIt) {
     Frames(2);
     EXPECT_TRUE(window().shown());
     EXPECT_EQ(town().showUI, "Setting");
+    EXPECT_TRUE(engine::ScriptedInput::FindTapTargets("Button_Go").empty()) << "the window covers the town";
     TownButton("Button_CloseSettingWindow").Press();
     Frames(2);
     EXPECT_FALSE(window().shown());
