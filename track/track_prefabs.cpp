@@ -586,7 +586,7 @@ void Wheels(Transform& t, float y, float halfWidth, std::initializer_list<float>
 }
 
 // Ground at local 0 (the spawner places vehicles on the road itself). The front is +z.
-GameObject& Vehicle(Transform* parent, const char* name, const Palette& p, bool truck) {
+GameObject& Vehicle(Transform* parent, const char* name, [[maybe_unused]] const Palette& p, bool truck) {
     auto& go = Node(name, parent);
     auto& o = ItemRoot<NewItemBaseObstracle>(go, NewItem_CommonObstacle, Vec3(0, 1.3f, 0), Vec3(1.8f, 2.6f, 8.f));
     auto& t = go.transform();

@@ -274,7 +274,7 @@ TEST_F(BoxesTest, DuringTheTutorialEveryBoxDrawsRewardIdTenZeroThree) {
     ASSERT_TRUE(Tap("Button_ConfirmPay"));
     EXPECT_EQ(Traced("\"id\":1003"), 4);
     for (auto& i : display().iconNumList)
-        if (i.prop == 1) EXPECT_GE(i.amount, 1200) << "the amounts still follow the box";
+        if (i.prop == 1) { EXPECT_GE(i.amount, 1200) << "the amounts still follow the box"; }
     EXPECT_EQ(GetObjectsShow::RewardIdFor(TBType::BigTB, 4), 1003);
     EXPECT_EQ(GetObjectsShow::RewardIdFor(TBType::BigTB, 5), 1004);
     EXPECT_EQ(GetObjectsShow::RewardIdFor(TBType::FreeTB, 5), 1001);
@@ -385,10 +385,10 @@ TEST_F(BoxesTest, BadHangOnListsInTheSaveStartWithALogLineAndSaneSlots) {
         EXPECT_EQ(list.size(), c.slots);
         EXPECT_EQ(!list.empty() && !list[0].beginTime.empty(), c.firstWaits);
         for (size_t i = 1; i < list.size(); ++i) EXPECT_TRUE(list[i].beginTime.empty());
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) { EXPECT_TRUE(log.Contains(c.logged)); }
         EXPECT_EQ(profile().GetHangonTBList().size(), c.slots) << "stored back";
         for (auto& b : list)
-            if (!b.beginTime.empty()) EXPECT_TRUE(DateTime::TryParse(b.beginTime)) << b.beginTime;
+            if (!b.beginTime.empty()) { EXPECT_TRUE(DateTime::TryParse(b.beginTime)) << b.beginTime; }
     }
     // the older text is rewritten in the game's one form
     profile().SetText("HangonTBList", "2&3/5/2024 11:00:00 AM");

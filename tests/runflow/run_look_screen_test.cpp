@@ -24,6 +24,7 @@
 #include "runner/camera_follower.h"
 #include "runner/player_controller.h"
 #include "tests/runflow/run_flow_fixture.h"
+#include "tests/support/screen_shots.h"
 
 namespace tavrin::testing {
 namespace {
@@ -190,31 +191,8 @@ TEST_F(RunLookScreenTest, RainforestPoses) {
     Check("rainforest_flight.png");
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
-TEST(RunLookUnderXvfb, TakesThePictures) {
-    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) GTEST_SKIP() << "a display is present: the RunLookScreenTest cases run directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    TempDir dir;
-    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -s '-screen 0 1200x1600x24' '" + exe +
-                      "' --gtest_filter='RunLookScreenTest.*' > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::string out = ReadAll(log);
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
-}
+TEST(RunLookUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("RunLookScreenTest.*"); }
 
 } // namespace
 } // namespace tavrin::testing

@@ -288,7 +288,8 @@ TEST_F(StartupTest, TheLaunchFlowHandsOverWithoutJumpsOrLeftovers) {
     // a new player is on the way to the tutorial run
     auto* words = bar->loadingDian->gameObject().GetComponent<engine::ui::Text>();
     EXPECT_EQ(words->text, LanguageData::Instance().GetLanguageById(kLoadingRunText));
-    while (bar->shownPercent() < 100 && sceneName() == "LoadingScene") {
+    // the bar goes with its scene: ask for the scene first
+    while (sceneName() == "LoadingScene" && bar->shownPercent() < 100) {
         Frames(1);
         if (sceneName() != "LoadingScene" || !bar->loadingDian->gameObject().activeInHierarchy()) continue;
         const auto car = rectOf(bar->carTrans), label = rectOf(bar->loadingDian);

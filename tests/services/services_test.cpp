@@ -99,7 +99,7 @@ TEST_F(ServicesTest, SavedVolumeStepsReachTheCategoriesAtLaunchAndOnEveryChange)
     EXPECT_FLOAT_EQ(tk.GetCategoryVolume("Music"), 0.7f);
     EXPECT_FLOAT_EQ(tk.GetCategoryVolume("Sound"), 0.3f);
     for (auto& v : tk.Voices())
-        if (v.item == "se_101") EXPECT_FLOAT_EQ(v.volume, 0.3f) << "what plays follows the step";
+        if (v.item == "se_101") { EXPECT_FLOAT_EQ(v.volume, 0.3f) << "what plays follows the step"; }
     profile.SetMusic(2);
     profile.SetSound(10);
     EXPECT_FLOAT_EQ(am.MusicVolume(), 0.2f) << "a change applies at once";

@@ -91,7 +91,7 @@ TEST_F(ConstructionTest, CharactersUnlockAtExactlyTwentyFiveThirtySevenAndFortyN
         profile().SetJewelNum(1000);
         PayNext(c.building);
         Seconds(5.9f);
-        if (c.character) EXPECT_FALSE(profile().HasCharacterId(c.character)) << "granted at the end only";
+        if (c.character) { EXPECT_FALSE(profile().HasCharacterId(c.character)) << "granted at the end only"; }
         Seconds(0.3f);
         for (int id : {1002, 1003, 1005}) EXPECT_EQ(profile().HasCharacterId(id), id == c.character) << id;
         if (c.character) {

@@ -23,8 +23,6 @@
 namespace tavrin::testing {
 namespace {
 
-std::string Lang(int id) { return LanguageData::Instance().GetLanguageById(id); }
-
 class ControllerTest : public TownTest {
 protected:
     std::vector<std::string> opened;  // windows of other folders, in the order opened
@@ -229,7 +227,7 @@ TEST_F(ControllerTest, BackFromARunOpensTheBoxThenTheBuildWindowHalfASecondLater
         Seconds(0.1f);
         EXPECT_EQ(opened, c.windows);
         EXPECT_EQ(tasks().shown(), c.taskShown);
-        if (c.box && c.build) EXPECT_EQ(umeng, (std::vector<int>{3, 2})) << "the box first";
+        if (c.box && c.build) { EXPECT_EQ(umeng, (std::vector<int>{3, 2})) << "the box first"; }
         EXPECT_FALSE(PersistentData::Instance->openBox);
         EXPECT_FALSE(PersistentData::Instance->openBuild);
     }

@@ -22,6 +22,7 @@
 #include "tests/town/town_fixture.h"
 #include "services/setting_window.h"
 #include "platform/ui/text.h"
+#include "tests/support/screen_shots.h"
 
 namespace tavrin::testing {
 namespace {
@@ -60,12 +61,6 @@ fs::path ShotDir() {
     return p;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class TownScreenTest : public TownTest {
 protected:
@@ -207,31 +202,7 @@ TEST_F(TownSettingScreenTest, TheSettingsWindowSpeaksChinese) {
     EXPECT_GT(p.Share(x0, y0, x1, y1, Cream), 0.3) << "the caption sits on the cream panel";
 }
 
-TEST(TownScreenUnderXvfb, TakesThePictures) {
-    if (std::getenv("TAVRIN_SHOT_MARKER")) GTEST_SKIP() << "already the child run";
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) GTEST_SKIP() << "a display is present: the TownScreenTest cases run directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    TempDir dir;
-    fs::path marker = dir.path() / "opened", log = dir.path() / "log";
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string first = std::to_string(900 + getpid() % 700);
-    std::string cmd = "TAVRIN_SHOT_MARKER='" + marker.string() + "' xvfb-run -a -n " + first +
-                      " -s '-screen 0 1200x1600x24 -noreset' '" + exe + "' --gtest_filter='TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*' > '" +
-                      log.string() + "' 2>&1";
-    int rc = 0;
-    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
-        if (attempt) std::system("sleep 1");
-        rc = std::system(cmd.c_str());
-    }
-    std::string out = ReadAll(log);
-    for (size_t at; (at = out.find("[  SKIPPED ]")) != std::string::npos;) out.replace(at, 12, "[ (skipped) ]");
-    if (!fs::exists(marker)) GTEST_SKIP() << "xvfb-run gave no usable display:\n" << out;
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
-}
+TEST(TownScreenUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*"); }
 
 } // namespace
 } // namespace tavrin::testing

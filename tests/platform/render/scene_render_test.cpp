@@ -234,8 +234,9 @@ TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedShapesFlatOrSmooth) {
                 } else {
                     EXPECT_GT(glm::dot(v[k].normal, centroid), 0.f) << mesh->name;
                 }
-                if (c.type == PrimitiveType::Sphere)
+                if (c.type == PrimitiveType::Sphere) {
                     EXPECT_GT(glm::dot(v[k].normal, glm::normalize(v[k].position)), 0.995f) << "sphere normals are radial";
+                }
                 if (c.type == PrimitiveType::Cylinder) {
                     // the side is round, the caps keep their edge
                     bool cap = std::abs(v[0].position.y - v[1].position.y) < 1e-5f && std::abs(v[1].position.y - v[2].position.y) < 1e-5f;
