@@ -46,16 +46,9 @@ protected:
     RewardsScene r;
     void SetUp() override {
         RewardsTest::SetUp();
-        try {
-            engine::SdlHostOptions o;
-            o.vsync = false;
-            host_ = std::make_unique<engine::SdlHost>(o);
-        } catch (const engine::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
-        if (const char* marker = std::getenv("TAVRIN_SHOT_MARKER")) std::ofstream(marker) << "window opened\n";
-        host_->PumpEvents();
-        engine::InputEvents::Clear();
+        std::string why;
+        host_ = OpenShotWindow(why);
+        if (!host_) GTEST_SKIP() << "no display: " << why;
         profile().SetGuideState(6);
         GamePictures::Install();
         auto& cam = engine::GameObject::Create("Camera");

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/input_events.h"
+#include "platform/render/sdl_host.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tavrin::testing {
@@ -93,6 +95,24 @@ void RunScreenCasesUnderXvfb(const std::string& filter) {
     EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
     EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
     EXPECT_EQ(out.find("[ (skipped) ]"), std::string::npos) << out;
+}
+
+std::unique_ptr<engine::SdlHost> OpenShotWindow(std::string& why, int width, int height) {
+    std::unique_ptr<engine::SdlHost> host;
+    try {
+        engine::SdlHostOptions o;
+        o.vsync = false;
+        o.width = width;
+        o.height = height;
+        host = std::make_unique<engine::SdlHost>(o);
+    } catch (const engine::DisplayUnavailable& e) {
+        why = e.what();
+        return nullptr;
+    }
+    if (const char* marker = std::getenv("TAVRIN_SHOT_MARKER")) std::ofstream(marker) << "window opened\n";
+    host->PumpEvents();
+    engine::InputEvents::Clear();
+    return host;
 }
 
 } // namespace tavrin::testing

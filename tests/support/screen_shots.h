@@ -3,8 +3,13 @@
 // program's screen cases under xvfb-run when there is no display.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class SdlHost;
+}
 
 namespace tavrin::testing {
 
@@ -32,5 +37,9 @@ std::filesystem::path ShotDir(const std::string& fallback);
 // directly then), when xvfb-run is missing or when it gives no usable display.
 // The child writes $TAVRIN_SHOT_MARKER once its window opens.
 void RunScreenCasesUnderXvfb(const std::string& filter);
+
+// A real window for a screen case (no vsync), pumped once with its events dropped,
+// and the parent run told that it opened; nullptr with `why` set without a display.
+std::unique_ptr<engine::SdlHost> OpenShotWindow(std::string& why, int width = 405, int height = 720);
 
 } // namespace tavrin::testing

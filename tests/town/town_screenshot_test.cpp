@@ -72,18 +72,9 @@ protected:
     int width = 405, height = 720;
     void SetUp() override {
         TownTest::SetUp();
-        try {
-            engine::SdlHostOptions o;
-            o.vsync = false;
-            o.width = width;
-            o.height = height;
-            host_ = std::make_unique<engine::SdlHost>(o);
-        } catch (const engine::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
-        if (const char* marker = std::getenv("TAVRIN_SHOT_MARKER")) std::ofstream(marker) << "window opened\n";
-        host_->PumpEvents();
-        engine::InputEvents::Clear();
+        std::string why;
+        host_ = OpenShotWindow(why, width, height);
+        if (!host_) GTEST_SKIP() << "no display: " << why;
         app().SetPaused(false);
     }
     void TearDown() override {
