@@ -386,14 +386,14 @@ struct Part {
     bool battlements = false;
 };
 
-struct Spec {
+struct Style {
     std::vector<Part> parts;
     int top = 260;           // pixels above the plot's centre the picture needs
     unsigned accent = 0xd8453a, accent2 = 0xffffff;
 };
 
-Spec SpecFor(int id) {
-    Spec s;
+Style StyleFor(int id) {
+    Style s;
     auto box = [](float u0, float u1, float v0, float v1, float h, unsigned wall, Roof roof, unsigned roofCol, float rh,
                   int floors) {
         Part p;
@@ -527,7 +527,7 @@ struct Painter {
     Canvas& c;
     Iso iso;
     int id;
-    const Spec& spec;
+    const Style& style;
     int level;
     std::vector<TownArt::Life>* life;
 
@@ -617,7 +617,7 @@ struct Painter {
     // ---- boxes
 
     void Shadow() {
-        for (auto& p : spec.parts) {
+        for (auto& p : style.parts) {
             if (p.h0 > 0) continue;
             float h = level >= 3 ? p.h1 + p.roofH * 0.6f : level == 2 ? p.h1 : 0.15f;
             float o = 0.05f;
@@ -1070,17 +1070,17 @@ struct Painter {
 
     void FaceSign(bool leftFace, float plane, float s, float h, float size) {
         vec2 q = leftFace ? P(plane - 0.01f, s, h) : P(s, plane - 0.01f, h);
-        Plate(c, id, q.x, q.y, size, spec.accent2);
+        Plate(c, id, q.x, q.y, size, style.accent2);
     }
 
     void FlagPole(vec2 base, float hgt) {
         c.Line(base, base + vec2(0, -hgt), 2, Hex(0x8a8a8a));
         c.Circle(base.x, base.y - hgt, 2.2f, Hex(0xffd75a));
-        AddLife(TownArt::LifeKind::Flag, base + vec2(1, -hgt + 3), id * 0.7f, spec.accent);
+        AddLife(TownArt::LifeKind::Flag, base + vec2(1, -hgt + 3), id * 0.7f, style.accent);
     }
 
     void Finish() {
-        const Part& m = spec.parts.size() > 1 && id != 10 && id != 6 && id != 12 ? spec.parts[0] : spec.parts.back();
+        const Part& m = style.parts.size() > 1 && id != 10 && id != 6 && id != 12 ? style.parts[0] : style.parts.back();
         float vm = (m.v0 + m.v1) * 0.5f, um = (m.u0 + m.u1) * 0.5f;
         switch (id) {
         case 1:
@@ -1127,7 +1127,7 @@ struct Painter {
             break;
         }
         case 6: {
-            const Part& b = spec.parts[1];
+            const Part& b = style.parts[1];
             Awning(true, b.u0, b.v0 + 0.05f, b.v1 - 0.05f, 0.4f, Hex(0xff6f9f), Hex(0xfff3a0));
             FaceSign(false, b.v0, (b.u0 + b.u1) * 0.5f, 0.66f, 13);
             for (int i = 0; i < 3; ++i) {
@@ -1142,7 +1142,7 @@ struct Painter {
             break;
         }
         case 7: {
-            const Part& t = spec.parts[1];
+            const Part& t = style.parts[1];
             float th = t.h1 - 0.32f;
             for (int side = 0; side < 2; ++side) {
                 vec2 q = side == 0 ? P(t.u0 - 0.01f, 0, th) : P(0, t.v0 - 0.01f, th);
@@ -1206,14 +1206,14 @@ struct Painter {
             FlagPole(P((m.u0 + m.u1) * 0.5f, m.v0 + 0.05f, m.h1 + m.roofH), 34);
             break;
         case 10: {
-            const Part& t = spec.parts[1];
+            const Part& t = style.parts[1];
             vec2 lamp = P((t.u0 + t.u1) * 0.5f, (t.v0 + t.v1) * 0.5f, (t.h0 + t.h1) * 0.5f);
             // the lamp behind the glass and the window bars
             c.Circle(lamp.x, lamp.y, 7, Hex(0xffffff));
             for (float dx : {-12.f, -4.f, 4.f, 12.f}) c.Line({lamp.x + dx, lamp.y - 12}, {lamp.x + dx, lamp.y + 14}, 1.6f, Hex(0x3d3d45));
             AddLife(TownArt::LifeKind::Beam, lamp, 0.f, 0xfff2a0);
             AddLife(TownArt::LifeKind::Glow, lamp, 0.f, 0xfff2a0);
-            FaceSign(true, spec.parts[2].u0, 0.05f, 0.3f, 11);
+            FaceSign(true, style.parts[2].u0, 0.05f, 0.3f, 11);
             Bush(c, P(-0.75f, 0.45f).x, P(-0.75f, 0.45f).y, 0.7f, 0x7cc655, 0x4f9a3a, true);
             break;
         }
@@ -1227,9 +1227,9 @@ struct Painter {
             break;
         }
         default: {
-            for (auto& t : spec.parts)
+            for (auto& t : style.parts)
                 if (t.cyl) FlagPole(P((t.u0 + t.u1) * 0.5f, (t.v0 + t.v1) * 0.5f, t.h1 + t.roofH), 22);
-            const Part& w = spec.parts[2];
+            const Part& w = style.parts[2];
             for (float s : {-0.35f, 0.35f}) {
                 std::vector<vec2> ban = {P(w.u0 - 0.01f, s - 0.07f, 0.46f), P(w.u0 - 0.01f, s + 0.07f, 0.46f),
                                          P(w.u0 - 0.01f, s + 0.07f, 0.18f), P(w.u0 - 0.01f, s, 0.12f), P(w.u0 - 0.01f, s - 0.07f, 0.18f)};
@@ -1244,7 +1244,7 @@ struct Painter {
             // gold along the battlements and the royal crest on the keep
             c.Line(P(w.u0 - 0.01f, w.v0 + 0.22f, w.h1), P(w.u0 - 0.01f, w.v1 - 0.22f, w.h1), 3, Hex(0xf2c14a));
             c.Line(P(w.u0 + 0.22f, w.v0 - 0.01f, w.h1), P(w.u1 - 0.22f, w.v0 - 0.01f, w.h1), 3, Hex(0xd8a93a));
-            const Part& keep = spec.parts[1];
+            const Part& keep = style.parts[1];
             FaceSign(true, keep.u0, 0, keep.h1 - 0.3f, 16);
             FaceSign(false, keep.v0, 0, keep.h1 - 0.3f, 12);
             for (float s : {-0.2f, 0.2f}) {
@@ -1266,7 +1266,7 @@ struct Painter {
         if (level >= 1) Shadow();
         // back to front
         std::vector<const Part*> order;
-        for (auto& p : spec.parts) order.push_back(&p);
+        for (auto& p : style.parts) order.push_back(&p);
         std::stable_sort(order.begin(), order.end(), [](const Part* a, const Part* b) {
             float da = a->u0 + a->u1 + a->v0 + a->v1, db = b->u0 + b->u1 + b->v0 + b->v1;
             if (std::abs(da - db) > 0.01f) return da > db;
@@ -1324,12 +1324,12 @@ struct Painter {
 
 // A look's place in the atlas now, its painting as a job.
 void PaintLook(Atlas& atlas, int id, int level, TownArt::Look& out, std::vector<std::function<void()>>& jobs) {
-    int top = level <= 1 ? 90 : SpecFor(id).top, w = 250, h = top + 70;
+    int top = level <= 1 ? 90 : StyleFor(id).top, w = 250, h = top + 70;
     Canvas c = atlas.Add(w, h, {125.f, static_cast<float>(top)}, out.body,
                          "Building" + std::to_string(id) + "_Level" + std::to_string(level));
     jobs.push_back([c, id, level, top, &out]() mutable {
-        Spec spec = SpecFor(id);
-        Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, spec, level, &out.life};
+        Style style = StyleFor(id);
+        Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, style, level, &out.life};
         p.Run();
     });
 }
