@@ -31,6 +31,7 @@
 #include "track/track_world.h"
 #include "town/persistent_data.h"
 #include "town/slg_controller.h"
+#include "town/slg_guide_ui.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
 #include "town/town_links.h"
@@ -54,6 +55,12 @@ void WireRewards() {
     t.treasureBoxWindowShown = [] { return TBWindowController::Instance && TBWindowController::Instance->shown(); };
     t.treasureBoxWindowSetNeedNum = [](const std::string& n) {
         if (auto* w = TBWindowController::Instance; w && w->needNumText) w->needNumText->text = n;
+    };
+    t.treasureBoxGuideOpenBigBox = [] {
+        if (auto* w = TBWindowController::Instance) w->GuideOpenBigBox();
+    };
+    t.treasureBoxWindowClose = [] {
+        if (auto* w = TBWindowController::Instance) w->CloseTBWindow();
     };
     t.dailyMissionWindowShow = [] {
         if (auto* d = DailyMissionUI::Instance) d->Show();
@@ -95,6 +102,9 @@ void WireRewards() {
     r.hideCharacterWindow = [] { CallLink(TownLinks::Get().characterWindowHide); };
     r.openTaskWindow = [] {
         if (auto* c = SLGController::Instance) c->Button_OpenTaskWindow();
+    };
+    r.showGuideStep = [](int step) {
+        if (auto* g = SLGGuideUI::Instance) g->Show(step);
     };
 }
 // The shop: the town's shop button and the windows that detour through it open it, the
@@ -287,11 +297,10 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "characterAbility1Upgrate", "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
-    // the town guide is not built yet
-    missing += RewardLinks::Get().ReportMissing(kScene, {"showGuideStep"});
+    missing += RewardLinks::Get().ReportMissing(kScene);
     return missing;
 }
 

@@ -51,4 +51,9 @@ void TownTrace::Unlock(int character) {
     RunTrace::Emit(Head("unlock") + ",\"character\":" + std::to_string(character) + "}");
 }
 
+void TownTrace::Guide(int screen, int state) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("guide") + ",\"screen\":" + std::to_string(screen) + ",\"state\":" + std::to_string(state) + "}");
+}
+
 } // namespace tavrin

@@ -12,6 +12,8 @@ struct TownTrace {
     static void Build(int building, int level);
     static void Look(int building, int level);
     static void Unlock(int character);
+    // a guide screen shown, with the guide state at that moment
+    static void Guide(int screen, int state);
 };
 
 } // namespace tavrin
