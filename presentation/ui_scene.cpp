@@ -60,6 +60,8 @@
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
 #include "services/pay_manager.h"
+#include "presentation/weather_scene.h"
+#include "presentation/window_animations.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 
@@ -671,6 +673,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
+    if (auto* map = town.transform().Find("TownMap")) BuildTownClouds(*map);
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
@@ -691,6 +694,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.run = RunWorld::Build(scene, ro);
     s.run.root->transform().SetParent(&runRoot.transform(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
+    BuildRunWeather(scene, s.run);
     GameData::Instance();  // found now, while the run world is active
     auto& guideMgr = scene.CreateObject("NoviceGuideManager", &runRoot.transform());
     s.guideManager = &guideMgr.AddComponent<NoviceGuideManager>();
@@ -732,6 +736,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.sceneManager->RunSceneObj = &runRoot;
 
     BuildSaveNotice();
+    AnimateTownWindows();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);

@@ -27,6 +27,9 @@
 #include "services/setting_window.h"
 #include "runner/run_trace.h"
 #include "platform/time/time.h"
+#include "presentation/noise_height_fog.h"
+#include "presentation/weather_manager.h"
+#include "platform/render/particle_system.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 #include "town/persistent_data.h"
@@ -154,6 +157,24 @@ void WireShop() {
         if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
     };
 }
+// The weather anchor follows the hero; the bend change clears fog and rain; the theme
+// change swaps the lights.
+void WireWeather() {
+    auto& l = RunLinks::Get();
+    l.placeWeather = [](float x, float y, float z) {
+        if (auto* w = WeatherManager::Instance) w->transform().set_position(engine::Vec3(x, y, z));
+    };
+    l.changeSubjectLight = [] {
+        if (auto* c = LightsController::Instance) c->ChangeSunjectLight();
+    };
+    auto& t = TrackLinks::Get();
+    t.noiseFogOff = [] {
+        if (auto* w = WeatherManager::Instance; w && w->noiseFog) w->noiseFog->set_enabled(false);
+    };
+    t.stopRain = [] {
+        if (auto* w = WeatherManager::Instance; w && w->rainParticle) w->rainParticle->Stop();
+    };
+}
 } // namespace
 
 void WireUIScene(const UISceneOptions& options) {
@@ -271,6 +292,7 @@ void WireUIScene(const UISceneOptions& options) {
     };
     WireRewards();
     WireShop();
+    WireWeather();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
 }
@@ -278,9 +300,8 @@ void WireUIScene(const UISceneOptions& options) {
 int ReportUIScene() {
     int missing = 0;
     // parts that are not built yet: said on a debug line, anything else missing is a warning
-    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "changeSubjectLight",
-                                                      "placeWeather", "runEvent", "pickupEvent"});
-    missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
+    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "runEvent", "pickupEvent"});
+    missing += TrackLinks::Get().ReportMissing(kScene);
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"checkShowYuLu", "scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
