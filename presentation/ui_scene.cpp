@@ -5,6 +5,7 @@
 #include "foundation/pay_data.h"
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_ui.h"
+#include "characters/character_scene.h"
 #include "characters/shop_scene.h"
 #include "rewards/gift_pop_up_manager.h"
 #include "rewards/rewards_scene.h"
@@ -55,6 +56,7 @@
 #include "town/slg_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
+#include "runner/player_controller.h"
 #include "runner/run_links.h"
 #include "services/setting_window.h"
 #include "services/ad_helper.h"
@@ -690,6 +692,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ro.testRoadIfNoTrack = !options.track;
     s.run = RunWorld::Build(scene, ro);
     s.run.root->transform().SetParent(&runRoot.transform(), false);
+    // the run's hero wears the equipped character
+    if (s.run.player) AddSuitChange(s.run.player->transform().GetChild(0).gameObject(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
     GameData::Instance();  // found now, while the run world is active
     auto& guideMgr = scene.CreateObject("NoviceGuideManager", &runRoot.transform());
