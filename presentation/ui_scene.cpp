@@ -1,4 +1,5 @@
 #include "presentation/ui_scene.h"
+#include "presentation/quality_settings.h"
 
 #include "foundation/language_data.h"
 #include "foundation/language_ids.h"
@@ -660,6 +661,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     };
 
     UIScene s;
+    // the saved high-quality switch decides what the scenes draw
+    QualitySettings::SetHighQuality(NewPlayerData::Instance().GetIfUseHightQuality());
     // managers, always present
     auto& managers = scene.CreateObject("Managers");
     managers.AddComponent<AudioManger>();
