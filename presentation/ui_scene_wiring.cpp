@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "presentation/loading_ui.h"
+#include "presentation/quality_settings.h"
 #include "presentation/ui_scene.h"
 #include "characters/character_links.h"
 #include "characters/shop_controller.h"
@@ -282,6 +283,16 @@ void WireUIScene(const UISceneOptions& options) {
             RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
                            ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
     };
+    a.applyHighQuality = [](bool on) { QualitySettings::SetHighQuality(on); };
+    a.shopWindowMarker = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
+    a.quoteShown = [](int quote) {
+        if (RunTrace::installed())
+            RunTrace::Emit("{\"event\":\"quote\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                           ",\"id\":" + std::to_string(quote) + "}");
+    };
+    RunFlowLinks::Get().checkShowYuLu = [] {
+        if (auto* w = SettingWindow::Instance) w->CheckShowYuLu();
+    };
     // the settings window behind the town's settings button
     auto& town = TownLinks::Get();
     town.settingWindowInit = [] {
@@ -303,7 +314,7 @@ int ReportUIScene() {
     missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "runEvent", "pickupEvent"});
     missing += TrackLinks::Get().ReportMissing(kScene);
     missing += RunFlowLinks::Get().ReportMissing(
-        kScene, {"checkShowYuLu", "scoreUpgradeHint"});
+        kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
