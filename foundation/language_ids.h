@@ -30,12 +30,13 @@ enum LanguageId : int {
     kHouseVideoTitleText = 103,
     kRewardEarnedText = 104,
     kRewardInText = 105,         // "Reward in {0} s ..."
-    kGuideOpenTasksText = 109,   // the town guide's captions ...
-    kGuideFirstBuildText = 110,
-    kGuideCloseTasksText = 111,
-    kGuideCloseMissionsText = 112,
-    kGuideCloseChestsText = 113,
-    kGuideTapOnText = 114,       // under a caption that only explains
+    kLanguageText = 109,         // the settings window's language caption
+    kGuideOpenTasksText = 110,   // the town guide's captions ...
+    kGuideFirstBuildText = 111,
+    kGuideCloseTasksText = 112,
+    kGuideCloseMissionsText = 113,
+    kGuideCloseChestsText = 114,
+    kGuideTapOnText = 115,       // under a caption that only explains
 };
 
 } // namespace tavrin

@@ -263,20 +263,22 @@ LANGUAGE = {
           "le dossier du jeu est en lecture seule.", "der Spielordner ist schreibgeschützt."),
     108: ("the save file cannot be written.", "无法写入存档文件。", "no se puede escribir el archivo de guardado.",
           "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
+    # the settings window's language choice
+    109: ("Language", "语言", "Idioma", "Langue", "Sprache"),
     # the town guide's captions on the screens that point at a control
-    109: ("Let's build our town! Tap here to see what to build.", "一起来建设小镇吧！点这里看看能建什么。",
+    110: ("Let's build our town! Tap here to see what to build.", "一起来建设小镇吧！点这里看看能建什么。",
           "¡Construyamos el pueblo! Toca aquí para ver qué construir.",
           "Construisons la ville ! Touchez ici pour voir quoi bâtir.",
           "Bauen wir die Stadt! Tippe hier für die Bauliste."),
-    110: ("The first step is on me: tap Build!", "第一次建造免费：点击建造！", "El primer paso lo pago yo: ¡toca Construir!",
+    111: ("The first step is on me: tap Build!", "第一次建造免费：点击建造！", "El primer paso lo pago yo: ¡toca Construir!",
           "La première étape est offerte : touchez Bâtir !", "Der erste Schritt geht auf mich: Tippe auf Bauen!"),
-    111: ("Close the list and look at your town.", "关闭列表，看看你的小镇。", "Cierra la lista y mira tu pueblo.",
+    112: ("Close the list and look at your town.", "关闭列表，看看你的小镇。", "Cierra la lista y mira tu pueblo.",
           "Fermez la liste et admirez votre ville.", "Schließe die Liste und sieh dir deine Stadt an."),
-    112: ("Close the missions. Time for a run!", "关闭任务，该去奔跑了！", "Cierra las misiones. ¡A correr!",
+    113: ("Close the missions. Time for a run!", "关闭任务，该去奔跑了！", "Cierra las misiones. ¡A correr!",
           "Fermez les missions. Place à la course !", "Schließe die Missionen. Zeit zum Laufen!"),
-    113: ("Well done! Close the chest window.", "干得好！关闭宝箱窗口。", "¡Bien hecho! Cierra la ventana de cofres.",
+    114: ("Well done! Close the chest window.", "干得好！关闭宝箱窗口。", "¡Bien hecho! Cierra la ventana de cofres.",
           "Bravo ! Fermez la fenêtre des coffres.", "Gut gemacht! Schließe das Truhenfenster."),
-    114: ("Tap to go on", "点击继续", "Toca para seguir", "Touchez pour continuer", "Tippen zum Weitermachen"),
+    115: ("Tap to go on", "点击继续", "Toca para seguir", "Touchez pour continuer", "Tippen zum Weitermachen"),
 }
 
 # ---------------------------------------------------------------- characters
