@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/daily_mission_ui.h"
+#include "rewards/gift_pop_up_manager.h"
 #include "rewards/reward_links.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
@@ -153,6 +154,14 @@ void WireShop() {
     r.buyGiftPack = [](int gid) {
         if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
     };
+    r.giftPackPayId = [](int gid) {
+        auto* s = ShopController::Instance;
+        return ShopController::GiftPayId(gid, s && s->holidayLeftDay >= 0);
+    };
+    // the town's character button asks for a gift offer
+    t.giftPopUpRandomGift = [](int condition) {
+        if (auto* g = GiftPopUpManager::Instance) g->GiftPopUpRandomGift(condition);
+    };
 }
 } // namespace
 
@@ -261,6 +270,9 @@ void WireUIScene(const UISceneOptions& options) {
             RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
                            ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
     };
+    a.payAnswered = [](int payId, const std::string& result, int transaction, bool stale) {
+        RunTrace::EmitPay(payId, result, transaction, stale);
+    };
     // the settings window behind the town's settings button
     auto& town = TownLinks::Get();
     town.settingWindowInit = [] {
@@ -287,7 +299,7 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet
