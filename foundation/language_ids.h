@@ -30,12 +30,13 @@ enum LanguageId : int {
     kHouseVideoTitleText = 103,
     kRewardEarnedText = 104,
     kRewardInText = 105,         // "Reward in {0} s ..."
-    kPackNameText = 109,         // the gift packs' names, 109 + gift type - 1 (five rows)
-    kTavrincoinsText = 114,      // "{0} Tavrincoins": a daibi pay item
-    kJewelsText = 115,           // "{0} Jewels": a jewel pay item
-    kGetItText = 116,            // the gift panel's plain "get" button
-    kInThisPackText = 117,       // the gift panel's content caption
-    kNewCatText = 118,           // a character pack's cat
+    kLanguageText = 109,         // the settings window's language caption
+    kPackNameText = 110,         // the gift packs' names, 110 + gift type - 1 (five rows)
+    kTavrincoinsText = 115,      // "{0} Tavrincoins": a daibi pay item
+    kJewelsText = 116,           // "{0} Jewels": a jewel pay item
+    kGetItText = 117,            // the gift panel's plain "get" button
+    kInThisPackText = 118,       // the gift panel's content caption
+    kNewCatText = 119,           // a character pack's cat
 };
 
 } // namespace tavrin

@@ -39,6 +39,12 @@ public:
         // `stale` when it answers a request that is no longer the current one
         engine::Link<void(int payId, const std::string& result, int transaction, bool stale)> payAnswered{
             this, "payAnswered"};
+        // presentation: QualitySettings.SetHighQuality, the high-quality switch deciding what is drawn
+        engine::Link<void(bool on)> applyHighQuality{this, "applyHighQuality"};
+        // characters: ShopController.m_lasUI, the window marker (empty: no window of the town open)
+        engine::Link<std::string()> shopWindowMarker{this, "shopWindowMarker"};
+        // presentation: the trace's quote event, for each cat quote the town shows
+        engine::Link<void(int quote)> quoteShown{this, "quoteShown"};
     };
     static Links& links();
 

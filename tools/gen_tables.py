@@ -46,7 +46,7 @@ def write_table(name, header, rows):
 
 
 # ---------------------------------------------------------------- language texts
-# The five gift packs' names (gift type order): language texts 109..113 for the shop's and
+# The five gift packs' names (gift type order): language texts 110..114 for the shop's and
 # the gift panel's labels, and the localised pictures gift1..gift5.
 GIFT_PACK_NAMES = [
     ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket"),
@@ -273,14 +273,16 @@ LANGUAGE = {
           "le dossier du jeu est en lecture seule.", "der Spielordner ist schreibgeschützt."),
     108: ("the save file cannot be written.", "无法写入存档文件。", "no se puede escribir el archivo de guardado.",
           "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
+    # the settings window's language choice
+    109: ("Language", "语言", "Idioma", "Langue", "Sprache"),
     # the shop, the gift panel and the sandbox store: what a pay item is
-    114: ("{0} Tavrincoins", "{0}塔夫币", "{0} monedas Tavrin", "{0} pièces Tavrin", "{0} Tavrin-Münzen"),
-    115: ("{0} Jewels", "{0}宝石", "{0} joyas", "{0} joyaux", "{0} Juwelen"),
-    116: ("Get it", "领取", "Obtener", "Obtenir", "Holen"),
-    117: ("In this pack", "礼包内容", "En este pack", "Dans ce pack", "In diesem Paket"),
-    118: ("New cat", "新猫咪", "Gato nuevo", "Nouveau chat", "Neue Katze"),
+    115: ("{0} Tavrincoins", "{0}塔夫币", "{0} monedas Tavrin", "{0} pièces Tavrin", "{0} Tavrin-Münzen"),
+    116: ("{0} Jewels", "{0}宝石", "{0} joyas", "{0} joyaux", "{0} Juwelen"),
+    117: ("Get it", "领取", "Obtener", "Obtenir", "Holen"),
+    118: ("In this pack", "礼包内容", "En este pack", "Dans ce pack", "In diesem Paket"),
+    119: ("New cat", "新猫咪", "Gato nuevo", "Nouveau chat", "Neue Katze"),
 }
-LANGUAGE.update({109 + i: name for i, name in enumerate(GIFT_PACK_NAMES)})
+LANGUAGE.update({110 + i: name for i, name in enumerate(GIFT_PACK_NAMES)})
 
 # ---------------------------------------------------------------- characters
 # (id, names L1..L5, coin price, revives, build steps, (brole o,m), (double o,m),
