@@ -31,12 +31,18 @@ enum LanguageId : int {
     kRewardEarnedText = 104,
     kRewardInText = 105,         // "Reward in {0} s ..."
     kLanguageText = 109,         // the settings window's language caption
-    kGuideOpenTasksText = 110,   // the town guide's captions ...
-    kGuideFirstBuildText = 111,
-    kGuideCloseTasksText = 112,
-    kGuideCloseMissionsText = 113,
-    kGuideCloseChestsText = 114,
-    kGuideTapOnText = 115,       // under a caption that only explains
+    kPackNameText = 110,         // the gift packs' names, 110 + gift type - 1 (five rows)
+    kTavrincoinsText = 115,      // "{0} Tavrincoins": a daibi pay item
+    kJewelsText = 116,           // "{0} Jewels": a jewel pay item
+    kGetItText = 117,            // the gift panel's plain "get" button
+    kInThisPackText = 118,       // the gift panel's content caption
+    kNewCatText = 119,           // a character pack's cat
+    kGuideOpenTasksText = 120,   // the town guide's captions ...
+    kGuideFirstBuildText = 121,
+    kGuideCloseTasksText = 122,
+    kGuideCloseMissionsText = 123,
+    kGuideCloseChestsText = 124,
+    kGuideTapOnText = 125,       // under a caption that only explains
 };
 
 } // namespace tavrin

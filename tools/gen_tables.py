@@ -46,6 +46,16 @@ def write_table(name, header, rows):
 
 
 # ---------------------------------------------------------------- language texts
+# The five gift packs' names (gift type order): language texts 110..114 for the shop's and
+# the gift panel's labels, and the localised pictures gift1..gift5.
+GIFT_PACK_NAMES = [
+    ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket"),
+    ("Jewel Pack", "宝石礼包", "Pack de joyas", "Pack de joyaux", "Juwelenpaket"),
+    ("Starter Pack", "新手礼包", "Pack de inicio", "Pack débutant", "Starterpaket"),
+    ("Magician Pack", "魔法师礼包", "Pack del Mago", "Pack Enchanteur", "Zaubererpaket"),
+    ("Dracula Pack", "德古拉礼包", "Pack Drácula", "Pack Dracula", "Dracula-Paket"),
+]
+
 # Some texts are glued to numbers by the code (for example "Score: " + 1234, or
 # 3 + " days " + 5 + "h "), so their leading and trailing spaces are deliberate.
 LANGUAGE = {
@@ -265,21 +275,28 @@ LANGUAGE = {
           "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
     # the settings window's language choice
     109: ("Language", "语言", "Idioma", "Langue", "Sprache"),
+    # the shop, the gift panel and the sandbox store: what a pay item is
+    115: ("{0} Tavrincoins", "{0}塔夫币", "{0} monedas Tavrin", "{0} pièces Tavrin", "{0} Tavrin-Münzen"),
+    116: ("{0} Jewels", "{0}宝石", "{0} joyas", "{0} joyaux", "{0} Juwelen"),
+    117: ("Get it", "领取", "Obtener", "Obtenir", "Holen"),
+    118: ("In this pack", "礼包内容", "En este pack", "Dans ce pack", "In diesem Paket"),
+    119: ("New cat", "新猫咪", "Gato nuevo", "Nouveau chat", "Neue Katze"),
     # the town guide's captions on the screens that point at a control
-    110: ("Let's build our town! Tap here to see what to build.", "一起来建设小镇吧！点这里看看能建什么。",
+    120: ("Let's build our town! Tap here to see what to build.", "一起来建设小镇吧！点这里看看能建什么。",
           "¡Construyamos el pueblo! Toca aquí para ver qué construir.",
           "Construisons la ville ! Touchez ici pour voir quoi bâtir.",
           "Bauen wir die Stadt! Tippe hier für die Bauliste."),
-    111: ("The first step is on me: tap Build!", "第一次建造免费：点击建造！", "El primer paso lo pago yo: ¡toca Construir!",
+    121: ("The first step is on me: tap Build!", "第一次建造免费：点击建造！", "El primer paso lo pago yo: ¡toca Construir!",
           "La première étape est offerte : touchez Bâtir !", "Der erste Schritt geht auf mich: Tippe auf Bauen!"),
-    112: ("Close the list and look at your town.", "关闭列表，看看你的小镇。", "Cierra la lista y mira tu pueblo.",
+    122: ("Close the list and look at your town.", "关闭列表，看看你的小镇。", "Cierra la lista y mira tu pueblo.",
           "Fermez la liste et admirez votre ville.", "Schließe die Liste und sieh dir deine Stadt an."),
-    113: ("Close the missions. Time for a run!", "关闭任务，该去奔跑了！", "Cierra las misiones. ¡A correr!",
+    123: ("Close the missions. Time for a run!", "关闭任务，该去奔跑了！", "Cierra las misiones. ¡A correr!",
           "Fermez les missions. Place à la course !", "Schließe die Missionen. Zeit zum Laufen!"),
-    114: ("Well done! Close the chest window.", "干得好！关闭宝箱窗口。", "¡Bien hecho! Cierra la ventana de cofres.",
+    124: ("Well done! Close the chest window.", "干得好！关闭宝箱窗口。", "¡Bien hecho! Cierra la ventana de cofres.",
           "Bravo ! Fermez la fenêtre des coffres.", "Gut gemacht! Schließe das Truhenfenster."),
-    115: ("Tap to go on", "点击继续", "Toca para seguir", "Touchez pour continuer", "Tippen zum Weitermachen"),
+    125: ("Tap to go on", "点击继续", "Toca para seguir", "Touchez pour continuer", "Tippen zum Weitermachen"),
 }
+LANGUAGE.update({110 + i: name for i, name in enumerate(GIFT_PACK_NAMES)})
 
 # ---------------------------------------------------------------- characters
 # (id, names L1..L5, coin price, revives, build steps, (brole o,m), (double o,m),
@@ -638,11 +655,7 @@ LAN_IMAGES = [
     ("g4", ("Jump!", "跳跃！", "¡Salta!", "Saute !", "Spring!")),
     ("g5", ("Swipe down to roll!", "向下滑动翻滚！", "¡Desliza abajo para rodar!", "Glissez vers le bas pour rouler !",
             "Nach unten wischen zum Rollen!")),
-    ("gift1", ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket")),
-    ("gift2", ("Jewel Pack", "宝石礼包", "Pack de joyas", "Pack de joyaux", "Juwelenpaket")),
-    ("gift3", ("Starter Pack", "新手礼包", "Pack de inicio", "Pack débutant", "Starterpaket")),
-    ("gift4", ("Magician Pack", "魔法师礼包", "Pack del Mago", "Pack Enchanteur", "Zaubererpaket")),
-    ("gift5", ("Dracula Pack", "德古拉礼包", "Pack Drácula", "Pack Dracula", "Dracula-Paket")),
+] + [("gift%d" % (i + 1), n) for i, n in enumerate(GIFT_PACK_NAMES)] + [
     ("jfx2", ("Score x2", "积分x2", "Puntos x2", "Score x2", "Punkte x2")),
     ("lq", ("Claim", "领取", "Recoger", "Récupérer", "Abholen")),
     ("mrrw", ("Daily Mission", "每日任务", "Misión diaria", "Mission du jour", "Tagesmission")),
