@@ -287,7 +287,7 @@ int ReportUIScene() {
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "giftPopUpRandomGift", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet
