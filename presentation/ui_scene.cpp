@@ -65,6 +65,7 @@
 #include "services/pay_manager.h"
 #include "presentation/weather_scene.h"
 #include "presentation/window_animations.h"
+#include "presentation/ui_behaviours_scene.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 
@@ -744,6 +745,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
 
     BuildSaveNotice();
     AnimateTownWindows();
+    BuildUIBehaviours(s);
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);
