@@ -338,10 +338,10 @@ int ReportUIScene() {
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
-    // the windows and the town hero other folders build
+    // the windows other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "characterAbility1Upgrate", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "characterAbility1Upgrate", "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     missing += RewardLinks::Get().ReportMissing(kScene);
