@@ -30,6 +30,7 @@ enum LanguageId : int {
     kHouseVideoTitleText = 103,
     kRewardEarnedText = 104,
     kRewardInText = 105,         // "Reward in {0} s ..."
+    kLanguageText = 109,         // the settings window's language caption
 };
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "characters/character_portrait.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/ui/font_library.h"
@@ -252,31 +253,6 @@ Sp Chest(const std::string& n, unsigned body, unsigned band, int kind) {
     if (kind == 1) JewelShape(p, 64, 20, 36, 0x8ff3ff, 0x1a8fd6);  // big box: a jewel on top
     if (kind == 2) CoinShape(p, 64, 20, 16);                        // coin box
     if (kind == 3) p.FillStar(64, 20, 18, 8, 5, Hex(0xffffff));     // free box
-    return Make(p, n);
-}
-
-// Character faces: one fur colour per character id.
-Sp CatFace(const std::string& n, int id) {
-    static const unsigned fur[] = {0xf5a142, 0x9e9e9e, 0x3e3e3e, 0xffffff, 0xd4a373, 0xf28cb1, 0x7cb7ff,
-                                   0x8bc34a, 0xb39ddb, 0xffd54f, 0x795548, 0x4dd0e1, 0xff7043};
-    unsigned c = fur[static_cast<unsigned>(std::abs(id - 1001)) % 13];
-    SpritePainter p(128, 128);
-    p.FillRoundedRect(0, 0, 128, 128, 24, Hex(0x2b3a67));
-    const Vec2 earL[] = {{22, 54}, {30, 14}, {58, 36}};
-    const Vec2 earR[] = {{106, 54}, {98, 14}, {70, 36}};
-    p.FillPolygon(earL, 3, Hex(c));
-    p.FillPolygon(earR, 3, Hex(c));
-    p.FillEllipse(64, 74, 46, 40, Hex(c));
-    p.FillEllipse(46, 68, 7, 9, Hex(0x222222));
-    p.FillEllipse(82, 68, 7, 9, Hex(0x222222));
-    p.FillCircle(48, 65, 2.5f, Color::White());
-    p.FillCircle(84, 65, 2.5f, Color::White());
-    const Vec2 nose[] = {{58, 82}, {70, 82}, {64, 89}};
-    p.FillPolygon(nose, 3, Hex(0xff8a9a));
-    p.Line({64, 89}, {58, 96}, 2.5f, Hex(0x442222));
-    p.Line({58, 96}, {52, 92}, 2.5f, Hex(0x442222));
-    p.Line({64, 89}, {70, 96}, 2.5f, Hex(0x442222));
-    p.Line({70, 96}, {76, 92}, 2.5f, Hex(0x442222));
     return Make(p, n);
 }
 
@@ -632,6 +608,11 @@ bool IsCharacterIcon(const std::string& path) {
     return path.rfind("CharacterIcon/", 0) == 0 && ParseInt(path.substr(14), n);
 }
 
+bool IsCharacterFigure(const std::string& path) {
+    int n = 0;
+    return path.rfind("CharacterFigure/", 0) == 0 && ParseInt(path.substr(16), n);
+}
+
 bool IsMissionPicture(const std::string& path) {
     int n = 0;
     return path.rfind("Picture/", 0) == 0 && ParseInt(path.substr(8), n);
@@ -655,8 +636,12 @@ void GamePictures::Install() {
     if (installed) return;
     installed = true;
     for (auto& [path, make] : Fixed()) SpriteResources::Register(path, make);
+    // drawn from the hero figure on first use (the registry keeps each one)
     SpriteResources::RegisterFamily(IsCharacterIcon, [](const std::string& path) {
-        return CatFace(path, std::atoi(path.c_str() + 14));
+        return PaintCharacterPortrait(std::atoi(path.c_str() + 14), PortraitKind::Icon, path);
+    });
+    SpriteResources::RegisterFamily(IsCharacterFigure, [](const std::string& path) {
+        return PaintCharacterPortrait(std::atoi(path.c_str() + 16), PortraitKind::Figure, path);
     });
     SpriteResources::RegisterFamily(IsMissionPicture, [](const std::string& path) {
         return MissionPicture(path, std::atoi(path.c_str() + 8));

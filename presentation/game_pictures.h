@@ -1,7 +1,8 @@
 #pragma once
 // The game's pictures, drawn in code and registered with the engine's picture
 // registry: panels and buttons ("UI/..."), icons ("Icon/..."), treasure boxes,
-// character icons ("CharacterIcon/<id>"), mission pictures ("Picture/<n>"), box
+// character icons ("CharacterIcon/<id>") and standing figures ("CharacterFigure/<id>")
+// drawn from the hero figure, mission pictures ("Picture/<n>"), box
 // pictures ("Picture/TB_Big|TB_Free|TB_Coin"), construction steps
 // ("Picture/Task_<building>_<step>"), pay icons ("PayType/..."), and localised
 // labels "LanImage/<prefix>_<language>" rendered from

@@ -3,12 +3,36 @@
 #include <sys/utsname.h>
 
 #include "platform/core/log.h"
+#include "platform/render/light.h"
+#include "platform/render/renderer.h"
 
 namespace tavrin {
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     level_ = level;
     engine::LogLine(engine::LogLevel::Debug) << "quality level " << level << (applyExpensiveChanges ? " (applied)" : "");
+}
+
+engine::ChangeEvent<bool>& QualitySettings::changed() {
+    static engine::ChangeEvent<bool> event;
+    return event;
+}
+
+int QualitySettings::MultisampleSamples(bool high) {
+    return high && engine::Renderer::hasGL() && !engine::Renderer::isSoftware() ? 4 : 0;
+}
+
+void QualitySettings::SetHighQuality(bool on) {
+    engine::RenderSettings::antiAliasing = MultisampleSamples(on);
+    if (on == high_) return;
+    high_ = on;
+    changed().Raise(on);
+}
+
+void QualitySettings::Reset() {
+    level_ = 1;
+    high_ = true;
+    changed().Clear();
 }
 
 std::string QualitySettings::OperatingSystem() {

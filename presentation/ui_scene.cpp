@@ -1,10 +1,12 @@
 #include "presentation/ui_scene.h"
+#include "presentation/quality_settings.h"
 
 #include "foundation/language_data.h"
 #include "foundation/language_ids.h"
 #include "foundation/pay_data.h"
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_ui.h"
+#include "characters/character_scene.h"
 #include "characters/shop_scene.h"
 #include "rewards/gift_pop_up_manager.h"
 #include "rewards/rewards_scene.h"
@@ -55,11 +57,14 @@
 #include "town/slg_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
+#include "runner/player_controller.h"
 #include "runner/run_links.h"
 #include "services/setting_window.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
 #include "services/pay_manager.h"
+#include "presentation/weather_scene.h"
+#include "presentation/window_animations.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 
@@ -658,6 +663,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     };
 
     UIScene s;
+    // the saved high-quality switch decides what the scenes draw
+    QualitySettings::SetHighQuality(NewPlayerData::Instance().GetIfUseHightQuality());
     // managers, always present
     auto& managers = scene.CreateObject("Managers");
     managers.AddComponent<AudioManger>();
@@ -671,6 +678,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
+    if (auto* map = town.transform().Find("TownMap")) BuildTownClouds(*map);
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
@@ -690,7 +698,10 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     ro.testRoadIfNoTrack = !options.track;
     s.run = RunWorld::Build(scene, ro);
     s.run.root->transform().SetParent(&runRoot.transform(), false);
+    // the run's hero wears the equipped character
+    if (s.run.player) AddSuitChange(s.run.player->transform().GetChild(0).gameObject(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
+    BuildRunWeather(scene, s.run);
     GameData::Instance();  // found now, while the run world is active
     auto& guideMgr = scene.CreateObject("NoviceGuideManager", &runRoot.transform());
     s.guideManager = &guideMgr.AddComponent<NoviceGuideManager>();
@@ -732,6 +743,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.sceneManager->RunSceneObj = &runRoot;
 
     BuildSaveNotice();
+    AnimateTownWindows();
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);

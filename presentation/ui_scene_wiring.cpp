@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "presentation/loading_ui.h"
+#include "presentation/quality_settings.h"
 #include "presentation/ui_scene.h"
 #include "characters/character_links.h"
 #include "characters/shop_controller.h"
@@ -27,6 +28,9 @@
 #include "services/setting_window.h"
 #include "runner/run_trace.h"
 #include "platform/time/time.h"
+#include "presentation/noise_height_fog.h"
+#include "presentation/weather_manager.h"
+#include "platform/render/particle_system.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 #include "town/persistent_data.h"
@@ -154,6 +158,24 @@ void WireShop() {
         if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
     };
 }
+// The weather anchor follows the hero; the bend change clears fog and rain; the theme
+// change swaps the lights.
+void WireWeather() {
+    auto& l = RunLinks::Get();
+    l.placeWeather = [](float x, float y, float z) {
+        if (auto* w = WeatherManager::Instance) w->transform().set_position(engine::Vec3(x, y, z));
+    };
+    l.changeSubjectLight = [] {
+        if (auto* c = LightsController::Instance) c->ChangeSunjectLight();
+    };
+    auto& t = TrackLinks::Get();
+    t.noiseFogOff = [] {
+        if (auto* w = WeatherManager::Instance; w && w->noiseFog) w->noiseFog->set_enabled(false);
+    };
+    t.stopRain = [] {
+        if (auto* w = WeatherManager::Instance; w && w->rainParticle) w->rainParticle->Stop();
+    };
+}
 } // namespace
 
 void WireUIScene(const UISceneOptions& options) {
@@ -261,6 +283,16 @@ void WireUIScene(const UISceneOptions& options) {
             RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
                            ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
     };
+    a.applyHighQuality = [](bool on) { QualitySettings::SetHighQuality(on); };
+    a.shopWindowMarker = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
+    a.quoteShown = [](int quote) {
+        if (RunTrace::installed())
+            RunTrace::Emit("{\"event\":\"quote\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                           ",\"id\":" + std::to_string(quote) + "}");
+    };
+    RunFlowLinks::Get().checkShowYuLu = [] {
+        if (auto* w = SettingWindow::Instance) w->CheckShowYuLu();
+    };
     // the settings window behind the town's settings button
     auto& town = TownLinks::Get();
     town.settingWindowInit = [] {
@@ -271,6 +303,7 @@ void WireUIScene(const UISceneOptions& options) {
     };
     WireRewards();
     WireShop();
+    WireWeather();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
 }
@@ -278,11 +311,10 @@ void WireUIScene(const UISceneOptions& options) {
 int ReportUIScene() {
     int missing = 0;
     // parts that are not built yet: said on a debug line, anything else missing is a warning
-    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "changeSubjectLight",
-                                                      "placeWeather", "runEvent", "pickupEvent"});
-    missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
+    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "runEvent", "pickupEvent"});
+    missing += TrackLinks::Get().ReportMissing(kScene);
     missing += RunFlowLinks::Get().ReportMissing(
-        kScene, {"checkShowYuLu", "scoreUpgradeHint"});
+        kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(

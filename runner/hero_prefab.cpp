@@ -40,7 +40,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 // the body pivot sits this high over the feet
-constexpr float kHip = 0.45f;
+constexpr float kHip = kHeroHip;
 // where the head sits on the body
 const Vec3 kHeadRest(0, 0.44f, 0.2f);
 
@@ -71,88 +71,8 @@ GameObject& Node(const char* name, Transform* parent, Vec3 pos = Vec3(0)) {
     return go;
 }
 
-const Color kFur = Color::FromHex(0xF5A742);
-const Color kFurDark = Color::FromHex(0xD67A26);
-const Color kCream = Color::FromHex(0xFFF3E0);
 const Color kInk = Color::FromHex(0x2A2630);
-const Color kPink = Color::FromHex(0xF58FA8);
-const Color kCollar = Color::FromHex(0xE23B4E);
 const Color kGold = Color::FromHex(0xFFCC33);
-
-void BuildCat(HeroRig& rig, Transform& model) {
-    auto& body = Node("Body", &model, Vec3(0, kHip, 0));
-    rig.body = &body.transform();
-    Transform* b = rig.body;
-    Part(PrimitiveType::Sphere, "Torso", b, kFur, Vec3(0, 0, -0.02f), Vec3(0.48f, 0.44f, 0.64f));
-    Part(PrimitiveType::Sphere, "Belly", b, kCream, Vec3(0, -0.07f, 0.08f), Vec3(0.36f, 0.3f, 0.46f));
-    // tabby bands across the back, seen from the chase camera
-    const float bands[3] = {-0.2f, -0.04f, 0.12f};
-    const char* bandNames[3] = {"Stripe1", "Stripe2", "Stripe3"};
-    for (int i = 0; i < 3; ++i)
-        Part(PrimitiveType::Sphere, bandNames[i], b, kFurDark, Vec3(0, 0.17f, bands[i]), Vec3(0.34f, 0.12f, 0.08f),
-             Vec3(-bands[i] * 90.f, 0, 0));
-    Part(PrimitiveType::Cylinder, "Collar", b, kCollar, Vec3(0, 0.17f, 0.22f), Vec3(0.34f, 0.035f, 0.3f), Vec3(-35, 0, 0));
-    Part(PrimitiveType::Sphere, "Bell", b, kGold, Vec3(0, 0.08f, 0.37f), Vec3(0.09f));
-
-    auto& head = Node("Head", b, kHeadRest);
-    rig.head = &head.transform();
-    Transform* h = rig.head;
-    Part(PrimitiveType::Sphere, "Skull", h, kFur, Vec3(0), Vec3(0.62f, 0.54f, 0.54f));
-    Part(PrimitiveType::Sphere, "Muzzle", h, kCream, Vec3(0, -0.1f, 0.19f), Vec3(0.32f, 0.2f, 0.2f));
-    Part(PrimitiveType::Sphere, "Nose", h, kPink, Vec3(0, -0.04f, 0.29f), Vec3(0.075f, 0.05f, 0.05f));
-    // forehead marks, also on the back of the head
-    Part(PrimitiveType::Sphere, "Mark1", h, kFurDark, Vec3(0, 0.2f, 0.1f), Vec3(0.07f, 0.1f, 0.16f), Vec3(-30, 0, 0));
-    Part(PrimitiveType::Sphere, "Mark2", h, kFurDark, Vec3(-0.1f, 0.19f, -0.06f), Vec3(0.06f, 0.1f, 0.2f), Vec3(20, 0, 12));
-    Part(PrimitiveType::Sphere, "Mark3", h, kFurDark, Vec3(0.1f, 0.19f, -0.06f), Vec3(0.06f, 0.1f, 0.2f), Vec3(20, 0, -12));
-    const char* eyeNames[2] = {"EyeL", "EyeR"};
-    const char* earNames[2] = {"EarL", "EarR"};
-    for (int i = 0; i < 2; ++i) {
-        float s = i == 0 ? -1.f : 1.f;
-        auto& eye = Node(eyeNames[i], h, Vec3(s * 0.13f, 0.04f, 0.21f));
-        eye.transform().set_localEulerAngles(Vec3(0, s * 18.f, 0));
-        rig.eyes[i] = &eye.transform();
-        Part(PrimitiveType::Sphere, "Pupil", &eye.transform(), kInk, Vec3(0), Vec3(0.12f, 0.15f, 0.07f));
-        Part(PrimitiveType::Sphere, "Glint", &eye.transform(), Color::White(), Vec3(s * -0.02f, 0.035f, 0.03f),
-             Vec3(0.045f, 0.05f, 0.02f));
-        auto& ear = Node(earNames[i], h, Vec3(s * 0.17f, 0.21f, -0.03f));
-        ear.transform().set_localEulerAngles(Vec3(-8, 0, -s * 22.f));
-        rig.ears[i] = &ear.transform();
-        Part(PrimitiveType::Cone, "Outer", &ear.transform(), kFur, Vec3(0, 0.1f, 0), Vec3(0.2f, 0.22f, 0.1f));
-        Part(PrimitiveType::Cone, "Inner", &ear.transform(), kPink, Vec3(0, 0.08f, 0.03f), Vec3(0.12f, 0.15f, 0.05f));
-        auto& whiskers = Node(i == 0 ? "WhiskersL" : "WhiskersR", h, Vec3(s * 0.16f, -0.08f, 0.25f));
-        for (int k = 0; k < 2; ++k)
-            Part(PrimitiveType::Cube, "Whisker", &whiskers.transform(), Color::FromHex(0xFFFFFF),
-                 Vec3(s * 0.06f, 0.02f * static_cast<float>(k) - 0.01f, 0), Vec3(0.14f, 0.008f, 0.008f),
-                 Vec3(0, 0, s * (k == 0 ? 8.f : -8.f)));
-    }
-
-    // a chain of segments, each following its parent a little late
-    auto& tail = Node("Tail", b, Vec3(0, 0.04f, -0.34f));
-    rig.tail = &tail.transform();
-    Transform* parent = rig.tail;
-    const char* segNames[4] = {"Tail1", "Tail2", "Tail3", "Tail4"};
-    for (int i = 0; i < 4; ++i) {
-        auto& seg = Node(segNames[i], parent, i == 0 ? Vec3(0) : Vec3(0, 0.15f, 0));
-        rig.tailSegments[i] = &seg.transform();
-        float r = 0.1f - 0.01f * static_cast<float>(i);
-        Part(PrimitiveType::Capsule, "Fur", &seg.transform(), i % 2 ? kFurDark : kFur, Vec3(0, 0.08f, 0),
-             Vec3(r, 0.06f + r * 0.3f, r));
-        parent = &seg.transform();
-    }
-    Part(PrimitiveType::Sphere, "Tip", rig.tailSegments[3], kCream, Vec3(0, 0.17f, 0), Vec3(0.11f));
-
-    const Vec3 hips[4] = {{-0.15f, -0.12f, 0.2f}, {0.15f, -0.12f, 0.2f}, {-0.16f, -0.1f, -0.2f}, {0.16f, -0.1f, -0.2f}};
-    const char* legNames[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
-    for (int i = 0; i < 4; ++i) {
-        auto& leg = Node(legNames[i], b, hips[i]);
-        rig.legs[i] = &leg.transform();
-        bool back = i >= 2;
-        Part(PrimitiveType::Capsule, "Fur", rig.legs[i], kFur, Vec3(0, -0.13f, 0),
-             back ? Vec3(0.16f, 0.12f, 0.17f) : Vec3(0.13f, 0.12f, 0.13f));
-        Part(PrimitiveType::Sphere, "Paw", rig.legs[i], kCream, Vec3(0, back ? -0.31f : -0.3f, 0.03f),
-             Vec3(0.15f, 0.09f, 0.19f));
-    }
-}
 
 void BuildAttachments(HeroRig& rig, Transform& model) {
     // a little biplane under the cat
@@ -222,14 +142,57 @@ engine::ParticleSystem& Particles(GameObject& go, std::shared_ptr<engine::Textur
     return ps;
 }
 
-void SetLeg(HeroRig& rig, int i, float pitch) { rig.legs[i]->set_localEulerAngles(Vec3(pitch, 0, 0)); }
 
 float EaseOut(float t) { return 1.f - (1.f - t) * (1.f - t); }
+
+// The interface figures' greetings, from sitting: 1 a happy hop, 2 a paw wave,
+// 3 a twirl, 4 a stretch, 5 the big leap of a level-up.
+void Greeting(int which, float t, float clock, HeroRig::Pose& want) {
+    float k = std::sin(t * kPi);
+    want.legs[2] = want.legs[3] = -80.f * (1 - k);
+    want.legs[0] = want.legs[1] = 10;
+    want.pos.y = -0.08f;
+    want.rot.x = -22.f * (1 - k);
+    want.head = 10;
+    want.tail = -40 + 40 * k;
+    switch (which) {
+    case 1:
+        want.pos.y = 0.35f * std::fabs(std::sin(t * 2 * kPi));
+        want.ears = 12 * k;
+        break;
+    case 2:
+        want.legs[2] = want.legs[3] = -80;
+        want.rot.x = -35;
+        want.legs[1] = -120.f - 25.f * std::sin(clock * 12.f) * k;
+        want.headRoll = 12 * k;
+        break;
+    case 3:
+        want.rot.y = 360.f * EaseOut(t);
+        want.pos.y = 0.15f * k;
+        break;
+    case 4:
+        want.legs[0] = want.legs[1] = -70.f * k;
+        want.legs[2] = want.legs[3] = 20.f * k;
+        want.rot.x = 18.f * k;
+        want.pos.y = -0.1f * k;
+        want.head = -25.f * k;
+        want.tail = 40.f * k;
+        break;
+    default:
+        want.pos.y = 0.8f * k;
+        want.legs[0] = want.legs[1] = -60.f * k;
+        want.legs[2] = want.legs[3] = 70.f * k;
+        want.rot.y = 360.f * EaseOut(t);
+        want.ears = 18;
+        want.tail = 60.f * k;
+        break;
+    }
+}
 
 } // namespace
 
 void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBlend, float clock) {
-    if (!rig.body) return;
+    if (rig.chains.empty()) return;
     auto dot = state.rfind('.');
     std::string_view s = dot == std::string_view::npos ? state : state.substr(dot + 1);
     float t01 = std::clamp(t, 0.f, 1.f);
@@ -346,6 +309,8 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
         want.head = 20;
         want.tail = 0;
         want.ears = -20;
+    } else if (s.starts_with("Show")) {
+        Greeting(s.back() - '0', t01, clock, want);
     } else {  // idle: sitting, tail swishing
         legs[2] = legs[3] = -80;
         legs[0] = legs[1] = 10;
@@ -377,49 +342,84 @@ void ApplyHeroPose(HeroRig& rig, std::string_view state, float t, float broleBle
     mix(cur.ears, want.ears);
     rig.posed = true;
 
-    rig.body->set_localPosition(Vec3(0, kHip, 0) + cur.pos);
-    rig.body->set_localEulerAngles(Vec3(cur.rot.x + spin, cur.rot.y, cur.rot.z));
-    rig.body->set_localScale(cur.scale);
-    for (int i = 0; i < 4; ++i) SetLeg(rig, i, cur.legs[i]);
-    if (rig.head) {
-        // in a roll the body turns like a wheel under a head that stays level
-        if (spin != 0 || rig.headMoved) rig.head->set_localPosition(engine::mathf::EulerToQuat(Vec3(-spin, 0, 0)) * kHeadRest);
-        rig.headMoved = spin != 0;
-        rig.head->set_localEulerAngles(Vec3(cur.head - spin, 0, cur.headRoll));
+    const bool seen = engine::Renderer::hasGL();
+    const bool moveHead = spin != 0 || rig.headMoved;
+    rig.headMoved = spin != 0;
+    const Vec3 bodyPos = Vec3(0, kHip, 0) + cur.pos;
+    const Vec3 bodyRot(cur.rot.x + spin, cur.rot.y, cur.rot.z);
+    const Vec3 headRot(cur.head - spin, 0, cur.headRoll);
+    // in a roll the body turns like a wheel under a head that stays level
+    const Vec3 headPos = engine::mathf::EulerToQuat(Vec3(-spin, 0, 0)) * kHeadRest;
+    for (auto& c : rig.chains) {
+        if (!c.part->activeSelf()) continue;
+        if (c.body) {
+            c.body->set_localPosition(bodyPos);
+            c.body->set_localEulerAngles(bodyRot);
+            c.body->set_localScale(cur.scale);
+        }
+        for (int i = 0; i < 4; ++i)
+            if (c.legs[i]) c.legs[i]->set_localEulerAngles(Vec3(cur.legs[i], 0, 0));
+        if (c.head) {
+            if (moveHead) c.head->set_localPosition(headPos);
+            c.head->set_localEulerAngles(headRot);
+        }
+        // ears are only seen: a headless game skips them
+        if (seen)
+            for (int i = 0; i < 2; ++i)
+                if (c.ears[i]) c.ears[i]->set_localEulerAngles(Vec3(-8.f + cur.ears, 0, (i == 0 ? 22.f : -22.f)));
     }
-    // ears, blinks and the tail are only seen: a headless game skips them
-    if (!engine::Renderer::hasGL()) return;
-    for (int i = 0; i < 2; ++i)
-        if (rig.ears[i]) rig.ears[i]->set_localEulerAngles(Vec3(-8.f + cur.ears, 0, (i == 0 ? 22.f : -22.f)));
+    // blinks and the tail are only seen too
+    if (!seen) return;
     // blinks now and then
-    if (rig.eyes[0]) {
-        bool shut = std::fmod(clock, 3.7f) < 0.12f;
-        if (shut != rig.blinking)
-            for (auto* e : rig.eyes) e->set_localScale(Vec3(1, shut ? 0.15f : 1.f, 1));
-        rig.blinking = shut;
-    }
+    bool shut = std::fmod(clock, 3.7f) < 0.12f;
+    if (shut != rig.blinking)
+        for (auto& c : rig.chains)
+            for (auto* e : c.eyes)
+                if (e) e->set_localScale(Vec3(1, shut ? 0.15f : 1.f, 1));
+    rig.blinking = shut;
 
     // tail: each segment springs after its target, pushed by the body's own motion
-    if (rig.tail) {
-        Vec3 mp = rig.model ? rig.model->position() : Vec3(0);
-        Vec3 vel = dt > 0 ? (mp - rig.lastModelPos) / dt : Vec3(0);
-        rig.lastModelPos = mp;
-        if (glm::length(vel) > 60.f) vel = Vec3(0);  // teleported (a reset)
-        float base[4] = {cur.tail, 18.f, 16.f, 12.f};
-        for (int i = 0; i < 4; ++i) {
-            float lag = 0.6f + 0.25f * static_cast<float>(i);
-            Vec3 target(base[i] * (i == 0 ? 1.f : 0.5f + 0.5f * tailWave) - vel.y * 2.2f * lag,
-                        0, -vel.x * 3.f * lag + tailWave * 9.f * std::sin(clock * 4.f - 0.9f * static_cast<float>(i)));
-            if (dt > 0) {
-                float stiff = 140.f / lag, damp = 12.f / std::sqrt(lag);
-                Vec3 acc = (target - rig.tailAngle[i]) * stiff - rig.tailSpeed[i] * damp;
-                rig.tailSpeed[i] += acc * dt;
-                rig.tailAngle[i] += rig.tailSpeed[i] * dt;
-                rig.tailAngle[i] = glm::clamp(rig.tailAngle[i], Vec3(-150), Vec3(150));
-            }
-            if (rig.tailSegments[i]) rig.tailSegments[i]->set_localEulerAngles(rig.tailAngle[i]);
+    Vec3 mp = rig.model ? rig.model->position() : Vec3(0);
+    Vec3 vel = dt > 0 ? (mp - rig.lastModelPos) / dt : Vec3(0);
+    rig.lastModelPos = mp;
+    if (glm::length(vel) > 60.f) vel = Vec3(0);  // teleported (a reset)
+    float base[4] = {cur.tail, 18.f, 16.f, 12.f};
+    for (int i = 0; i < 4; ++i) {
+        float lag = 0.6f + 0.25f * static_cast<float>(i);
+        Vec3 target(base[i] * (i == 0 ? 1.f : 0.5f + 0.5f * tailWave) - vel.y * 2.2f * lag, 0,
+                    -vel.x * 3.f * lag + tailWave * 9.f * std::sin(clock * 4.f - 0.9f * static_cast<float>(i)));
+        if (dt > 0) {
+            float stiff = 140.f / lag, damp = 12.f / std::sqrt(lag);
+            Vec3 acc = (target - rig.tailAngle[i]) * stiff - rig.tailSpeed[i] * damp;
+            rig.tailSpeed[i] += acc * dt;
+            rig.tailAngle[i] += rig.tailSpeed[i] * dt;
+            rig.tailAngle[i] = glm::clamp(rig.tailAngle[i], Vec3(-150), Vec3(150));
         }
     }
+    for (auto& c : rig.chains) {
+        if (!c.tail || !c.part->activeSelf()) continue;
+        for (int i = 0; i < 4; ++i) c.tailSegments[i]->set_localEulerAngles(rig.tailAngle[i]);
+    }
+}
+
+void BuildHeroFigure(HeroRig& rig, Transform& model) {
+    rig.model = &model;
+    rig.chains = BuildHeroFigureParts(model);
+    for (auto& c : rig.chains)
+        if (c.part->name().starts_with("J_")) c.part->SetActive(true);
+}
+
+GameObject& BuildShowFigure(Transform* parent, const char* name) {
+    auto& model = Node(name, parent);
+    auto rig = std::make_shared<HeroRig>();
+    BuildHeroFigure(*rig, model.transform());
+    auto& animator = model.AddComponent<engine::Animator>();
+    animator.controller = PlayerAnimationController::BuildShowController();
+    animator.onPose = [rig](engine::Animator& a) {
+        auto info = a.GetCurrentAnimatorStateInfo(0);
+        ApplyHeroPose(*rig, info.fullPath(), info.normalizedTime, 0.f, static_cast<float>(engine::Time::time));
+    };
+    return model;
 }
 
 GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
@@ -427,8 +427,7 @@ GameObject& BuildHero(Transform* parent, const HeroOptions& options) {
     // child 0 is the model: its active children are the body parts that blink when dizzy
     auto& model = Node("Model", &hero.transform());
     auto rig = std::make_shared<HeroRig>();
-    rig->model = &model.transform();
-    BuildCat(*rig, model.transform());
+    BuildHeroFigure(*rig, model.transform());
     BuildAttachments(*rig, model.transform());
 
     auto& animator = model.AddComponent<engine::Animator>();

@@ -2,19 +2,18 @@
 // The hero template: capsule body, the "Player" trigger, the magnet and look-ahead
 // volumes, effect objects, and a cat figure whose pose follows the animation state.
 //
-// The figure is the object "Model" (child 0 of the hero). Every part is a named
-// child object, so a suit can show, hide or recolour parts by name:
-//   Model/Body                       pivot at the middle of the body (poses move it)
-//   Body/Torso, Belly, Stripe1..3, Collar, Bell
-//   Body/Head: Skull, Muzzle, Nose, Mark1..3, EyeL, EyeR (each Pupil + Glint),
-//              EarL, EarR (each Outer + Inner), WhiskersL, WhiskersR
-//   Body/Tail: Tail1 > Tail2 > Tail3 > Tail4 (each with Fur; Tail4 also Tip)
-//   Body/LegFL, LegFR, LegBL, LegBR (each Fur + Paw)
+// The figure is the object "Model" (child 0 of the hero). It carries the parts of
+// every character as named direct children (runner/hero_figure.h), the default
+// cat's shown ("J_Body", "J_Head", "J_Tail", "J_Scarf"); each part holds its own
+// joints (Body > Head, Tail > Tail1..4, LegFL, LegFR, LegBL, LegBR), posed alike.
 //   Model/feiji (aeroplane), Model/jiangluosan (parachute), Model/manget (magnet)
 #include <string_view>
 
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "runner/hero_figure.h"
 
 namespace tavrin {
 
@@ -23,13 +22,8 @@ class PlayerController;
 // The cat's posable nodes and what its pose remembers between frames.
 struct HeroRig {
     engine::Transform* model = nullptr;  // banks in flight
-    engine::Transform* body = nullptr;   // pivot of the whole cat
-    engine::Transform* head = nullptr;
-    engine::Transform* tail = nullptr;
-    engine::Transform* tailSegments[4] = {};
-    engine::Transform* legs[4] = {};     // front left, front right, back left, back right
-    engine::Transform* eyes[2] = {};
-    engine::Transform* ears[2] = {};
+    // the joints of every character part; the pose goes to the shown ones
+    std::vector<HeroChain> chains;
     engine::Transform* feiji = nullptr;  // aeroplane
     engine::Transform* jiangluosan = nullptr;
     engine::Transform* manget = nullptr;
@@ -52,6 +46,13 @@ struct HeroRig {
 // brole blend; `clock` drives the loops that do not restart (the run cycle) and,
 // from one call to the next, the blending between states.
 void ApplyHeroPose(HeroRig& rig, std::string_view state, float normalizedTime, float broleBlend, float clock);
+
+// The figure alone (every character's parts and the rig that poses them) under
+// `model`, with the default cat shown: the hero and the interface figures use it.
+void BuildHeroFigure(HeroRig& rig, engine::Transform& model);
+// A figure for the interface: a "Model" object under `parent` posed by its own
+// animator (states "Idle", "Show1".."Show5", "run"); the rig lives with the animator.
+engine::GameObject& BuildShowFigure(engine::Transform* parent, const char* name);
 
 struct HeroOptions {
     bool developerKeys = false;

@@ -166,6 +166,25 @@ void PlayerAnimationController::SetBodyVisible(engine::GameObject& part, bool vi
     for (auto* r : renderers) r->enabled = visible;
 }
 
+std::shared_ptr<engine::AnimatorController> PlayerAnimationController::BuildShowController() {
+    auto c = std::make_shared<engine::AnimatorController>("ShowAnim");
+    c->AddState("BaseLayer.Idle", 1.2f, true);
+    c->AddState("BaseLayer.run", 0.5f, true);
+    c->AddState("BaseLayer.Run", 0.5f, true);
+    const float lengths[5] = {1.2f, 1.4f, 1.0f, 1.6f, 1.3f};
+    for (int i = 0; i < 5; ++i) {
+        std::string path = "BaseLayer.Show" + std::to_string(i + 1);
+        c->AddState(path, lengths[i], false);
+    }
+    c->SetDefaultState("BaseLayer.Idle");
+    auto& base = c->layer(c->GetLayerIndex("BaseLayer"));
+    // a greeting ends sitting again
+    for (auto& st : base.states)
+        if (st.fullPath.starts_with("BaseLayer.Show")) st.AddTransition("BaseLayer.Idle").ExitTime(1).Duration(0.2f);
+    c->Validate();
+    return c;
+}
+
 std::shared_ptr<engine::AnimatorController> PlayerAnimationController::BuildHeroController() {
     auto c = std::make_shared<engine::AnimatorController>("Hero");
     for (const char* b : {"Run", "ReviveBool", "Jump", "JumpFlag", "JumpL", "JumpR", "SlideLeft", "SlideRight",

@@ -82,6 +82,8 @@ public:
 
     // the authored graph of the hero's states
     static std::shared_ptr<engine::AnimatorController> BuildHeroController();
+    // The interface figures' greetings: "Idle", "Show1".."Show5" (back to "Idle"), "run", "Run".
+    static std::shared_ptr<engine::AnimatorController> BuildShowController();
 
 private:
     void SetBool(const char* name, bool v);

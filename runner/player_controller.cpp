@@ -345,24 +345,19 @@ void PlayerController::Footsteps() {
     ++runIndex;
 }
 
-namespace {
-// The figure's part named "Body" (anywhere under the model): only the cat blinks,
-// not the aeroplane, the magnet or the effects it carries.
-Transform* FindBody(const Transform& t) {
-    for (auto* c : t.children()) {
-        if (c->gameObject().name() == PlayerController::kBodyPartName) return c;
-        if (auto* b = FindBody(*c)) return b;
+// The shown character parts of the figure (the model's direct children holding a
+// "Body" joint): only the cat blinks, not the aeroplane, the magnet or the effects.
+void PlayerController::SetBodyPartsVisible(bool visible, bool shownOnly) {
+    if (!animationController || !animationController->bodyT) return;
+    for (auto* c : animationController->bodyT->children()) {
+        auto& go = c->gameObject();
+        if (shownOnly && !go.activeSelf()) continue;
+        if (c->Find(kBodyPartName)) animationController->SetBodyVisible(go, visible);
     }
-    return nullptr;
 }
-} // namespace
-
-Transform* PlayerController::BodyPart() const { return FindBody(transform()); }
 
 void PlayerController::DizzyBlink() {
-    Transform* body = BodyPart();
-    if (!body) return;
-    animationController->SetBodyVisible(body->gameObject(), dizzeInt % 10 > 0);
+    SetBodyPartsVisible(dizzeInt % 10 > 0, true);
     dizzeInt = (dizzeInt + 1) % 10;
 }
 
@@ -649,7 +644,7 @@ engine::Routine PlayerController::DizzeRoutine() {
 
 void PlayerController::StopDizze() {
     inDizze_ = false;
-    if (Transform* body = BodyPart()) animationController->SetBodyVisible(body->gameObject(), true);
+    SetBodyPartsVisible(true, false);
     Show(dizzTrans, false);
 }
 

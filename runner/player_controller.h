@@ -156,7 +156,8 @@ public:
     int footstepIndex() const { return runIndex; }
     // the part of the figure that blinks while dizzy
     static constexpr const char* kBodyPartName = "Body";
-    engine::Transform* BodyPart() const;
+    // Shows or hides the renderers of the figure's character parts (the shown ones only, or all).
+    void SetBodyPartsVisible(bool visible, bool shownOnly);
 
 private:
     void MoveForward();

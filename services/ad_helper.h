@@ -35,6 +35,12 @@ public:
         engine::Link<void(const std::string&)> townFrontPanel{this, "townFrontPanel"};
         // presentation: the trace's setting event, for every change of a setting
         engine::Link<void(const std::string& name, int value)> settingChanged{this, "settingChanged"};
+        // presentation: QualitySettings.SetHighQuality, the high-quality switch deciding what is drawn
+        engine::Link<void(bool on)> applyHighQuality{this, "applyHighQuality"};
+        // characters: ShopController.m_lasUI, the window marker (empty: no window of the town open)
+        engine::Link<std::string()> shopWindowMarker{this, "shopWindowMarker"};
+        // presentation: the trace's quote event, for each cat quote the town shows
+        engine::Link<void(int quote)> quoteShown{this, "quoteShown"};
     };
     static Links& links();
 

@@ -1,9 +1,16 @@
 #include "services/setting_window.h"
 
+#include <algorithm>
+
 #include "foundation/language_data.h"
+#include "foundation/language_ids.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/link.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -15,6 +22,7 @@
 #include "profile/new_player_data.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
+#include "services/language_switch.h"
 
 namespace tavrin {
 
@@ -40,15 +48,40 @@ void Knob(Transform* handle, int step) {
     handle->set_localScale(Vec3(s, s, s));
 }
 
+std::string LanImage(const std::string& prefix) {
+    return "LanImage/" + prefix + "_" + std::to_string(NewPlayerData::Instance().GetLanguage());
+}
+
+// quotes draw from their own sequence: a quote in the town must not shift the
+// game's draws (boxes, rewards) that scripts and tests replay
+uint32_t g_quoteRng = 0;
+int NextQuote() {
+    if (g_quoteRng == 0) g_quoteRng = static_cast<uint32_t>(engine::Random::seed() * 2246822519u) | 1u;
+    g_quoteRng ^= g_quoteRng << 13;
+    g_quoteRng ^= g_quoteRng >> 17;
+    g_quoteRng ^= g_quoteRng << 5;
+    return 1 + static_cast<int>(g_quoteRng % SettingWindow::kQuotes);
+}
+
 }  // namespace
 
 void SettingWindow::Awake() { Instance = this; }
+
+void SettingWindow::Start() {
+    anim = showObj ? showObj->GetComponent<engine::Animator>() : nullptr;
+    totalSecond = 0;
+    CheckShowYuLu();
+}
 
 void SettingWindow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void SettingWindow::OnEnable() { Localise(); }
+void SettingWindow::OnEnable() {
+    Localise();
+    // the wait ends while the town is hidden (a run); back in the town it starts again
+    if (started()) CheckShowYuLu();
+}
 
 void SettingWindow::Localise() {
     auto& lang = LanguageData::Instance();
@@ -56,9 +89,23 @@ void SettingWindow::Localise() {
     if (audioT) audioT->text = lang.GetLanguageById(2);
     if (HDT) HDT->text = lang.GetLanguageById(3);
     if (QuotesT) QuotesT->text = lang.GetLanguageById(4);
-    const std::string n = std::to_string(NewPlayerData::Instance().GetLanguage());
-    if (setTitleImg) setTitleImg->sprite = engine::SpriteResources::Get("LanImage/SetTitle_" + n);
-    if (setReturnImg) setReturnImg->sprite = engine::SpriteResources::Get("LanImage/SetReturn_" + n);
+    if (LanguageT) LanguageT->text = lang.GetLanguageById(kLanguageText);
+    if (setTitleImg) setTitleImg->sprite = engine::SpriteResources::Get(LanImage("SetTitle"));
+    if (setReturnImg) setReturnImg->sprite = engine::SpriteResources::Get(LanImage("SetReturn"));
+    if (yuluTipsImg) yuluTipsImg->sprite = engine::SpriteResources::Get(LanImage("Yulu/Setting"));
+    if (Yu && lastQuote_ > 0) Yu->sprite = engine::SpriteResources::Get(LanImage("Yulu/" + std::to_string(lastQuote_)));
+    MarkLanguage();
+}
+
+void SettingWindow::MarkLanguage() {
+    const int chosen = NewPlayerData::Instance().GetLanguage();
+    for (int i = 0; i < LanguageSwitch::kLanguages; ++i) {
+        auto* b = languageButtons[static_cast<size_t>(i)];
+        if (!b) continue;
+        const bool on = i + 1 == chosen;
+        if (auto* img = b->gameObject().GetComponent<ui::Image>())
+            img->sprite = engine::SpriteResources::Get(on ? "UI/ButtonGreen" : "UI/PanelDark");
+    }
 }
 
 void SettingWindow::Init() {
@@ -79,12 +126,16 @@ void SettingWindow::Init() {
             Knob(soundHandle, step);
             Tell("sound", step);
         });
-        YuLuToggle->onValueChanged.AddListener([](bool b) {
+        YuLuToggle->onValueChanged.AddListener([this](bool b) {
             NewPlayerData::Instance().SetYuLu(b);
+            if (b) CheckShowYuLu();
+            else StopRoutine("WaitForQuote");
             Tell("quotes", b ? 1 : 0);
         });
         ifHighQuality->onValueChanged.AddListener([](bool b) {
             NewPlayerData::Instance().SetIfUseHighQuality(b);
+            // the expensive looks follow the switch at once
+            CallLink(AdHelper::links().applyHighQuality, b);
             Tell("highQuality", b ? 1 : 0);
         });
     }
@@ -101,6 +152,7 @@ void SettingWindow::Init() {
     Knob(soundHandle, s);
     ifHighQuality->SetIsOnWithoutNotify(p.GetIfUseHightQuality());
     YuLuToggle->SetIsOnWithoutNotify(p.GetYuLu());
+    MarkLanguage();
 }
 
 void SettingWindow::SetToDefault() {
@@ -117,6 +169,7 @@ void SettingWindow::Show() {
     if (!showObj) return;
     Localise();
     showObj->SetActive(true);
+    if (anim) anim->Play("SettingWindow_1");
     CallLink(AdHelper::links().townFrontPanel, std::string("Setting"));
     if (auto* ad = AdHelper::Instance) ad->ShowInterstitialAd(1);
 }
@@ -124,13 +177,61 @@ void SettingWindow::Show() {
 void SettingWindow::Button_CloseSettingWindow() {
     if (auto* a = AudioManger::Instance) a->PlaySound("se_105");
     if (auto* ad = AdHelper::Instance) ad->ShowInterstitialAd(2);
-    // no closing animation: the window goes at once
-    Hide();
+    // the closing animation calls Hide at its end; without one the window goes at once
+    if (anim && shown()) anim->Play("SettingWindow_3");
+    else Hide();
 }
 
 void SettingWindow::Hide() {
     if (showObj) showObj->SetActive(false);
     CallLink(AdHelper::links().townFrontPanel, std::string("Main"));
+}
+
+void SettingWindow::Button_ChooseLanguage(int language) {
+    if (!LanguageSwitch::Choose(language)) return;
+    NewPlayerData::Instance().SaveData();
+    Localise();
+    CallLink(AdHelper::links().settingChanged, std::string("language"), language);
+}
+
+// ---- the quote pop-up ----
+
+void SettingWindow::CheckShowYuLu() {
+    if (!YuLuToggle || !YuLuToggle->isOn() || !gameObject().activeInHierarchy()) return;
+    StopRoutine("WaitForQuote");
+    StartRoutine("WaitForQuote", WaitForQuote());
+}
+
+bool SettingWindow::quoteShown() const { return YuLuPanel && YuLuPanel->activeSelf(); }
+
+engine::Routine SettingWindow::WaitForQuote() {
+    // repeats while the switch stays on
+    while (YuLuToggle && YuLuToggle->isOn()) {
+        if (quoteShown()) {
+            co_await engine::WaitSeconds(2.f);
+            if (YuLuButton) YuLuButton->SetActive(true);
+            continue;
+        }
+        co_await engine::WaitSeconds(kQuoteSeconds);
+        // only over the bare town: not while a window of the town is open (the window
+        // marker), nor over the settings window or another front panel
+        const std::string marker = AdHelper::links().shopWindowMarker ? AdHelper::links().shopWindowMarker() : "";
+        const bool front = !AdHelper::links().townMainPanelFront || AdHelper::links().townMainPanelFront();
+        if (marker.empty() && front && YuLuToggle && YuLuToggle->isOn()) ShowQuote();
+    }
+}
+
+void SettingWindow::ShowQuote() {
+    lastQuote_ = NextQuote();
+    if (Yu) Yu->sprite = engine::SpriteResources::Get(LanImage("Yulu/" + std::to_string(lastQuote_)));
+    if (yuluTipsImg) yuluTipsImg->sprite = engine::SpriteResources::Get(LanImage("Yulu/Setting"));
+    if (YuLuPanel) YuLuPanel->SetActive(true);
+    if (YuLuButton) YuLuButton->SetActive(true);
+    CallLink(AdHelper::links().quoteShown, lastQuote_);
+}
+
+void SettingWindow::Button_YuLu() {
+    if (YuLuPanel) YuLuPanel->SetActive(false);
 }
 
 // ---- the window ----
@@ -140,11 +241,53 @@ namespace {
 const Color kInk = Color::FromHex(0x4a3320);
 
 ui::Text& Caption(const std::string& name, Transform* parent, Vec2 pos) {
-    auto& t = ui::CreateText(name, parent, "", 40, {{250, 70}, pos}, ui::TextAnchor::MiddleLeft, kInk);
+    auto& t = ui::CreateText(name, parent, "", 40, {{290, 70}, pos}, ui::TextAnchor::MiddleLeft, kInk);
     t.resizeTextForBestFit = true;
     t.resizeTextMaxSize = 40;
     t.resizeTextMinSize = 22;
+    t.wrap = false;  // a long caption steps down rather than taking two lines
     return t;
+}
+
+// opening: the panel springs up; closing: it shrinks away and the window hides at the end
+std::shared_ptr<engine::AnimatorController> WindowAnimations(SettingWindow& w) {
+    auto c = std::make_shared<engine::AnimatorController>("SettingWindow");
+    auto open = std::make_shared<engine::AnimationClip>("SettingWindow_1", 0.22f);
+    open->Scale({{0, Vec3(0.85f, 0.85f, 1)}, {0.14f, Vec3(1.05f, 1.05f, 1)}, {0.22f, Vec3(1)}}, "Panel");
+    auto close = std::make_shared<engine::AnimationClip>("SettingWindow_3", 0.18f);
+    close->Scale({{0, Vec3(1)}, {0.06f, Vec3(1.04f, 1.04f, 1)}, {0.18f, Vec3(0.6f, 0.6f, 1)}}, "Panel");
+    close->AddEventAtEnd([&w](engine::Animator&) { w.Hide(); });
+    c->AddState("BaseLayer.SettingWindow_1", open);
+    c->AddState("BaseLayer.SettingWindow_3", close);
+    return c;
+}
+
+void BuildQuotePopUp(SettingWindow& w, Transform& root) {
+    auto& panel = ui::CreateImage("YuLuPanel", &root, "UI/Panel", {{620, 230}, {0, 330}});
+    Transform* q = &panel.transform();
+    auto& cat = ui::CreateImage("Cat", q, "CharacterIcon/1001", {{130, 130}, {-225, -4}});
+    cat.raycastTarget = false;
+    cat.preserveAspect = true;
+    auto& tips = ui::CreateImage("YuLuTips", q, "LanImage/Yulu/Setting_1", {{300, 54}, {40, 70}});
+    tips.raycastTarget = false;
+    tips.preserveAspect = true;
+    w.yuluTipsImg = &tips;
+    auto& yu = ui::CreateImage("Yu", q, "LanImage/Yulu/1_1", {{430, 120}, {65, -22}});
+    yu.raycastTarget = false;
+    yu.preserveAspect = true;
+    w.Yu = &yu;
+    auto& close = ui::CreateButton("Button_YuLu", q, "UI/ButtonRed", {{70, 70}, {-10, -10}, {1, 1}});
+    ui::CreateImage("Icon", &close.transform(), "Icon/Close", {{40, 40}, {0, 0}}).raycastTarget = false;
+    close.onClick.AddListener([&w] { w.Button_YuLu(); });
+    w.YuLuButton = &close.gameObject();
+    auto& a = panel.gameObject().AddComponent<engine::Animator>();
+    auto c = std::make_shared<engine::AnimatorController>("YuLu");
+    auto pop = std::make_shared<engine::AnimationClip>("YuLuShow", 0.3f);
+    pop->Scale({{0, Vec3(0.6f, 0.6f, 1)}, {0.18f, Vec3(1.06f, 1.06f, 1)}, {0.3f, Vec3(1)}});
+    c->AddState("BaseLayer.YuLuShow", pop);
+    a.controller = c;
+    w.YuLuPanel = &panel.gameObject();
+    panel.gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -152,33 +295,54 @@ ui::Text& Caption(const std::string& name, Transform* parent, Vec2 pos) {
 SettingWindow& BuildSettingWindow(Transform& canvas) {
     auto& root = ui::CreateStretched("SettingWindow", &canvas);
     auto& w = root.AddComponent<SettingWindow>();
+    BuildQuotePopUp(w, root.transform());
     auto& show = ui::CreateStretched("showObj", &root.transform());
     w.showObj = &show;
     auto& dim = ui::CreateImage("Dim", &show.transform(), "", {{10, 10}, {0, 0}}, Color(0, 0, 0, 0.55f));
     dim.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{620, 720}, {0, 20}});
+    auto& panel = ui::CreateImage("Panel", &show.transform(), "UI/Panel", {{660, 1000}, {0, 0}});
     Transform* p = &panel.transform();
-    auto& title = ui::CreateImage("SetTitle", p, "LanImage/SetTitle_1", {{340, 84}, {0, 300}});
+    auto& title = ui::CreateImage("SetTitle", p, "LanImage/SetTitle_1", {{340, 84}, {0, 420}});
     title.raycastTarget = false;
     w.setTitleImg = &title;
 
-    const float rows[4] = {170, 60, -60, -160};
-    w.MusicT = &Caption("MusicT", p, {-160, rows[0]});
-    w.audioT = &Caption("audioT", p, {-160, rows[1]});
-    w.HDT = &Caption("HDT", p, {-160, rows[2]});
-    w.QuotesT = &Caption("QuotesT", p, {-160, rows[3]});
-    w.music = &ui::CreateSlider("MusicSlider", p, {{300, 44}, {125, rows[0]}}, 0, 10, true, 5);
-    w.sound = &ui::CreateSlider("SoundSlider", p, {{300, 44}, {125, rows[1]}}, 0, 10, true, 5);
+    const float rows[5] = {300, 195, 90, -10, -110};
+    w.MusicT = &Caption("MusicT", p, {-165, rows[0]});
+    w.audioT = &Caption("audioT", p, {-165, rows[1]});
+    w.HDT = &Caption("HDT", p, {-165, rows[2]});
+    w.QuotesT = &Caption("QuotesT", p, {-165, rows[3]});
+    w.LanguageT = &Caption("LanguageT", p, {-165, rows[4]});
+    w.music = &ui::CreateSlider("MusicSlider", p, {{300, 44}, {135, rows[0]}}, 0, 10, true, 5);
+    w.sound = &ui::CreateSlider("SoundSlider", p, {{300, 44}, {135, rows[1]}}, 0, 10, true, 5);
     w.musicHandle = w.music->handleRect ? &w.music->handleRect->gameObject().transform() : nullptr;
     w.soundHandle = w.sound->handleRect ? &w.sound->handleRect->gameObject().transform() : nullptr;
-    w.ifHighQuality = &ui::CreateToggle("HighQualityToggle", p, {{72, 72}, {200, rows[2]}}, true);
-    w.YuLuToggle = &ui::CreateToggle("YuLuToggle", p, {{72, 72}, {200, rows[3]}}, true);
+    w.ifHighQuality = &ui::CreateToggle("HighQualityToggle", p, {{72, 72}, {210, rows[2]}}, true);
+    w.YuLuToggle = &ui::CreateToggle("YuLuToggle", p, {{72, 72}, {210, rows[3]}}, true);
 
-    auto& close = ui::CreateButton("Button_CloseSettingWindow", p, "UI/ButtonGreen", {{300, 96}, {0, -285}});
+    // one button per language, each in its own words: three, then two below
+    for (int i = 0; i < LanguageSwitch::kLanguages; ++i) {
+        const bool first = i < 3;
+        const float x = first ? -200.f + 200.f * static_cast<float>(i) : -100.f + 200.f * static_cast<float>(i - 3);
+        const float y = rows[4] - (first ? 85.f : 175.f);
+        auto& b = ui::CreateButton("Button_ChooseLanguage", p, "UI/PanelDark", {{186, 76}, {x, y}},
+                                   LanguageSwitch::NativeName(i + 1), 32);
+        if (auto* t = b.transform().Find("Text"))
+            if (auto* label = t->gameObject().GetComponent<ui::Text>()) {
+                label->color = Color::White();
+                label->wrap = false;
+            }
+        b.onClick.AddListener([&w, i] { w.Button_ChooseLanguage(i + 1); });
+        w.languageButtons[static_cast<size_t>(i)] = &b;
+    }
+
+    auto& close = ui::CreateButton("Button_CloseSettingWindow", p, "UI/ButtonGreen", {{300, 96}, {0, -415}});
     auto& back = ui::CreateImage("SetReturn", &close.transform(), "LanImage/SetReturn_1", {{220, 64}, {0, 0}});
     back.raycastTarget = false;
     w.setReturnImg = &back;
     close.onClick.AddListener([&w] { w.Button_CloseSettingWindow(); });
+    auto& a = show.AddComponent<engine::Animator>();
+    a.controller = WindowAnimations(w);
+    a.unscaledTime = true;
     show.SetActive(false);
     return w;
 }

@@ -263,6 +263,8 @@ LANGUAGE = {
           "le dossier du jeu est en lecture seule.", "der Spielordner ist schreibgeschützt."),
     108: ("the save file cannot be written.", "无法写入存档文件。", "no se puede escribir el archivo de guardado.",
           "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
+    # the settings window's language choice
+    109: ("Language", "语言", "Idioma", "Langue", "Sprache"),
 }
 
 # ---------------------------------------------------------------- characters

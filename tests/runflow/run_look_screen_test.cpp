@@ -104,8 +104,8 @@ protected:
         EXPECT_LT(skyLike, p.w * p.h / 500) << name << ": sky-coloured pixels in the lower half";
         if (!heroInView) return p;
         // upright: the head is above the paws on screen
-        engine::Vec3 head = cam.WorldToScreenPoint(Part("Model/Body/Head").position());
-        engine::Vec3 paw = cam.WorldToScreenPoint(Part("Model/Body/LegFL/Paw").position());
+        engine::Vec3 head = cam.WorldToScreenPoint(Part("Model/J_Head/Body/Head").position());
+        engine::Vec3 paw = cam.WorldToScreenPoint(Part("Model/J_Body/Body/LegFL/Paw").position());
         EXPECT_GT(head.z, 0.f) << name << ": the cat is in front of the camera";
         EXPECT_GT(head.y, paw.y + 5.f) << name << ": head above the paws";
         EXPECT_GT(head.x, 0.f);

@@ -189,7 +189,7 @@ TEST_F(HeroStatesTest, AnimationStatesFollowTheActions) {
     EXPECT_TRUE(InState("BaseLayer.run"));
     EXPECT_FALSE(pc().animationController->GetBool("Run")) << "cleared on entering the run state";
     EXPECT_TRUE(pc().runDustEffect->activeSelf());
-    auto& body = *pc().animationController->bodyT->Find("Body");
+    auto& body = *pc().animationController->bodyT->Find("J_Body/Body");
     pc().PlayerJump();
     Frames(1);
     EXPECT_TRUE(InState("BaseLayer.jump_up"));
@@ -214,7 +214,7 @@ TEST_F(HeroStatesTest, AnimationStatesFollowTheActions) {
 
 TEST_F(HeroStatesTest, DizzyBodyBlinksOneFrameInTenForTwoSeconds) {
     SkipOpening();
-    auto* torso = pc().animationController->bodyT->Find("Body/Torso");
+    auto* torso = pc().animationController->bodyT->Find("J_Body/Body/Torso");
     ASSERT_NE(torso, nullptr);
     auto& renderer = *torso->gameObject().GetComponent<engine::MeshRenderer>();
     // what the cat carries keeps showing: only the body blinks

@@ -7,6 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "characters/shop_controller.h"
+#include "platform/core/scene.h"
+#include "platform/render/light.h"
+#include "presentation/quality_settings.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "runner/run_trace.h"
@@ -33,8 +38,16 @@ TEST_F(SettingWindowTest, TheTownButtonOpensItAndItsCloseButtonShutsIt) {
     EXPECT_TRUE(engine::ScriptedInput::FindTapTargets("Button_Go").empty()) << "the window covers the town";
     TownButton("Button_CloseSettingWindow").Press();
     Frames(2);
+    EXPECT_TRUE(window().shown()) << "the window shrinks away before it goes";
+    EXPECT_EQ(town().showUI, "Setting");
+    Frames(20);
     EXPECT_FALSE(window().shown());
     EXPECT_EQ(town().showUI, "Main");
+    // and it opens again at full size
+    TownButton("Button_OpenSettingWindow").Press();
+    Frames(30);
+    ASSERT_TRUE(window().shown());
+    EXPECT_NEAR(window().showObj->transform().Find("Panel")->localScale().x, 1.f, 1e-3f);
 }
 
 TEST_F(SettingWindowTest, SliderStepsAreVolumesAtOnceAndSaved) {
@@ -96,6 +109,125 @@ TEST_F(SettingWindowTest, EverySettingSurvivesARestartExactly) {
     EXPECT_FALSE(window().YuLuToggle->isOn());
     EXPECT_NEAR(AudioManger::Instance->MusicVolume(), 0.7f, 1e-5f);
     EXPECT_NEAR(AudioManger::Instance->SoundVolume(), 0.2f, 1e-5f);
+    EXPECT_FALSE(QualitySettings::highQuality()) << "the next launch draws the cheap looks";
+}
+
+TEST_F(SettingWindowTest, TheHighQualitySwitchDecidesWhatIsDrawnAtOnce) {
+    LoadTown();
+    ASSERT_TRUE(window().ifHighQuality->isOn());
+    EXPECT_TRUE(QualitySettings::highQuality());
+    std::vector<bool> seen;
+    const int sub = QualitySettings::changed().Add([&seen](bool on) { seen.push_back(on); });
+    window().ifHighQuality->set_isOn(false);
+    EXPECT_FALSE(QualitySettings::highQuality());
+    EXPECT_EQ(engine::RenderSettings::antiAliasing, 0);
+    window().ifHighQuality->set_isOn(true);
+    EXPECT_TRUE(QualitySettings::highQuality());
+    // headless there is no graphics card to smooth edges
+    EXPECT_EQ(engine::RenderSettings::antiAliasing, QualitySettings::MultisampleSamples(true));
+    QualitySettings::changed().Remove(sub);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the engine's level stays";
+}
+
+// Every localised picture of the scene, shown or hidden, that is not in `language`.
+std::vector<std::string> PicturesNotIn(int language) {
+    std::vector<std::string> out;
+    const std::string end = "_" + std::to_string(language);
+    for (auto* img : engine::Scene::Active()->FindObjectsOfType<engine::ui::Image>(true)) {
+        const std::string& n = img->sprite ? img->sprite->name : std::string();
+        if (n.rfind("LanImage/", 0) == 0 && (n.size() < end.size() || n.compare(n.size() - end.size(), end.size(), end) != 0))
+            out.push_back(n);
+    }
+    return out;
+}
+
+TEST_F(SettingWindowTest, ALanguageButtonAppliesTheLanguageToEveryScreenAtOnceAndKeepsIt) {
+    LoadTown();
+    testing::TempDir dir;
+    const auto path = (dir.path() / "trace.jsonl").string();
+    RunTrace rt;
+    ASSERT_TRUE(rt.Open(path));
+    rt.Install();
+    TownButton("Button_OpenSettingWindow").Press();
+    Frames(20);
+    ASSERT_EQ(profile().GetLanguage(), 1);
+    auto* caption = engine::Scene::Active()->Find("UIRoot/ScoreUp/TownScore/Caption");
+    ASSERT_NE(caption, nullptr);
+    const std::string englishCaption = caption->GetComponent<engine::ui::Text>()->text;
+    ASSERT_TRUE(PicturesNotIn(1).empty());
+
+    struct Case { int language; const char* music; const char* languageCaption; };
+    const Case cases[] = {{5, "Musik", "Sprache"}, {2, "音乐", "语言"}, {3, "Música", "Idioma"},
+                          {4, "Musique", "Langue"}, {1, "Music", "Language"}};
+    for (const Case& c : cases) {
+        TownButton("Button_ChooseLanguage", c.language).Press();
+        Frames(2);
+        EXPECT_EQ(profile().GetLanguage(), c.language);
+        EXPECT_EQ(window().MusicT->text, c.music);
+        EXPECT_EQ(window().LanguageT->text, c.languageCaption);
+        EXPECT_EQ(window().setTitleImg->sprite->name, "LanImage/SetTitle_" + std::to_string(c.language));
+        // the town behind the window and the hidden screens follow too
+        EXPECT_EQ(PicturesNotIn(c.language), std::vector<std::string>{}) << c.language;
+        const std::string now = caption->GetComponent<engine::ui::Text>()->text;
+        EXPECT_EQ(now == englishCaption, c.language == 1) << now;
+        EXPECT_TRUE(window().shown()) << "choosing does not close the window";
+        EXPECT_EQ(NewPlayerData().GetLanguage(), c.language) << "saved at once";
+    }
+    // choosing the language in use changes and traces nothing
+    TownButton("Button_ChooseLanguage", 1).Press();
+    Frames(2);
+    rt.Close();
+    std::ifstream in(path);
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Case& c : cases)
+        EXPECT_NE(trace.find("\"name\":\"language\",\"value\":" + std::to_string(c.language) + "}"), std::string::npos)
+            << trace;
+    size_t n = 0;
+    for (size_t at = trace.find("\"language\""); at != std::string::npos; at = trace.find("\"language\"", at + 1)) ++n;
+    EXPECT_EQ(n, std::size(cases));
+}
+
+TEST_F(SettingWindowTest, TheQuotePopsUpEveryTwoMinutesOnlyOverTheBareTownWhileSwitchedOn) {
+    LoadTown();
+    ASSERT_TRUE(window().YuLuToggle->isOn());
+    window().YuLuToggle->set_isOn(false);
+    window().YuLuToggle->set_isOn(true);  // the wait starts now
+    Seconds(SettingWindow::kQuoteSeconds - 2);
+    EXPECT_FALSE(window().quoteShown());
+    Seconds(3);
+    ASSERT_TRUE(window().quoteShown());
+    const int q = window().lastQuote();
+    EXPECT_GE(q, 1);
+    EXPECT_LE(q, SettingWindow::kQuotes);
+    EXPECT_EQ(window().Yu->sprite->name, "LanImage/Yulu/" + std::to_string(q) + "_1");
+    EXPECT_FALSE(window().Yu->sprite->placeholder);
+    TownButton("Button_YuLu").Press();
+    Frames(2);
+    EXPECT_FALSE(window().quoteShown());
+
+    // a window of the town is open (the window marker is set): no quote
+    town().Button_OpenTaskWindow();
+    Frames(2);
+    Seconds(SettingWindow::kQuoteSeconds * 2 + 1);
+    EXPECT_FALSE(window().quoteShown());
+    tasks().CloseTaskWindow();
+    Frames(30);
+    ASSERT_EQ(town().showUI, "Main");
+    // the guide running marks itself the same way
+    ASSERT_NE(ShopController::Instance, nullptr);
+    ShopController::Instance->SetLastUI("YinDao");
+    Seconds(SettingWindow::kQuoteSeconds + 1);
+    EXPECT_FALSE(window().quoteShown());
+    ShopController::Instance->SetLastUI("");
+    Seconds(SettingWindow::kQuoteSeconds + 1);
+    EXPECT_TRUE(window().quoteShown());
+    TownButton("Button_YuLu").Press();
+
+    // switched off: never again
+    window().YuLuToggle->set_isOn(false);
+    Seconds(SettingWindow::kQuoteSeconds * 3);
+    EXPECT_FALSE(window().quoteShown());
 }
 
 TEST_F(SettingWindowTest, DefaultsAreHalfVolumesAndBothSwitchesOn) {
