@@ -1,5 +1,6 @@
 #include "presentation/window_animations.h"
 
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/window_animation.h"
 #include "characters/shop_controller.h"
@@ -14,6 +15,8 @@ namespace tavrin {
 
 void AnimateWindow(engine::GameObject* window) {
     if (!window || window->GetComponent<engine::ui::WindowAnimation>()) return;
+    // a window with its own opening and closing clips keeps them (one animation, not two)
+    if (window->GetComponent<engine::Animator>()) return;
     window->AddComponent<engine::ui::WindowAnimation>();
 }
 
@@ -26,6 +29,7 @@ void AnimateTownWindows() {
     if (auto* g = GameGiftUI::Instance) AnimateWindow(g->panelObj);
     if (auto* w = SLGWarningController::instance) {
         AnimateWindow(w->popUpWarningPanel);
+        AnimateWindow(w->wordsWarningPanel);
         AnimateWindow(w->ObtainWarningPanel);
         AnimateWindow(w->DaiBiWarningPanel);
     }

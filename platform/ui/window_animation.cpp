@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
@@ -93,9 +94,21 @@ void WindowAnimation::BeginBranch(std::vector<Quad2D>* out, Vec2 centre, Canvas*
 }
 
 namespace {
+// A dim over the whole window fades but does not shrink (its edges would show).
+bool CoversWindow(const Quad2D& q) {
+    float x0 = q.pos[0].x, x1 = x0, y0 = q.pos[0].y, y1 = y0;
+    for (const Vec2& p : q.pos) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return x0 <= 0.5f && y0 <= 0.5f && x1 >= static_cast<float>(Screen::width) - 0.5f &&
+           y1 >= static_cast<float>(Screen::height) - 0.5f;
+}
+
 void Transform2D(Quad2D* q, size_t n, Vec2 c, float s, float a) {
     for (size_t i = 0; i < n; ++i) {
-        for (Vec2& p : q[i].pos) p = c + (p - c) * s;
+        if (!CoversWindow(q[i]))
+            for (Vec2& p : q[i].pos) p = c + (p - c) * s;
         q[i].color.a *= a;
     }
 }
