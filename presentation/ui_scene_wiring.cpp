@@ -328,10 +328,10 @@ int ReportUIScene() {
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
-    // the windows and the town hero other folders build
+    // the windows other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet
