@@ -9,6 +9,7 @@
 #include "characters/character_scene.h"
 #include "characters/choose_charcter_controller.h"
 #include "characters/shop_scene.h"
+#include "rewards/gift_packs.h"
 #include "rewards/gift_pop_up_manager.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
@@ -65,6 +66,9 @@
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
 #include "services/pay_manager.h"
+#include "presentation/weather_scene.h"
+#include "presentation/window_animations.h"
+#include "presentation/ui_behaviours_scene.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 
@@ -635,10 +639,9 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     WireUIScene(options);
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
-            auto& pay = PayData::Instance();
-            char price[32];
-            std::snprintf(price, sizeof price, "%.2f", static_cast<double>(pay.GetPrice(payId)));
-            return engine::ServiceTexts::Fill(Tx(kStoreItemText), pay.GetPayName(payId), price);
+            // the item in the player's language and its price as the shop shows it
+            return engine::ServiceTexts::Fill(Tx(kStoreItemText), GiftPacks::PayItemName(payId),
+                                              PayData::EuroPrice(PayData::Instance().GetPrice(payId)));
         };
     // the desktop services' panels speak the player's language
     engine::ServiceTexts::provider = [](engine::ServiceText t) {
@@ -678,6 +681,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     auto& town = ui::CreateCanvas("UIRoot", 0);
     s.townRoot = &town;
     s.score = BuildTownRoot(town, *s.sceneManager);
+    if (auto* map = town.transform().Find("TownMap")) BuildTownClouds(*map);
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
@@ -693,6 +697,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
         }
         role.controller->cats = role.stage;
     }
+    RewardsScene::BuildGiftPanel(town.transform());
     managers.AddComponent<GiftPopUpManager>();
     // the box icons and the free box's countdown on the town's treasure-box button
     if (auto* ctl = SLGController::Instance; ctl && ctl->treasureBoxButton) {
@@ -712,6 +717,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     // the run's hero wears the equipped character
     if (s.run.player) AddSuitChange(s.run.player->transform().GetChild(0).gameObject(), false);
     if (options.track) TrackWorld::Build(s.run.root->transform(), options.prewarmPools);
+    BuildRunWeather(scene, s.run);
     GameData::Instance();  // found now, while the run world is active
     auto& guideMgr = scene.CreateObject("NoviceGuideManager", &runRoot.transform());
     s.guideManager = &guideMgr.AddComponent<NoviceGuideManager>();
@@ -753,6 +759,8 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.sceneManager->RunSceneObj = &runRoot;
 
     BuildSaveNotice();
+    AnimateTownWindows();
+    BuildUIBehaviours(s);
 
     // both roots wait for the scene manager's first start to pick one
     runRoot.SetActive(false);

@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/daily_mission_ui.h"
+#include "rewards/gift_pop_up_manager.h"
 #include "rewards/reward_links.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
@@ -31,6 +32,9 @@
 #include "services/setting_window.h"
 #include "runner/run_trace.h"
 #include "platform/time/time.h"
+#include "presentation/noise_height_fog.h"
+#include "presentation/weather_manager.h"
+#include "platform/render/particle_system.h"
 #include "track/track_links.h"
 #include "track/track_world.h"
 #include "town/persistent_data.h"
@@ -156,6 +160,32 @@ void WireShop() {
     };
     r.buyGiftPack = [](int gid) {
         if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
+    };
+    r.giftPackPayId = [](int gid) {
+        auto* s = ShopController::Instance;
+        return ShopController::GiftPayId(gid, s && s->holidayLeftDay >= 0);
+    };
+    // the town's character button asks for a gift offer
+    t.giftPopUpRandomGift = [](int condition) {
+        if (auto* g = GiftPopUpManager::Instance) g->GiftPopUpRandomGift(condition);
+    };
+}
+// The weather anchor follows the hero; the bend change clears fog and rain; the theme
+// change swaps the lights.
+void WireWeather() {
+    auto& l = RunLinks::Get();
+    l.placeWeather = [](float x, float y, float z) {
+        if (auto* w = WeatherManager::Instance) w->transform().set_position(engine::Vec3(x, y, z));
+    };
+    l.changeSubjectLight = [] {
+        if (auto* c = LightsController::Instance) c->ChangeSunjectLight();
+    };
+    auto& t = TrackLinks::Get();
+    t.noiseFogOff = [] {
+        if (auto* w = WeatherManager::Instance; w && w->noiseFog) w->noiseFog->set_enabled(false);
+    };
+    t.stopRain = [] {
+        if (auto* w = WeatherManager::Instance; w && w->rainParticle) w->rainParticle->Stop();
     };
 }
 // The character window: the town's character button opens it, the window reports through
@@ -312,6 +342,9 @@ void WireUIScene(const UISceneOptions& options) {
             RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
                            ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
     };
+    a.payAnswered = [](int payId, const std::string& result, int transaction, bool stale) {
+        RunTrace::EmitPay(payId, result, transaction, stale);
+    };
     a.applyHighQuality = [](bool on) { QualitySettings::SetHighQuality(on); };
     a.shopWindowMarker = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
     a.quoteShown = [](int quote) {
@@ -333,6 +366,7 @@ void WireUIScene(const UISceneOptions& options) {
     WireRewards();
     WireShop();
     WireCharacters();
+    WireWeather();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
 }
@@ -340,15 +374,14 @@ void WireUIScene(const UISceneOptions& options) {
 int ReportUIScene() {
     int missing = 0;
     // parts that are not built yet: said on a debug line, anything else missing is a warning
-    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "changeSubjectLight",
-                                                      "placeWeather", "runEvent", "pickupEvent"});
-    missing += TrackLinks::Get().ReportMissing(kScene, {"noiseFogOff", "stopRain"});
+    missing += RunLinks::Get().ReportMissing(kScene, {"mainUISetPause", "runEvent", "pickupEvent"});
+    missing += TrackLinks::Get().ReportMissing(kScene);
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
     // the windows and the town hero other folders build
     missing += TownLinks::Get().ReportMissing(
-        kScene, {"giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo"});
+        kScene, {"roleSetToIdle", "roleIsMoving", "roleSetTo"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     // the town hero is not built yet
     missing += CharacterLinks::Get().ReportMissing(kScene, {"rolePlayRandomShow"});

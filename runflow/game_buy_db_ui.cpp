@@ -10,6 +10,7 @@
 #include "profile/new_player_data.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/run_ui_common.h"
+#include "runner/run_trace.h"
 #include "services/pay_manager.h"
 
 namespace tavrin {
@@ -47,7 +48,10 @@ void GameBuyDBUI::InitUIInfo(int needNum) {
 }
 
 void GameBuyDBUI::ClickBuyBtn() {
-    if (auto* pm = PayManager::Instance) pm->Pay(myPayId, [this](int pid, const std::string& res) { BuySuccess(pid, res); });
+    // the screen may be gone when a late answer comes
+    if (auto* pm = PayManager::Instance) pm->Pay(myPayId, [](int pid, const std::string& res) {
+        if (auto* s = Instance) s->BuySuccess(pid, res);
+    });
 }
 
 void GameBuyDBUI::BuySuccess(int pid, const std::string& res) {
@@ -57,10 +61,13 @@ void GameBuyDBUI::BuySuccess(int pid, const std::string& res) {
     SendAnalytics(64);
     Commodity c = PayData::Instance().GetCommodityData(paid);
     auto& p = NewPlayerData::Instance();
-    if (c.type == MoneyType::Jewel)
+    if (c.type == MoneyType::Jewel) {
         p.AddJewel(c.getNum);
-    else if (c.type == MoneyType::Daibi)
+        RunTrace::EmitGrant("jewels", c.getNum, paid);
+    } else if (c.type == MoneyType::Daibi) {
         p.AddDaiBi(c.getNum);
+        RunTrace::EmitGrant("daibi", c.getNum, paid);
+    }
     p.SaveData();
     engine::LogLine(engine::LogLevel::Info) << "daibi pack " << paid << " bought: +" << c.getNum;
     Hide();

@@ -78,9 +78,9 @@ struct RunLinks : engine::LinkTable {
     // and gates belong to the track); `heroTrigger` is the hero's trigger node
     Link<void(engine::Collider& other, engine::Transform& heroTrigger)> heroTriggerItem{this, "heroTriggerItem"};
 
-    // theme lights (not built yet)
+    // theme lights: LightsController (presentation)
     Link<void()> changeSubjectLight{this, "changeSubjectLight"};
-    // weather: the weather anchor follows the hero (not built yet)
+    // weather: the weather anchor follows the hero (WeatherManager, presentation)
     Link<void(float x, float y, float z)> placeWeather{this, "placeWeather"};
 
     // observers, not providers: runner/run_trace (--trace) and tests. Notable moments of

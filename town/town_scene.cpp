@@ -107,21 +107,6 @@ Transform& Modal(GameObject& panel, Vec2 cardSize, Vec2 cardPos = {0, 0}) {
     return card.transform();
 }
 
-std::shared_ptr<engine::AnimatorController> PopController(const std::string& name, const std::string& state,
-                                                          float from = 0.85f) {
-    auto c = std::make_shared<engine::AnimatorController>(name);
-    auto open = std::make_shared<engine::AnimationClip>(state, 0.22f);
-    open->Scale({{0, Vec3(from, from, 1)}, {0.14f, Vec3(1.06f, 1.06f, 1)}, {0.22f, Vec3(1)}});
-    c->AddState("BaseLayer." + state, open);
-    return c;
-}
-
-void AddPop(GameObject& go, const std::string& state) {
-    auto& a = go.AddComponent<engine::Animator>();
-    a.controller = PopController(go.name(), state);
-    a.unscaledTime = true;
-}
-
 // A currency pill: icon, number.
 ui::Text& Pill(const std::string& name, Transform* parent, const std::string& icon, Vec2 pos, Vec2 anchor) {
     auto& box = Img(name, parent, "UI/PanelDark", {210, 72}, pos, Color(1, 1, 1, 0.85f), anchor);
@@ -204,7 +189,6 @@ TaskController& BuildTaskWindow(Transform& canvas, SLGController& ctl) {
     auto& show = ui::CreateStretched("ShowObj", &holder.transform());
     // the lower part of the screen: the building being built stays in view above it
     auto& sheet = Img("Sheet", &show.transform(), "UI/Panel", {730, 660}, {0, -20}, Color::White(), kBottom);
-    AddPop(sheet.gameObject(), "TaskShow");
     auto& title = Img("TitleBar", &sheet.transform(), "UI/ButtonYellow", {520, 86}, {0, 30}, Color::White(), kTop);
     title.raycastTarget = false;
     tc.progressTitle = &Label("ProgressTitle", &title.transform(), Lang(34), 36, {480, 70}, {0, 4});
@@ -233,7 +217,6 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     // pop-up with confirm
     auto& pop = ui::CreateStretched("PopUpWarningPanel", &holder.transform());
     Transform& popCard = Modal(pop, {600, 380});
-    AddPop(popCard.gameObject(), "PopShow");
     w.popUpWarningText = &Label("Text", &popCard, "", 36, {520, 200}, {0, 50});
     auto& confirm = Btn("confirmButton", &popCard, "UI/ButtonGreen", {240, 100}, {0, -110});
     auto& ok = Img("OkImage", &confirm.transform(), "LanImage/OK_1", {180, 70}, {0, 4});
@@ -249,7 +232,6 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     auto& words = ui::CreateStretched("WordsWarningPanel", &holder.transform());
     auto& toast = Img("Toast", &words.transform(), "UI/PanelDark", {640, 130}, {0, 140}, Color(1, 1, 1, 0.92f));
     toast.raycastTarget = false;
-    AddPop(toast.gameObject(), "WordsShow");
     w.wordsWarningText = &Outlined("Text", &toast.transform(), "", 34, {600, 110}, {0, 0});
     w.wordsWarningPanel = &words;
     words.SetActive(false);
@@ -257,7 +239,6 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     // obtain: what is missing and a way to get it
     auto& obtain = ui::CreateStretched("ObtainWarningPanel", &holder.transform());
     Transform& oCard = Modal(obtain, {620, 460});
-    AddPop(oCard.gameObject(), "ObtainShow");
     auto& coinHint = ui::CreateObject("coins", &oCard, {{560, 60}, {0, 160}});
     w.lackCoinT = &Label("LackCoin", &coinHint.transform(), Lang(25), 36, {420, 60}, {20, 0});
     Img("Coin", &coinHint.transform(), "Icon/Coin", {56, 56}, {-225, 0}).raycastTarget = false;
@@ -291,7 +272,6 @@ SLGWarningController& BuildWarnings(Transform& canvas, TaskController& tc) {
     // daibi exchange
     auto& dai = ui::CreateStretched("DaiBiWarningPanel", &holder.transform());
     Transform& dCard = Modal(dai, {600, 420});
-    AddPop(dCard.gameObject(), "DaiShow");
     w.DaiText = &Label("DaiText", &dCard, "", 32, {520, 140}, {0, 90});
     auto& numBox = ui::CreateObject("Num", &dCard, {{300, 70}, {0, -10}});
     Img("Daibi", &numBox.transform(), "Icon/Daibi", {60, 60}, {-60, 0}).raycastTarget = false;

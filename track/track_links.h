@@ -17,7 +17,7 @@ struct TrackLinks : engine::LinkTable {
     Link<void()> showBaiPing{this, "showBaiPing"};
     Link<void()> updateBoxShow{this, "updateBoxShow"};
     Link<void(int coins)> showMissionReward{this, "showMissionReward"};
-    // weather: WeatherManager, noise fog off, rain particles stopped (not built yet)
+    // weather: WeatherManager, noise fog off, rain particles stopped (presentation)
     Link<void()> noiseFogOff{this, "noiseFogOff"};
     Link<void()> stopRain{this, "stopRain"};
 

@@ -15,6 +15,7 @@ enum ComponentRole : uint8_t {
     kRoleCanvasGroup = 2,
     kRoleSelectable = 4,  // also the pointer handler
     kRoleGraphic = 8,
+    kRoleWindowAnimation = 16,
 };
 
 // Anything attached to a GameObject. Owned by its object.

@@ -54,6 +54,8 @@ public:
     // Stops emitting; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
     void Clear();
+    // Room for maxParticles, so a pooled effect never allocates while it plays.
+    void Reserve() { particles_.reserve(static_cast<size_t>(maxParticles)); }
     // Emits n particles now (also while stopped).
     void Emit(int n);
     bool isPlaying() const { return playing_; }

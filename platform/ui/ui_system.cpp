@@ -14,6 +14,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/window_animation.h"
 #include "platform/time/time.h"
 
 namespace engine::ui {
@@ -25,6 +26,7 @@ struct State {
     std::vector<Canvas*> order;
     size_t lastQuads = 0;
     float scale = 1.f;
+    Canvas* canvas = nullptr;  // the canvas being walked
     bool installed = false;
     // the frame whose drawing walk made `hits`; -1: none, or a graphic went since
     long long hitsFrame = -1;
@@ -69,6 +71,12 @@ void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blo
                 blocks = blocks && group->blocksRaycasts;
                 interactable = interactable && group->interactable;
             }
+    // a window's opening and closing animation works on the quads of its branch
+    WindowAnimation* anim = (roles & kRoleWindowAnimation) ? Component::WithRole<WindowAnimation>(go, kRoleWindowAnimation) : nullptr;
+    if (anim) {
+        Vec4 c = m * Vec4(rect.center(), 0, 1);
+        anim->BeginBranch(out, Vec2(c.x, c.y), S().canvas);
+    }
     if (roles & kRoleSelectable)
         for (auto& c : go.components())
             if ((c->roles() & kRoleSelectable) && !c->destroyed()) static_cast<Selectable*>(c.get())->RefreshTint(interactable);
@@ -93,6 +101,7 @@ void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blo
         if (glm::abs(cm[0][0] * cm[1][1] - cm[1][0] * cm[0][1]) < 1e-12f) continue;
         Walk(cg, cr, cm, alpha, blocks, interactable, out);
     }
+    if (anim) anim->EndBranch(out);
 }
 
 void Run(std::vector<Quad2D>* out) {
@@ -125,7 +134,9 @@ void Run(std::vector<Quad2D>* out) {
         }
         const Transform& t = go.transform();
         m = m * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.f), t.localScale());
+        s.canvas = c;
         Walk(go, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, m, 1.f, true, true, out);
+        if (out) WindowAnimation::EmitClosing(c, *out);
     }
     s.lastQuads = out ? out->size() - before : 0;
 }

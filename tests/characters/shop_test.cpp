@@ -21,6 +21,7 @@
 #include "rewards/game_gift_ui.h"
 #include "rewards/reward_links.h"
 #include "runner/run_trace.h"
+#include "services/ad_helper.h"
 #include "services/pay_manager.h"
 #include "tests/support/engine_fixture.h"
 
@@ -57,6 +58,10 @@ protected:
         std::filesystem::create_directories(dataDir());
         ASSERT_TRUE(trace_.Open(tracePath_));
         trace_.Install();
+        // every store answer in the trace, as the scene's wiring writes it
+        AdHelper::links().payAnswered = [](int payId, const std::string& r, int tx, bool stale) {
+            RunTrace::EmitPay(payId, r, tx, stale);
+        };
         auto& l = CharacterLinks::Get();
         l.openWarning = [this](ShopWarning k, int id, const std::string& t) { warnings.push_back({k, id, t}); };
         l.openDailyTask = [this] { reopened.push_back("Task"); };
@@ -66,6 +71,7 @@ protected:
         l.clearConfirmListeners = [this] { reopened.push_back("MainMenu"); };
     }
     void TearDown() override {
+        AdHelper::links().payAnswered = nullptr;
         trace_.Close();
         CharacterLinks::Reset();
         RewardLinks::Reset();
@@ -156,33 +162,44 @@ TEST_F(ShopTest, RowsShowAmountsAndEuroPricesAndTheRestoreButtonIsHidden) {
     EXPECT_EQ(shop->GiftList[2].JewelNum->text, "30");
 }
 
-// What the store does after a tap on the 50-daibi row, and what the player ends with.
+// What the store does after a tap on the 50-daibi row (and, in some cases, a later tap on the
+// 60-jewel row while answers for the first still come), and what the player ends with.
 TEST_F(ShopTest, EveryPaidCommodityIsGrantedExactlyOnceWhateverTheStoreDoes) {
     struct Case {
         const char* name;
-        std::vector<std::string> answers;
-        bool closeFirst;
-        int daibiGained;
+        std::vector<std::string> answers;  // to the first request
+        bool closeFirst = false;
+        std::vector<std::string> raw = {};         // messages that name no request
+        bool second = false;                       // a second request (the jewel row) 1.5 s later
+        std::vector<std::string> lateFirst = {};   // then more answers to the first request
+        std::vector<std::string> toSecond = {};    // then the second request's answers
+        int daibiGained = 0, jewelsGained = 0;
     };
     const Case cases[] = {
-        {"answers once", {"1"}, false, 50},
-        {"answers twice", {"1", "1"}, false, 50},
-        {"success then failure", {"1", "0"}, false, 50},
-        {"refuses", {"0"}, false, 0},
-        {"junk", {"yes", "1 ", "", "\x01{"}, false, 0},
-        {"late, after the shop closed", {"1"}, true, 50},
-        {"never", {}, false, 0},
+        {"answers once", {"1"}, false, {}, false, {}, {}, 50},
+        {"answers twice", {"1", "1"}, false, {}, false, {}, {}, 50},
+        {"success then failure", {"1", "0"}, false, {}, false, {}, {}, 50},
+        {"refuses", {"0"}, false, {}, false, {}, {}, 0},
+        {"junk", {"yes", "1 ", "", "\x01{"}, false, {}, false, {}, {}, 0},
+        {"late, after the shop closed", {"1"}, true, {}, false, {}, {}, 50},
+        {"never", {}, false, {}, false, {}, {}, 0},
+        {"an answer naming no request", {}, false, {"1", ":1", "x:1", "-1:1"}, false, {}, {}, 0},
+        {"a late second 1 while the next request waits", {"1"}, false, {}, true, {"1"}, {}, 50, 0},
+        {"a late second 1, then the next request refused", {"1"}, false, {}, true, {"1"}, {"0"}, 50, 0},
+        {"a late second 1, then the next request paid", {"1"}, false, {}, true, {"1", "1"}, {"1"}, 50, 60},
+        {"a replaced request paid late gets its own row", {}, false, {}, true, {"1", "1"}, {"1"}, 50, 60},
+        {"a replaced request refused late", {}, false, {}, true, {"0", "1"}, {}, 0, 0},
     };
+    MakeShop();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewPlayerData::ResetInstance();
-        if (!shop) MakeShop();
         shop->SetLastUITag("");
         shop->Show();
-        const int before = profile().GetDaiBiNum();
-        const size_t pays = store->pays.size();
+        const int daibi = profile().GetDaiBiNum(), jewels = profile().GetJewelNum();
+        const size_t first = store->pays.size();
         shop->Buy(1);
-        ASSERT_EQ(store->pays.size(), pays + 1);
+        ASSERT_EQ(store->pays.size(), first + 1);
         EXPECT_EQ(store->pays.back().payId, 1);
         if (c.closeFirst) {
             shop->CloseShopWindow();
@@ -190,21 +207,33 @@ TEST_F(ShopTest, EveryPaidCommodityIsGrantedExactlyOnceWhateverTheStoreDoes) {
         }
         Seconds(0.2f);
         for (const auto& a : c.answers) store->Reply(a);
+        for (const auto& a : c.raw) store->ReplyRaw(a);
         Seconds(1.5f);
-        EXPECT_EQ(profile().GetDaiBiNum() - before, c.daibiGained);
+        if (c.second) {
+            shop->Buy(4);
+            ASSERT_EQ(store->pays.size(), first + 2);
+            EXPECT_NE(store->pays.back().transaction, store->pays[first].transaction);
+            for (const auto& a : c.lateFirst) store->ReplyTo(first, a);
+            for (const auto& a : c.toSecond) store->Reply(a);
+            Seconds(1.5f);
+        }
+        EXPECT_EQ(profile().GetDaiBiNum() - daibi, c.daibiGained);
+        EXPECT_EQ(profile().GetJewelNum() - jewels, c.jewelsGained);
         // what was saved is what the player holds
-        const int held = profile().GetDaiBiNum();
+        const int held = profile().GetDaiBiNum(), heldJewels = profile().GetJewelNum();
         NewPlayerData::ResetInstance();
         EXPECT_EQ(profile().GetDaiBiNum(), held);
+        EXPECT_EQ(profile().GetJewelNum(), heldJewels);
         EXPECT_FALSE(pay->m_inPay) << "the next purchase can start";
         shop->Hide();
     }
-    // once, twice, success then failure, late: four paid answers reach the shop, one each
-    EXPECT_EQ(Traced("\"kind\":\"daibi\",\"amount\":50,\"source\":1"), 4);
-    EXPECT_EQ(Traced("\"id\":1,\"result\":\"1\"}"), 4);
-    EXPECT_EQ(Traced("\"result\":\"0\""), 1);
-    EXPECT_EQ(Traced("\"result\":\"yes\""), 1);
-    EXPECT_EQ(Traced("\"result\":\"1 \""), 0) << "only the first answer reaches the shop";
+    // every paid row is traced once as a grant; every answer as a pay event, the ignored ones stale
+    EXPECT_EQ(Traced("\"kind\":\"daibi\",\"amount\":50,\"source\":1}"), 8);
+    EXPECT_EQ(Traced("\"kind\":\"jewels\",\"amount\":60,\"source\":4}"), 2);
+    EXPECT_EQ(Traced("\"event\":\"pay\""), 29);
+    EXPECT_EQ(Traced("\"stale\":true"), 15) << "second answers, junk after the first, messages naming no request";
+    EXPECT_EQ(Traced("\"result\":\"yes\",\"transaction\""), 1);
+    EXPECT_EQ(Traced("\"result\":\"1 \",\"transaction\":"), 1);
 }
 
 TEST_F(ShopTest, ASecondTapWithinTheBlockingSecondGrantsThePaidRowNotTheTappedOne) {

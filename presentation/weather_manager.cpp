@@ -1,0 +1,112 @@
+#include "presentation/weather_manager.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/render/particle_system.h"
+#include "platform/time/time.h"
+#include "presentation/noise_height_fog.h"
+#include "profile/new_player_data.h"
+#include "runner/game_data.h"
+#include "runner/run_trace.h"
+
+namespace tavrin {
+
+namespace {
+void TraceWeather(WeatherType t) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit("{\"event\":\"weather\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                   ",\"type\":" + std::to_string(static_cast<int>(t)) + "}");
+}
+// the rain's low grey fog
+const engine::Color kRainFog{0.74f, 0.79f, 0.84f, 0.82f};
+} // namespace
+
+void WeatherManager::Awake() { Instance = this; }
+
+void WeatherManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void WeatherManager::OnEnable() { StartSceneWeather(); }
+
+void WeatherManager::StartSceneWeather() {
+    highQuality_ = NewPlayerData::Instance().GetIfUseHightQuality();
+    curWeather_ = DayNone;
+    const bool forest = GameData::Instance()->roadSubject == 2;
+    // the desert opens under a shower; the dense rain and its fog only in high quality
+    if (rainParticle) {
+        rainParticle->Stop(true);
+        rainParticle->emissionRate = highQuality_ ? denseRainRate : lightRainRate;
+        if (!forest) rainParticle->Play();
+    }
+    if (luoyeParticle) luoyeParticle->Stop(true);
+    if (noiseFog) {
+        const bool fog = highQuality_ && !forest;
+        noiseFog->set_enabled(fog);
+        if (fog && fogManager) {
+            // rolls in from clear over the fade time
+            noiseFog->fogColor = engine::Color(kRainFog.r, kRainFog.g, kRainFog.b, 0);
+            noiseFog->fogStart = noiseFog->fogEnd = 0;
+            noiseFog->fogSpeedX = noiseFog->fogSpeedY = noiseFog->fogAmplitude = 0;
+            fogManager->ShowFog(kRainFog, -2.f, 7.f, 0.018f, 0.011f, 0.9f);
+        }
+    }
+    // without the high-quality switch there is no weather logic at all
+    routine_ = highQuality_ ? StartRoutine(ChangeWeatherUpdate()) : engine::RoutineHandle{};
+}
+
+bool WeatherManager::switching() const { return routine_ && IsRunning(routine_); }
+
+void WeatherManager::Update() {
+    // the forest's leaves fall while the road runs through it; its rain belongs to the desert
+    const bool forest = GameData::Instance()->roadSubject == 2;
+    if (luoyeParticle && luoyeParticle->isPlaying() != forest) {
+        if (forest) luoyeParticle->Play();
+        else luoyeParticle->Stop();
+    }
+    if (forest && rainParticle && rainParticle->isPlaying()) rainParticle->Stop();
+}
+
+void WeatherManager::Close() {
+    if (noiseFog) noiseFog->set_enabled(false);
+    if (rainParticle) rainParticle->Stop();
+}
+
+engine::Routine WeatherManager::ChangeWeatherUpdate() {
+    co_await engine::WaitSeconds(5.f);
+    while (true) {
+        if (GameData::Instance()->pauseRun) co_return;
+        co_await engine::WaitSeconds(25.f);
+        curWeather_ = GameData::Instance()->roadSubject == 2 ? DayLeaves : DayRain;
+        TraceWeather(curWeather_);
+        StartRoutine(ChangeParticle());
+    }
+}
+
+engine::Routine WeatherManager::ChangeParticle() {
+    Close();
+    co_await engine::WaitSeconds(4.f);
+    if (curWeather_ == DayRain && noiseFog) noiseFog->set_enabled(false);
+}
+
+void LightsController::Awake() { Instance = this; }
+
+void LightsController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LightsController::ChangeSunjectLight() { ChangeSunjectLight(GameData::Instance()->roadSubject); }
+
+void LightsController::ChangeSunjectLight(int theme) {
+    if (!Light1 || !Light2) return;
+    if (theme == 1) {
+        Light1->SetActive(true);
+        Light2->SetActive(false);
+    } else if (theme == 2) {
+        Light1->SetActive(false);
+        Light2->SetActive(true);
+    }
+}
+
+} // namespace tavrin
