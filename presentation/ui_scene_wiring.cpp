@@ -39,6 +39,7 @@
 #include "track/track_world.h"
 #include "town/persistent_data.h"
 #include "town/slg_controller.h"
+#include "town/slg_role_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
 #include "town/town_links.h"
@@ -208,6 +209,9 @@ void WireCharacters() {
     auto& c = CharacterLinks::Get();
     c.showPlayerButton = [](bool shown) {
         if (auto* s = SLGController::Instance) SetShown(s->PlayerButton, shown);
+    };
+    c.rolePlayRandomShow = [] {
+        if (auto* r = SLGRoleController::instance) r->PlayRandomShow();
     };
     c.showTownMenus = [](bool shown) {
         auto* s = SLGController::Instance;
@@ -379,12 +383,10 @@ int ReportUIScene() {
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
-    // the windows and the town hero other folders build
-    missing += TownLinks::Get().ReportMissing(
-        kScene, {"roleSetToIdle", "roleIsMoving", "roleSetTo"});
+    // the windows other folders build
+    missing += TownLinks::Get().ReportMissing(kScene);
     missing += ProfileLink::Get().ReportMissing(kScene);
-    // the town hero is not built yet
-    missing += CharacterLinks::Get().ReportMissing(kScene, {"rolePlayRandomShow"});
+    missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet
     missing += RewardLinks::Get().ReportMissing(kScene, {"showGuideStep"});
     return missing;
