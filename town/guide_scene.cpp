@@ -107,20 +107,25 @@ void Animate(Parts& p) {
 // and the bubble stands clear of both.
 void Lay(Parts& p, const Transform* target) {
     if (!p.root) return;
-    const ui::Rect r = p.root->rect();
+    // measured on the guide's holder, which fills the same rectangle and stays laid out
+    // while a screen that has just been shown is not yet
+    const Transform* up = p.root->transform().parent();
+    const RectTransform* frameOf = up ? up->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!frameOf || !frameOf->laidOut) frameOf = p.root;
+    const ui::Rect r = frameOf->rect();
     // the screen's own rectangle, round its pivot (the canvas centre)
     const float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
     bool hole = false;
     float hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
     if (target)
-        if (auto* tr = target->gameObject().GetComponent<RectTransform>(); tr && tr->laidOut && p.root->laidOut) {
+        if (auto* tr = target->gameObject().GetComponent<RectTransform>(); tr && tr->laidOut && frameOf->laidOut) {
             Vec2 corners[4];
             tr->GetWorldCorners(corners);
             hx0 = hy0 = 1e9f;
             hx1 = hy1 = -1e9f;
             for (auto& c : corners) {
                 Vec2 local;
-                if (!p.root->ScreenPointToLocal(Vec2{c.x, static_cast<float>(engine::Screen::height) - c.y}, local)) continue;
+                if (!frameOf->ScreenPointToLocal(Vec2{c.x, static_cast<float>(engine::Screen::height) - c.y}, local)) continue;
                 hx0 = std::min(hx0, local.x);
                 hy0 = std::min(hy0, local.y);
                 hx1 = std::max(hx1, local.x);
