@@ -741,7 +741,11 @@ private:
         const bool persp = !cam.orthographic;
         const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
         const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
+        // a round mesh this few pixels across is drawn with its lighter twin
+        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kCoarseBelowPixels = 10.f;
+        bool coarse = false;
         auto seen = [&](MeshRenderer* r, const Mat4& model) {
+            coarse = false;
             if (!persp) return true;
             Vec3 c;
             float rad;
@@ -751,6 +755,7 @@ private:
             rad *= scale;
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
+            coarse = r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kCoarseBelowPixels * v.z;
             if (r->material->curved) {
                 // the bend moves the whole sphere; how much it differs across its depth widens it
                 Vec2 o = bend(v.z), lo = bend(v.z - rad), hi = bend(v.z + rad);
@@ -770,28 +775,35 @@ private:
             while (i < v.size() && v[i]->mesh == v[start]->mesh && v[i]->material->texture == v[start]->material->texture) ++i;
             return i;
         };
-        auto push = [&](MeshRenderer* r, size_t first, bool mirrored) {
-            if (k > first) draws_.push_back({r->mesh.get(), r->material->texture.get(), first, k - first, mirrored});
+        auto push = [&](Mesh* mesh, Texture* tex, size_t first, bool mirrored) {
+            if (k > first) draws_.push_back({mesh, tex, first, k - first, mirrored});
         };
+        // instances of one batch apart by mesh (full or coarse) and winding (plain or mirrored)
+        auto& groups = groups_;
         const auto& op = list.opaque;
         for (size_t start = 0; start < op.size();) {
             size_t end = batchEnd(op, start);
-            if (!op[start]->mesh->vertices.empty()) {
+            Mesh* full = op[start]->mesh.get();
+            if (!full->vertices.empty()) {
                 size_t first = k;
-                mirrored_.clear();
+                for (auto& g : groups) g.clear();
                 for (size_t i = start; i < end; ++i) {
                     const Mat4& model = op[i]->transform().localToWorldMatrix();
                     if (!seen(op[i], model)) {
                         ++st.culled;
                         continue;
                     }
-                    if (glm::determinant(glm::mat3(model)) < 0) mirrored_.push_back(op[i]);
-                    else add(op[i], model);
+                    int g = (coarse ? 2 : 0) + (glm::determinant(glm::mat3(model)) < 0 ? 1 : 0);
+                    if (g == 0) add(op[i], model);
+                    else groups[g].push_back(op[i]);
                 }
-                push(op[start], first, false);
-                first = k;
-                for (MeshRenderer* r : mirrored_) add(r, r->transform().localToWorldMatrix());
-                push(op[start], first, true);
+                Texture* tex = op[start]->material->texture.get();
+                push(full, tex, first, false);
+                for (int g = 1; g < 4; ++g) {
+                    first = k;
+                    for (MeshRenderer* r : groups[g]) add(r, r->transform().localToWorldMatrix());
+                    push(g >= 2 ? full->coarse.get() : full, tex, first, g & 1);
+                }
             }
             start = end;
         }
@@ -806,7 +818,7 @@ private:
                     if (seen(tr[i], model)) add(tr[i], model);
                     else ++st.culled;
                 }
-                push(tr[start], first, false);
+                push(tr[start]->mesh.get(), tr[start]->material->texture.get(), first, false);
             }
             start = end;
         }
@@ -1124,7 +1136,7 @@ private:
     std::vector<Instance> inst_;
     std::vector<Draw> draws_;
     size_t opaqueDraws_ = 0;  // draws_ before this are opaque
-    std::vector<MeshRenderer*> mirrored_;
+    std::vector<MeshRenderer*> groups_[4];
     std::vector<QuadVertex> quads_;
     std::vector<UiVertex> ui_;
     std::vector<Batch> batches_;
