@@ -1,4 +1,5 @@
 #include "presentation/weather_manager.h"
+#include "presentation/quality_settings.h"
 
 #include <string>
 
@@ -31,7 +32,7 @@ void WeatherManager::OnDestroy() {
 void WeatherManager::OnEnable() { StartSceneWeather(); }
 
 void WeatherManager::StartSceneWeather() {
-    highQuality_ = NewPlayerData::Instance().GetIfUseHightQuality();
+    highQuality_ = QualitySettings::highQuality();
     curWeather_ = DayNone;
     const bool forest = GameData::Instance()->roadSubject == 2;
     // the desert opens under a shower; the dense rain and its fog only in high quality
