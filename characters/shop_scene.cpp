@@ -117,7 +117,7 @@ GameObject& BuildPack(ShopController& s, Transform* P, int gid, int daibiPrice) 
         s.normalPrice.push_back(&was);
         s.disP.push_back(&dis);
         // the discount badge across the card's top edge, and the countdown above the price
-        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{150, 44}, {0, 20}, kTop});
+        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{150, 44}, {0, 30}, kTop});
         badge.raycastTarget = false;
         auto& tip = Label("disTip", &badge.transform(), "", 24, {140, 40}, {0, 0}, Color::White(), true);
         tip.resizeTextMinSize = 20;

@@ -1,7 +1,5 @@
 #include "runflow/game_buy_db_ui.h"
 
-#include <cstdio>
-
 #include "foundation/language_data.h"
 #include "foundation/pay_data.h"
 #include "platform/core/game_object.h"
@@ -40,11 +38,8 @@ void GameBuyDBUI::InitUIInfo(int needNum) {
     myPayId = pay.GetCommodityData(1).getNum >= needNum ? 1 : 2;
     Commodity c = pay.GetCommodityData(myPayId);
     if (buyNum) buyNum->text = std::to_string(c.getNum);
-    if (priceNum) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(c.RMBNum));
-        priceNum->text = buf;
-    }
+    // the price as the shop shows it
+    if (priceNum) priceNum->text = PayData::EuroPrice(c.RMBNum);
 }
 
 void GameBuyDBUI::ClickBuyBtn() {

@@ -18,7 +18,12 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "profile/new_player_data.h"
+#include "foundation/character_data.h"
+#include "foundation/language_data.h"
+#include "platform/input/scripted_input.h"
 #include "rewards/game_gift_ui.h"
+#include "rewards/gift_pop_up_manager.h"
+#include "rewards/rewards_scene.h"
 #include "rewards/reward_links.h"
 #include "runner/run_trace.h"
 #include "services/ad_helper.h"
@@ -395,6 +400,95 @@ TEST_F(ShopTest, TheGiftPanelsBuyButtonPaysInTheShop) {
     g.Show(GiftType_Mofashi);
     g.ClickCloseBtn();
     EXPECT_TRUE(profile().HasCharacterId(1007));
+}
+
+// The gift panel as the scene builds it: one pack at a time, with its name, its cat, the
+// price the shop would charge (daibi, the discounted id while a discount runs) or "get".
+TEST_F(ShopTest, TheGiftPanelShowsOnePackWithItsNamePriceAndCat) {
+    auto& canvas = engine::ui::CreateCanvas("Town");
+    GameGiftUI& g = RewardsScene::BuildGiftPanel(canvas.transform());
+    Frames(1);
+    auto name = [](int cid) { return CharacterData::Instance().GetCharacter(cid).name; };
+    struct Case {
+        int type, policy, charged;  // charged: the pay id the shop charges now (0: no shop)
+        const char *title, *price;
+        bool daibi;
+        const char* struck;
+        int cat;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "Coin Pack", "20", true, nullptr, 0},
+        {2, 0, 0, "Jewel Pack", "60", true, nullptr, 0},
+        {3, 0, 9, "Starter Pack", "\xe2\x82\xac" "1.99", false, nullptr, 1004},
+        {4, 0, 22, "Magician Pack", "\xe2\x82\xac" "2.99", false, "\xe2\x82\xac" "4.99", 1007},
+        {5, 0, 0, "Dracula Pack", "\xe2\x82\xac" "9.99", false, nullptr, 1009},
+        {5, 2, 23, "Dracula Pack", nullptr, false, nullptr, 1009},  // pay policy 2: "get"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.policy);
+        g.Hide();
+        profile().SetPayPolicy(c.policy);
+        RewardLinks::Get().giftPackPayId = nullptr;
+        if (c.charged) RewardLinks::Get().giftPackPayId = [&c](int) { return c.charged; };
+        g.Show(static_cast<GiftType>(c.type));
+        Frames(1);
+        ASSERT_TRUE(g.shown());
+        for (int t = 1; t <= 5; ++t) {
+            EXPECT_EQ(g.titles[t - 1]->activeSelf(), t == c.type) << t;
+            EXPECT_EQ(g.contents[t - 1]->activeSelf(), t == c.type) << t;
+        }
+        EXPECT_EQ(g.titleTexts[c.type - 1]->text, c.title);
+        if (c.cat) {
+            ASSERT_NE(g.catNames[c.type - 1], nullptr);
+            EXPECT_EQ(g.catNames[c.type - 1]->text, name(c.cat));
+        }
+        const bool get = c.policy > 1;
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickBuyButton").size(), get ? 0u : 1u);
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickGetButton").size(), get ? 1u : 0u);
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickCloseBtn").size(), 1u);
+        if (get) {
+            EXPECT_EQ(g.getLabel->text, "Get it");
+            continue;
+        }
+        EXPECT_EQ(g.priceLabel->text, c.price);
+        EXPECT_EQ(g.daibiIcon->activeSelf(), c.daibi);
+        EXPECT_EQ(g.normalPriceObj->activeSelf(), c.struck != nullptr);
+        if (c.struck) EXPECT_EQ(g.normalPriceLabel->text, c.struck);
+    }
+    // in German, names and what the sandbox store says of a pay item
+    profile().SetLanguage(5);
+    g.Hide();
+    g.Show(GiftType_Mofashi);
+    EXPECT_EQ(g.titleTexts[3]->text, "Zaubererpaket");
+    EXPECT_EQ(g.contentCaption->text, "In diesem Paket");
+    EXPECT_EQ(GiftPacks::PayItemName(1), "50 Tavrin-M\xc3\xbcnzen");
+    EXPECT_EQ(GiftPacks::PayItemName(4), "60 Juwelen");
+    EXPECT_EQ(GiftPacks::PayItemName(21), "Starterpaket");
+    EXPECT_EQ(GiftPacks::PayItemName(14), name(1007));
+    // the strip offers no pack, and still opens the panel for a control that asks
+    auto* strip = GiftButtonsPanel::Instance;
+    ASSERT_NE(strip, nullptr);
+    g.Hide();
+    strip->Show();
+    Frames(1);
+    EXPECT_TRUE(strip->panelObj->activeSelf());
+    EXPECT_TRUE(engine::ScriptedInput::FindTapTargets("ClickGiftButton").empty());
+    strip->ClickGiftButton(GiftType_Degula);
+    EXPECT_TRUE(g.shown());
+    EXPECT_EQ(g.m_giftType, GiftType_Degula);
+}
+
+TEST_F(ShopTest, ClosingAfterAStartedPurchaseAsksForAGiftOffer) {
+    MakeShop();
+    GameObject::Create("Gifts").AddComponent<GiftPopUpManager>();
+    shop->Show();
+    shop->CloseShopWindow();
+    EXPECT_EQ(Traced("\"event\":\"giftPopUp\""), 0) << "nothing bought: no offer";
+    shop->Show();
+    shop->Buy(1);
+    shop->CloseShopWindow();
+    EXPECT_EQ(Traced("\"event\":\"giftPopUp\""), 1);
+    EXPECT_EQ(Traced("\"condition\":3}"), 1);
 }
 
 TEST_F(ShopTest, GiftButtonChoice) {
