@@ -11,6 +11,7 @@
 #include "foundation/errors.h"
 #include "foundation/profile_link.h"
 #include "foundation/text_parse.h"
+#include "platform/app/frame_stats.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "profile/des_code.h"
@@ -375,8 +376,18 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
         bool ok = value && TryInt(*value, chosen) &&
                   std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
         if (!ok) {
-            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kept.front().characterId));
-            save[kChosen] = kept.front().characterId;
+            // the default character, which every player owns
+            constexpr int kDefault = 1001;
+            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kDefault));
+            save[kChosen] = kDefault;
+            if (std::none_of(kept.begin(), kept.end(), [](const Character& ch) { return ch.characterId == kDefault; })) {
+                Character c;
+                c.characterId = kDefault;
+                kept.insert(kept.begin(), c);
+                std::string after = EncodeOwned(kept);
+                note(kHadCharacters, owned != save.end() ? ValueText(*owned) : std::string("nothing"), after);
+                save[kHadCharacters] = after;
+            }
         }
     }
     if (!changed.empty())
@@ -490,6 +501,7 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    engine::FrameStats::MarkSave();
     if (beforeSave) beforeSave();
     if (saver_) {
         // captured now, written on the saver thread; what earlier writes told is reported here
