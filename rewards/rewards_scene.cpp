@@ -14,6 +14,7 @@
 #include "platform/ui/sprite_resources.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/window_animation.h"
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_manager.h"
 #include "rewards/daily_mission_ui.h"
@@ -25,6 +26,7 @@
 #include "rewards/time_server.h"
 #include "runflow/run_flow_links.h"
 #include "runner/run_links.h"
+#include "services/small_panels.h"
 
 namespace tavrin {
 
@@ -223,7 +225,9 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     w.confirmButton = &ok;
     auto& no = Btn("Button_CloseConfirm", C, "UI/ButtonRed", {76, 76}, {14, 14}, kTopRight);
     Img("X", &no.transform(), "Icon/Close", {44, 44}, {0, 0});
-    no.onClick.AddListener([&confirm] { confirm.SetActive(false); });
+    auto& con = confirm.AddComponent<ConFirm>();
+    confirm.AddComponent<ui::WindowAnimation>();
+    no.onClick.AddListener([&con] { con.CloseConfirmPanel(); });
     confirm.SetActive(false);
     show.SetActive(false);
 }
