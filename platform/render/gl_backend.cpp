@@ -594,6 +594,8 @@ private:
     }
 
     GLuint Tex(Texture* t) {
+        // a picture still painted on another thread is finished before its first upload
+        if (t && t->uploadedVersion != t->version) t->WaitPainted();
         if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4) return white_;
         if (t->glContext != g_context) {
             t->glId = 0;
