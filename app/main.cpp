@@ -16,6 +16,7 @@
 #include "foundation/date_time.h"
 #include "platform/app/application.h"
 #include "platform/app/frame_stats.h"
+#include "presentation/dev_tools.h"
 #include "platform/content/data_folder_lock.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
@@ -50,7 +51,7 @@ void PrintHelp() {
                  "  --input FILE       scripted input: lines 'FRAME swipe left|right|up|down',\n"
                  "                     'FRAME key NAME', 'FRAME press|move|release X Y' (window pixels)\n"
                  "  --trace FILE       JSON Lines: one object per frame and per event ('-': stdout)\n"
-                 "  --dev              developer keys A D W S F Q R T act directly\n"
+                 "  --dev              developer keys A D W S F Q R T act directly; the developer overlay (F1 hides it)\n"
                  "  --bot              the autoplayer plays a run (implies --start-run)\n"
                  "  --stats            at exit print one JSON object of frame figures to stdout\n"
                  "  --paced            headless: keep real time between frames (1/dt per second)\n"
@@ -269,6 +270,15 @@ int main(int argc, char** argv) {
         if (opt.bot && app.failure().empty()) tavrin::TrackWorld::AddBot(&tavrin::UIScene::Current().runRoot->transform(), true);
     } else {
         app.LoadScene(tavrin::FirstSceneName());
+    }
+    {
+        // the developer overlay: --dev, or F1 in a development build
+        tavrin::DevTools::Device device;
+        if (host) {
+            device.glRenderer = host->glDescription();
+            device.windowSize = [h = host.get()](int& w, int& hh) { h->WindowSize(w, hh); };
+        }
+        tavrin::DevTools::Install(opt.dev, std::move(device));
     }
     if (!opt.inputPath.empty()) engine::ScriptedInput::Play(std::move(script));
     if (!opt.tracePath.empty()) trace.Install();

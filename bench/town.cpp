@@ -2,6 +2,8 @@
 // buildings at mixed levels, the best-score panel evaluating the build hint every
 // frame) with heap allocations per frame, entering the town from a run (BackToUIScene
 // up to the first frame that answers the player), and the windowed frame at 405 x 720.
+// The town hero: building its navigation mesh, a path query across the whole map, and
+// the steady town frame while the hero walks the streets.
 //
 //   cmake --build build --target bench_town && build/bench_town
 //   xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_town     (adds the windowed frame)
@@ -26,8 +28,13 @@
 #include "presentation/ui_scene.h"
 #include "profile/new_player_data.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/anim_object_show.h"
+#include "town/base_slg_building.h"
 #include "town/road_manager.h"
 #include "town/slg_controller.h"
+#include "town/slg_role_controller.h"
+#include "town/town_map_layout.h"
+#include "town/town_nav_mesh.h"
 
 using bench::g_allocs;
 using bench::g_counting;
@@ -166,6 +173,87 @@ void BM_TownFrameWindowed(benchmark::State& state) {
     host.reset();
 }
 BENCHMARK(BM_TownFrameWindowed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TownNavMeshBuild(benchmark::State& state) {
+    const auto& walkable = tavrin::TownMapLayout::Get().walkable;
+    engine::NavMesh2D mesh;
+    for (auto _ : state) benchmark::DoNotOptimize(mesh.Build(walkable));
+    state.counters["polygons"] = mesh.stats().polygons;
+    state.counters["cells"] = mesh.stats().gridWidth * mesh.stats().gridHeight;
+}
+BENCHMARK(BM_TownNavMeshBuild)->Unit(benchmark::kMillisecond);
+
+// From one building's navigation point to another's: arg 0 the longest way on the map
+// (building 3 to building 10, corner to corner), arg 1 every pair in turn.
+void BM_TownHeroPath(benchmark::State& state) {
+    const auto& plots = tavrin::TownMapLayout::Get().plots;
+    auto& nav = tavrin::TownNavMesh::Town();
+    nav.mesh();
+    std::vector<engine::Vec2> path;
+    path.reserve(64);
+    size_t pair = 0, waypoints = 0, queries = 0;
+    for (auto _ : state) {
+        size_t a = 2, b = 9;
+        if (state.range(0) == 1) {
+            a = pair % 12, b = (pair / 12) % 12;
+            pair = (pair + 1) % 144;
+            if (a == b) b = (b + 1) % 12;
+        }
+        bool found = nav.FindPath(plots[a].navPoint, plots[b].navPoint, path);
+        benchmark::DoNotOptimize(found);
+        waypoints += path.size();
+        ++queries;
+    }
+    state.counters["waypoints"] = static_cast<double>(waypoints) / static_cast<double>(std::max<size_t>(queries, 1));
+}
+BENCHMARK(BM_TownHeroPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The town frame while the hero walks between two far buildings, sent again on arrival.
+// Frames that end a walk say a line (a new text for the cloud) and are counted apart.
+void BM_TownFrameHeroWalking(benchmark::State& state) {
+    auto& app = LoadTown();
+    auto* ctl = tavrin::SLGController::Instance;
+    auto* role = tavrin::SLGRoleController::instance;
+    if (!ctl || !role || ctl->shows.size() < 12) {
+        state.SkipWithError("the town or its hero did not show");
+        return;
+    }
+    tavrin::BaseSLGBuilding* ends[2] = {ctl->shows[2]->parentPivot->GetComponent<tavrin::BaseSLGBuilding>(),
+                                        ctl->shows[9]->parentPivot->GetComponent<tavrin::BaseSLGBuilding>()};
+    int next = 0;
+    auto send = [&] {
+        while (!role->isMoving) role->MoveTo(ends[next]);  // a send to where it stands only talks
+        next ^= 1;
+    };
+    send();
+    app.RunFrames(60, kDt);
+    long long frames = 0, walkFrames = 0, walkAllocs = 0, arrivals = 0, arrivalAllocs = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        long before = g_allocs;
+        app.Frame(kDt);
+        long made = g_allocs - before;
+        ++frames;
+        if (role->isMoving) {
+            ++walkFrames;
+            walkAllocs += made;
+        } else {
+            ++arrivals;
+            arrivalAllocs += made;
+            state.PauseTiming();
+            g_counting = false;
+            send();
+            g_counting = true;
+            state.ResumeTiming();
+        }
+    }
+    g_counting = false;
+    state.counters["allocs/walkFrame"] = static_cast<double>(walkAllocs) / static_cast<double>(std::max(1LL, walkFrames));
+    state.counters["allocs/arrival"] = static_cast<double>(arrivalAllocs) / static_cast<double>(std::max(1LL, arrivals));
+    state.counters["arrivals"] = static_cast<double>(arrivals);
+    Finish(app);
+}
+BENCHMARK(BM_TownFrameHeroWalking)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

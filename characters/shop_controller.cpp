@@ -42,46 +42,9 @@ void SetText(engine::ui::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
 }
 
-// JSON string of a store's answer: whatever the store sent, escaped
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-void TracePay(int payId, const std::string& result) {
-    if (RunTrace::installed())
-        RunTrace::Emit("{\"event\":\"pay\",\"frame\":" + std::to_string(engine::Time::frameCount) +
-                       ",\"id\":" + std::to_string(payId) + ",\"result\":" + Quoted(result) + "}");
-}
-
-void TraceGrant(const char* kind, int amount, int source) {
-    if (RunTrace::installed())
-        RunTrace::Emit(std::string("{\"event\":\"grant\",\"frame\":") + std::to_string(engine::Time::frameCount) +
-                       ",\"kind\":\"" + kind + "\",\"amount\":" +
-                       std::to_string(amount) + ",\"source\":" + std::to_string(source) + "}");
-}
-
 bool Owned(int characterId) { return NewPlayerData::Instance().HasCharacterId(characterId); }
 
 } // namespace
-
-std::string ShopController::EuroPrice(float price) {
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, price);
-    return "\xe2\x82\xac" + std::string(buf, ec == std::errc() ? p : buf);
-}
 
 int ShopController::DiscountDaysLeft(int firstDayOfYear, const DateTime& today) {
     int left = HolidayData::Instance().GetChineseHoliday(today);
@@ -110,7 +73,7 @@ void ShopController::Start() {
         const int id = static_cast<int>(i) + 1;
         Commodity c = pay.GetCommodityData(id);
         SetText(lists[i].getNum, "x" + std::to_string(c.getNum));
-        SetText(lists[i].RMBNum, EuroPrice(pay.GetPrice(id)));
+        SetText(lists[i].RMBNum, PayData::EuroPrice(pay.GetPrice(id)));
         if (lists[i].Icon)
             // the daibi picture for daibi rows: the icon the player sees on their daibi counter
             lists[i].Icon->sprite = engine::SpriteResources::Get(c.type == MoneyType::Jewel   ? "PayType/Jewel"
@@ -120,31 +83,37 @@ void ShopController::Start() {
     // the five packs: price and the two amounts (coins; jewels or extra coins)
     for (size_t g = 0; g < GiftList.size() && g < 5; ++g) {
         const int id = static_cast<int>(g) + 7;
-        SetText(GiftList[g].Price, EuroPrice(pay.GetPrice(id)));
+        SetText(GiftList[g].Price, PayData::EuroPrice(pay.GetPrice(id)));
         for (const auto& e : GiftPacks::Content(id)) {
             if (e.kind == 1) SetText(GiftList[g].CoinNum, std::to_string(e.amount));
             else if (e.kind == 2 || e.kind == 4) SetText(GiftList[g].JewelNum, std::to_string(e.amount));
         }
     }
     holidayLeftDay = DiscountDaysLeft(NewPlayerData::Instance().GetFirstDay(), DateTime::Now());
-    static constexpr const char* kRates[] = {"1.6", "2", "2.6"};
-    for (size_t i = 0; i < disTip.size() && i < 3; ++i) SetText(disTip[i], std::string(kRates[i]) + Lang(12));
+    SetRateTexts();
     // while a discount runs the packs are charged at their discounted ids, so that price is the one shown
     const bool discount = holidayLeftDay >= 0;
     for (size_t i = 0; i < normalP.size(); ++i) SetShown(normalP[i], !discount);
     for (size_t i = 0; i < disP.size(); ++i) SetShown(disP[i], discount);
     for (auto* b : discountBadges) SetShown(b, discount);
-    for (size_t i = 0; i < normalPrice.size() && i < 3; ++i) SetText(normalPrice[i], EuroPrice(pay.GetPrice(9 + static_cast<int>(i))));
-    for (size_t i = 0; i < disPrice.size() && i < 3; ++i) SetText(disPrice[i], EuroPrice(pay.GetPrice(21 + static_cast<int>(i))));
+    for (size_t i = 0; i < normalPrice.size() && i < 3; ++i) SetText(normalPrice[i], PayData::EuroPrice(pay.GetPrice(9 + static_cast<int>(i))));
+    for (size_t i = 0; i < disPrice.size() && i < 3; ++i) SetText(disPrice[i], PayData::EuroPrice(pay.GetPrice(21 + static_cast<int>(i))));
     SetHolidayLeaveTime();
+}
+
+void ShopController::SetRateTexts() {
+    static constexpr const char* kRates[] = {"1.6", "2", "2.6"};
+    for (size_t i = 0; i < disTip.size() && i < 3; ++i) SetText(disTip[i], std::string(kRates[i]) + Lang(12));
 }
 
 void ShopController::OnShown() {
     for (auto* y : YbgList) SetShown(y, false);
     hasClickedBuy_ = false;
+    SetRateTexts();  // in the language chosen since
     SetGiftButtonsShow();
     SetText(buySuccessT, Lang(10));
     SetText(shopTitleT, Lang(55));
+    for (size_t i = 0; i < packNames.size(); ++i) SetText(packNames[i], GiftPacks::Name(static_cast<int>(i) + 1));
     const std::string lan = std::to_string(NewPlayerData::Instance().GetLanguage());
     for (size_t i = 0; i < gImages.size(); ++i)
         if (gImages[i]) gImages[i]->sprite = engine::SpriteResources::Get("LanImage/gift" + std::to_string(i + 1) + "_" + lan);
@@ -258,12 +227,10 @@ void ShopController::Buy(int id) {
     if (auto* pm = PayManager::Instance) pm->Pay(id, [](int pid, const std::string& res) {
         // the shop may be gone when a late answer comes
         if (auto* s = Instance) s->BuySuccess(pid, res);
-        else TracePay(pid, res);
     });
 }
 
 void ShopController::BuySuccess(int pid, const std::string& res) {
-    TracePay(pid, res);
     if (res != "1") return;
     // the item paid for, not the row tapped last (a tap within the blocking second starts no payment)
     if (pid < 1 || pid > kCommodityRows) {
@@ -276,12 +243,12 @@ void ShopController::BuySuccess(int pid, const std::string& res) {
         p.SetJewelNum(p.GetJewelNum() + c.getNum);
         SetShown(JEObj, true);
         SetShown(DBObj, false);
-        TraceGrant("jewels", c.getNum, pid);
+        RunTrace::EmitGrant("jewels", c.getNum, pid);
     } else if (c.type == MoneyType::Daibi) {
         p.SetDaiBiNum(p.GetDaiBiNum() + c.getNum);
         SetShown(DBObj, true);
         SetShown(JEObj, false);
-        TraceGrant("daibi", c.getNum, pid);
+        RunTrace::EmitGrant("daibi", c.getNum, pid);
     } else {
         return;
     }
@@ -300,7 +267,7 @@ void ShopController::ClickGiftButton(int bid) {
 
 void ShopController::ClickBuyGiftButton(int gid) {
     if (gid == GiftType_Coin || gid == GiftType_Jewel) {
-        const int price = gid == GiftType_Coin ? kCoinPackPrice : kJewelPackPrice;
+        const int price = GiftPacks::DaibiPrice(gid);
         auto& p = NewPlayerData::Instance();
         if (p.GetDaiBiNum() < price) {
             Warn(ShopWarning::PopUp, -1, "not enough tavrincoins");
@@ -308,7 +275,7 @@ void ShopController::ClickBuyGiftButton(int gid) {
         }
         // the price and the pack go into the one save of the grant
         p.SetDaiBiNum(p.GetDaiBiNum() - price);
-        TracePay(gid + 6, "1");
+        RunTrace::EmitPay(gid + 6, "1");  // paid with daibi: no store answers
         GrantPack(gid + 6);
         SetGiftButtonsShow();
         return;
@@ -324,12 +291,10 @@ void ShopController::ClickBuyGiftButton(int gid) {
     const int payId = GiftPayId(gid, holidayLeftDay >= 0);
     if (auto* pm = PayManager::Instance) pm->Pay(payId, [](int pid, const std::string& res) {
         if (auto* s = Instance) s->BuyGiftCallBack(pid, res);
-        else TracePay(pid, res);
     });
 }
 
 void ShopController::BuyGiftCallBack(int gid, const std::string& res) {
-    TracePay(gid, res);
     if (res == "1") GrantPack(gid);
     SetGiftButtonsShow();
 }

@@ -37,7 +37,6 @@ public:
     static inline ShopController* Instance = nullptr;
 
     static constexpr int kCommodityRows = 6;  // pay ids 1..6
-    static constexpr int kCoinPackPrice = 20, kJewelPackPrice = 60;  // daibi
 
     engine::GameObject* showObj = nullptr;
     engine::GameObject* resumeBuyObj = nullptr;
@@ -46,6 +45,7 @@ public:
     engine::GameObject *coinBtn = nullptr, *jewelBtn = nullptr, *noviceBtn = nullptr, *mofashiBtn = nullptr,
                        *degulaBtn = nullptr;
     std::vector<GiftShow> GiftList;  // the five packs, gift type order
+    std::vector<engine::ui::Text*> packNames;  // their names, in the player's language
     std::vector<engine::GameObject*> normalP, disP;
     std::vector<engine::ui::Text*> normalPrice, disPrice, disLeaveTime, disTip;
     int holidayLeftDay = -1;
@@ -92,14 +92,13 @@ public:
     static int DiscountDaysLeft(int firstDayOfYear, const DateTime& today);
     // The pay item charged for gift pack 3..5 (discounted ids 21..23 while a discount runs)
     static int GiftPayId(int gid, bool discount) { return gid + (discount ? 18 : 6); }
-    // "€" and the price in its shortest decimal form ("€0.99", "€20")
-    static std::string EuroPrice(float price);
 
 private:
     // the window's own showing and hiding (the behaviour itself stays enabled)
     void OnShown();
     void OnHidden();
     void HideWindow();
+    void SetRateTexts();
     void GrantPack(int payId);
     std::vector<int> candidates_;
     int currentId_ = -1;

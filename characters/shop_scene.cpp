@@ -1,5 +1,6 @@
 #include "characters/shop_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/shop_controller.h"
@@ -77,43 +78,51 @@ void BuildRows(ShopController& s, Transform* P) {
 }
 
 // one gift pack card; `daibiPrice` > 0 for the packs paid with daibi
-GameObject& BuildPack(ShopController& s, Transform* P, int gid, const char* picture, int daibiPrice) {
-    auto& card = ui::CreateImage("Pack", P, "UI/PanelWhite", {{200, 300}, {0, -150}, kTop}, kCard);
+GameObject& BuildPack(ShopController& s, Transform* P, int gid, int daibiPrice) {
+    auto& card = ui::CreateImage("Pack", P, "UI/PanelWhite", {{214, 370}, {0, -100}, kTop}, kCard);
     Transform* C = &card.transform();
-    auto& pic = ui::CreateButton("ClickGiftButton", C, "", {{120, 96}, {0, -50}, kTop});
+    // the pack's picture: the cat of a character pack, else its chest or jewels
+    const int character = GiftPacks::PackCharacter(gid + 6);
+    const std::string picture = character ? "CharacterIcon/" + std::to_string(character)
+                                : gid == GiftType_Coin ? "Box/Coin" : "Icon/Jewel";
+    auto& pic = ui::CreateButton("ClickGiftButton", C, "", {{150, 118}, {0, -54}, kTop});
     pic.gameObject().GetComponent<ui::Image>()->color = Color{1, 1, 1, 0};
-    Img("Picture", &pic.transform(), picture, {100, 90}, {0, 0});
+    Img("Glow", &pic.transform(), "UI/Circle", {122, 122}, {0, 0}, Color{1, 0.93f, 0.6f, 0.55f});
+    Img("Picture", &pic.transform(), picture, {character ? 116.f : 100.f, character ? 116.f : 92.f}, {0, 0});
     pic.onClick.AddListener([&s, gid] { s.ClickGiftButton(gid); });
-    Label("Name", C, PayData::Instance().GetPayName(gid + 6), 24, {184, 34}, {0, -12}, kInk, false, kTop);
+    s.packNames.push_back(&Label("Name", C, "", 26, {200, 36}, {0, -16}, kInk, false, kTop));
     GiftShow g;
-    Img("CoinIcon", C, "Icon/Coin", {30, 30}, {-50, -8});
-    g.CoinNum = &Label("CoinNum", C, "", 26, {110, 32}, {16, -8});
+    Img("CoinIcon", C, "Icon/Coin", {32, 32}, {-54, -5});
+    g.CoinNum = &Label("CoinNum", C, "", 28, {120, 34}, {14, -5});
     const bool jewels = gid != GiftType_Coin;
-    Img("JewelIcon", C, jewels ? "Icon/Jewel" : "Icon/Coin", {30, 30}, {-50, -40});
-    g.JewelNum = &Label("JewelNum", C, "", 26, {110, 32}, {16, -40});
+    Img("JewelIcon", C, jewels ? "Icon/Jewel" : "Icon/Coin", {32, 32}, {-54, -39});
+    g.JewelNum = &Label("JewelNum", C, "", 28, {120, 34}, {14, -39});
     auto& buy = ui::CreateButton("ClickBuyGiftButton", C, daibiPrice ? "UI/ButtonYellow" : "UI/ButtonGreen",
-                                 {{176, 60}, {0, 12}, kBottom});
+                                 {{184, 64}, {0, 12}, kBottom});
     Transform* Bt = &buy.transform();
     if (daibiPrice) {
         // paid with daibi: the daibi price, not the table's money figure
-        Img("Daibi", Bt, "Icon/Daibi", {40, 40}, {-40, 0});
-        Label("Price", Bt, std::to_string(daibiPrice), 32, {90, 50}, {22, 0}, Color::White(), true);
+        Img("Daibi", Bt, "Icon/Daibi", {44, 44}, {-40, 0});
+        Label("Price", Bt, std::to_string(daibiPrice), 34, {90, 52}, {22, 0}, Color::White(), true);
     } else {
-        auto& normal = ui::CreateObject("normalP", Bt, {{170, 60}, {0, 0}});
-        g.Price = &Label("Price", &normal.transform(), "", 32, {160, 50}, {0, 0}, Color::White(), true);
+        auto& normal = ui::CreateObject("normalP", Bt, {{176, 60}, {0, 0}});
+        g.Price = &Label("Price", &normal.transform(), "", 34, {170, 52}, {0, 0}, Color::White(), true);
         s.normalP.push_back(&normal);
-        auto& dis = ui::CreateObject("disP", Bt, {{170, 60}, {0, 0}});
-        auto& was = Label("normalPrice", &dis.transform(), "", 20, {80, 30}, {-48, 0}, Color{1, 1, 1, 0.8f});
-        auto& strike = ui::CreateImage("Strike", &was.transform(), "", {{70, 3}, {0, 0}}, Color{1, 1, 1, 0.9f});
+        // during a discount: the price charged on the button, the normal one struck through above it
+        auto& dis = ui::CreateObject("disP", Bt, {{176, 60}, {0, 0}});
+        s.disPrice.push_back(&Label("disPrice", &dis.transform(), "", 34, {170, 52}, {0, 0}, Color::White(), true));
+        auto& was = Label("normalPrice", &dis.transform(), "", 24, {110, 30}, {0, 70}, Color::FromHex(0x8a6a4a));
+        auto& strike = ui::CreateImage("Strike", &was.transform(), "", {{84, 3}, {0, 0}}, kRed);
         strike.raycastTarget = false;
         s.normalPrice.push_back(&was);
-        s.disPrice.push_back(&Label("disPrice", &dis.transform(), "", 30, {100, 50}, {30, 0}, Color::White(), true));
         s.disP.push_back(&dis);
-        // the discount badge and its countdown
-        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{120, 38}, {36, 30}, kTopRight});
+        // the discount badge across the card's top edge, and the countdown above the price
+        auto& badge = ui::CreateImage("DiscountBadge", C, "UI/ButtonRed", {{150, 44}, {0, 30}, kTop});
         badge.raycastTarget = false;
-        s.disTip.push_back(&Label("disTip", &badge.transform(), "", 20, {112, 34}, {0, 0}, Color::White(), true));
-        s.disLeaveTime.push_back(&Label("disLeaveTime", C, "", 18, {190, 24}, {0, 76}, kRed, false, kBottom));
+        auto& tip = Label("disTip", &badge.transform(), "", 24, {140, 40}, {0, 0}, Color::White(), true);
+        tip.resizeTextMinSize = 20;
+        s.disTip.push_back(&tip);
+        s.disLeaveTime.push_back(&Label("disLeaveTime", C, "", 20, {204, 26}, {0, 75}, kRed, false, kBottom));
         s.discountBadges.push_back(&badge.gameObject());
     }
     buy.onClick.AddListener([&s, gid] { s.ClickBuyGiftButton(gid); });
@@ -140,14 +149,20 @@ ShopController& BuildShopWindow(Transform& parent) {
     close.onClick.AddListener([&s] { s.CloseShopWindow(); });
 
     // the packs: up to three cards side by side, laid out by what is on offer
-    auto& packs = ui::CreateObject("Packs", P, {{680, 340}, {0, 0}, kTop});
+    auto& packs = ui::CreateObject("Packs", P, {{680, 360}, {0, 0}, kTop});
     Transform* K = &packs.transform();
-    s.coinBtn = &BuildPack(s, K, GiftType_Coin, "Box/Coin", ShopController::kCoinPackPrice);
-    s.jewelBtn = &BuildPack(s, K, GiftType_Jewel, "Icon/Jewel", ShopController::kJewelPackPrice);
-    s.noviceBtn = &BuildPack(s, K, GiftType_Novice, "Box/Free", 0);
-    s.mofashiBtn = &BuildPack(s, K, GiftType_Mofashi, "Box/Big", 0);
-    s.degulaBtn = &BuildPack(s, K, GiftType_Degula, "Box/Big", 0);
+    for (int gid = GiftType_Coin; gid <= GiftType_Degula; ++gid) {
+        GameObject& pack = BuildPack(s, K, gid, GiftPacks::DaibiPrice(gid));
+        GameObject** slot[] = {&s.coinBtn, &s.jewelBtn, &s.noviceBtn, &s.mofashiBtn, &s.degulaBtn};
+        *slot[gid - 1] = &pack;
+    }
     s.onGiftButtonsChosen = [&s] {
+        // each discount badge as wide as its rate text in the player's language, within the card
+        for (size_t i = 0; i < s.disTip.size() && i < s.discountBadges.size(); ++i) {
+            const float w = std::clamp(s.disTip[i]->preferredSize().x + 28.f, 120.f, 212.f);
+            s.discountBadges[i]->GetComponent<ui::RectTransform>()->sizeDelta = {w, 44};
+            s.disTip[i]->gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {w - 12, 40};
+        }
         GameObject* all[] = {s.coinBtn, s.jewelBtn, s.noviceBtn, s.mofashiBtn, s.degulaBtn};
         int n = 0;
         for (auto* b : all) n += b->activeSelf() ? 1 : 0;
@@ -155,7 +170,7 @@ ShopController& BuildShopWindow(Transform& parent) {
         for (auto* b : all) {
             if (!b->activeSelf()) continue;
             const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * 218.f;
-            b->GetComponent<ui::RectTransform>()->set_anchoredPosition({x, -125});
+            b->GetComponent<ui::RectTransform>()->set_anchoredPosition({x, -100});
             ++i;
         }
     };

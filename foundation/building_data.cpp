@@ -13,6 +13,12 @@ Building BuildingData::GetBuilding(int id) const {
     return b;
 }
 
+std::vector<std::string> BuildingData::GetLocalWords(int id) const {
+    const std::string& words = LanguageText("WordsL", id);
+    if (words.empty()) return {};
+    return *ConvertTool::StringToAnyTypeList<std::string>(words, ';');
+}
+
 void BuildingData::SetBuilding(int id, const Building& building) {
     SetProperty("Id", id, std::to_string(id));
     SetProperty("Name", id, building.name);

@@ -11,6 +11,8 @@ public:
     Building GetBuilding(int id) const;
     // The name in the profile's language.
     const std::string& GetLocalName(int id) const { return LanguageText("NameL", id); }
+    // The lines in the profile's language (none when that column is empty or missing).
+    std::vector<std::string> GetLocalWords(int id) const;
     // In memory; the authoring step writes the file with SetPropertyToFile.
     void SetBuilding(int id, const Building& building);
 };

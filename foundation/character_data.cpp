@@ -31,4 +31,9 @@ Character CharacterData::GetCharacter(int characterId) const {
     return c;
 }
 
+int CharacterData::GetOriginalPower(int characterId, int index) const {
+    static const char* const kColumns[4] = {"BroleOriginal", "DoubleCoinOriginal", "PlaneOriginal", "MagnetOrigianl"};
+    return index >= 0 && index < 4 ? Int(kColumns[index], characterId - 1000) : 0;
+}
+
 } // namespace tavrin

@@ -83,11 +83,22 @@ int DateTime::Second() const { return static_cast<int>(ticks_ % (60 * kTicksPerS
 int DateTime::Millisecond() const { return static_cast<int>(ticks_ % kTicksPerSecond / 10'000); }
 DateTime DateTime::Date() const { return FromTicks(ticks_ - ticks_ % kTicksPerDay); }
 
+namespace {
+TimeSpan& Offset() {
+    static TimeSpan o{0};
+    return o;
+}
+
+} // namespace
+
+void DateTime::SetClockOffset(TimeSpan offset) { Offset() = offset; }
+TimeSpan DateTime::clockOffset() { return Offset(); }
+
 DateTime DateTime::Now() {
     if (NowOverride()) return *NowOverride();
     if (auto& c = Started(); c.start) {
         double run = std::max(0.0, engine::Time::realtimeSinceStartup - c.anchor);
-        return *c.start + TimeSpan(static_cast<int64_t>(run * kTicksPerSecond));
+        return *c.start + TimeSpan(static_cast<int64_t>(run * kTicksPerSecond)) + Offset();
     }
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -95,7 +106,7 @@ DateTime DateTime::Now() {
     localtime_r(&t, &tm);
     int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     return FromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                     tm.tm_sec > 59 ? 59 : tm.tm_sec, ms < 0 ? 0 : ms);
+                     tm.tm_sec > 59 ? 59 : tm.tm_sec, ms < 0 ? 0 : ms) + Offset();
 }
 
 void DateTime::SetNowOverride(std::optional<DateTime> now) { NowOverride() = now; }

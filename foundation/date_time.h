@@ -23,6 +23,10 @@ public:
     // so a scripted run crosses 20:00 or midnight the same way every time. Nothing: the
     // device clock again.
     static void StartClockAt(std::optional<DateTime> start);
+    // Moves the local clock (not a pinned one) by `offset`: the developer panel's way to
+    // see tomorrow's missions or a finished box timer. Zero by default.
+    static void SetClockOffset(TimeSpan offset);
+    static TimeSpan clockOffset();
 
     int64_t Ticks() const { return ticks_; }
     int Year() const;

@@ -31,6 +31,12 @@ enum LanguageId : int {
     kRewardEarnedText = 104,
     kRewardInText = 105,         // "Reward in {0} s ..."
     kLanguageText = 109,         // the settings window's language caption
+    kPackNameText = 110,         // the gift packs' names, 110 + gift type - 1 (five rows)
+    kTavrincoinsText = 115,      // "{0} Tavrincoins": a daibi pay item
+    kJewelsText = 116,           // "{0} Jewels": a jewel pay item
+    kGetItText = 117,            // the gift panel's plain "get" button
+    kInThisPackText = 118,       // the gift panel's content caption
+    kNewCatText = 119,           // a character pack's cat
 };
 
 } // namespace tavrin

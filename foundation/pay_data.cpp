@@ -1,6 +1,7 @@
 #include "foundation/pay_data.h"
 
 #include <array>
+#include <charconv>
 
 #include "foundation/convert_tool.h"
 #include "foundation/errors.h"
@@ -37,5 +38,11 @@ int PayData::GetCharacterPayId(int cid) { return At(kCharacterPayId, cid - 1001,
 int PayData::GetCharacterIdByPayId(int pid) { return At(kCharacterIdByPayId, pid - 1, "pay item character"); }
 float PayData::GetCharacterPrice(int cid) { return At(kCharacterPrice, cid - 1, "character price"); }
 bool PayData::HasCharacterPrice(int cid) { return cid >= 1 && cid <= static_cast<int>(kCharacterPrice.size()); }
+
+std::string PayData::EuroPrice(float price) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, price);
+    return "\xe2\x82\xac" + std::string(buf, ec == std::errc() ? p : buf);
+}
 
 } // namespace tavrin

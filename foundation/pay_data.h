@@ -13,6 +13,8 @@ public:
     // "kind;amount", or several of them joined by '#' for a pack
     const std::string& GetContent(int id) const { return Text("ContentAnd", id); }
     Commodity GetCommodityData(int id) const;
+    // "€" and a price in its shortest decimal form ("€0.99", "€20"), as every price is shown
+    static std::string EuroPrice(float price);
 
     // The pay item selling character cid (1001..1013); 0 = not sold for money.
     static int GetCharacterPayId(int cid);

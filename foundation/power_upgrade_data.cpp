@@ -13,7 +13,7 @@ float PowerUpgradeData::GetTime(int index) const {
     if (auto owned = ProfileLink::OwnedUpgrades(chosen)) u = (*owned)[index];
     // Slots 2 and 3 of the table record are plane then magnet while the upgrade
     // counts are magnet then plane; every reader indexes both the same way.
-    const float o = CharacterData::Instance().GetCharacter(chosen).originalAndMax[static_cast<size_t>(index)].x;
+    const float o = static_cast<float>(CharacterData::Instance().GetOriginalPower(chosen, index));
     return GetOriginalTime(index + 1) + (u + o) * GetTimeUpgrade(index + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "rewards/daily_mission_ui.h"
 #include "characters/character_scene.h"
 #include "characters/shop_scene.h"
+#include "rewards/gift_packs.h"
 #include "rewards/gift_pop_up_manager.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
@@ -636,10 +637,9 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     WireUIScene(options);
     if (auto* store = dynamic_cast<engine::SandboxStore*>(&engine::AndroidSide::Get()))
         store->describe = [](int payId) {
-            auto& pay = PayData::Instance();
-            char price[32];
-            std::snprintf(price, sizeof price, "%.2f", static_cast<double>(pay.GetPrice(payId)));
-            return engine::ServiceTexts::Fill(Tx(kStoreItemText), pay.GetPayName(payId), price);
+            // the item in the player's language and its price as the shop shows it
+            return engine::ServiceTexts::Fill(Tx(kStoreItemText), GiftPacks::PayItemName(payId),
+                                              PayData::EuroPrice(PayData::Instance().GetPrice(payId)));
         };
     // the desktop services' panels speak the player's language
     engine::ServiceTexts::provider = [](engine::ServiceText t) {
@@ -683,6 +683,7 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
+    RewardsScene::BuildGiftPanel(town.transform());
     managers.AddComponent<GiftPopUpManager>();
     // the box icons and the free box's countdown on the town's treasure-box button
     if (auto* ctl = SLGController::Instance; ctl && ctl->treasureBoxButton) {

@@ -20,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/daily_mission_ui.h"
+#include "rewards/gift_pop_up_manager.h"
 #include "rewards/reward_links.h"
 #include "rewards/rewards_scene.h"
 #include "rewards/tb_window_controller.h"
@@ -157,6 +158,14 @@ void WireShop() {
     r.buyGiftPack = [](int gid) {
         if (auto* s = ShopController::Instance) s->ClickBuyGiftButton(gid);
     };
+    r.giftPackPayId = [](int gid) {
+        auto* s = ShopController::Instance;
+        return ShopController::GiftPayId(gid, s && s->holidayLeftDay >= 0);
+    };
+    // the town's character button asks for a gift offer
+    t.giftPopUpRandomGift = [](int condition) {
+        if (auto* g = GiftPopUpManager::Instance) g->GiftPopUpRandomGift(condition);
+    };
 }
 // The weather anchor follows the hero; the bend change clears fog and rain; the theme
 // change swaps the lights.
@@ -283,6 +292,9 @@ void WireUIScene(const UISceneOptions& options) {
             RunTrace::Emit("{\"event\":\"setting\",\"frame\":" + std::to_string(engine::Time::frameCount) +
                            ",\"name\":\"" + name + "\",\"value\":" + std::to_string(value) + "}");
     };
+    a.payAnswered = [](int payId, const std::string& result, int transaction, bool stale) {
+        RunTrace::EmitPay(payId, result, transaction, stale);
+    };
     a.applyHighQuality = [](bool on) { QualitySettings::SetHighQuality(on); };
     a.shopWindowMarker = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
     a.quoteShown = [](int quote) {
@@ -316,10 +328,10 @@ int ReportUIScene() {
     missing += RunFlowLinks::Get().ReportMissing(
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
-    // the windows and the town hero other folders build
+    // the windows other folders build
     missing += TownLinks::Get().ReportMissing(
         kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "giftPopUpRandomGift", "roleSetToIdle", "roleIsMoving", "roleSetTo", "setSuit"});
+                 "setSuit"});
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet

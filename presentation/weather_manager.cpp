@@ -1,4 +1,5 @@
 #include "presentation/weather_manager.h"
+#include "presentation/quality_settings.h"
 
 #include <string>
 
@@ -43,7 +44,7 @@ void WeatherManager::ApplyQuality(bool high) {
 void WeatherManager::OnEnable() { StartSceneWeather(); }
 
 void WeatherManager::StartSceneWeather() {
-    highQuality_ = NewPlayerData::Instance().GetIfUseHightQuality();
+    highQuality_ = QualitySettings::highQuality();
     curWeather_ = DayNone;
     const bool forest = GameData::Instance()->roadSubject == 2;
     // the desert opens under a shower; the dense rain and its fog only in high quality

@@ -29,7 +29,7 @@ const bool kLinked = [] {
     link.language = [] { return NewPlayerData::Instance().GetLanguage(); };
     link.chosenCharacter = [] { return NewPlayerData::Instance().GetChosenCharacter(); };
     link.ownedUpgrades = [](int cid) -> std::optional<engine::Vec4> {
-        for (auto& c : NewPlayerData::Instance().GetHadCharacters())
+        for (auto& c : NewPlayerData::Instance().OwnedCharacters())
             if (c.characterId == cid) return c.upgrateTimes;
         return std::nullopt;
     };
@@ -449,6 +449,19 @@ std::string NewPlayerData::SerializedText() const {
     return miniJsonData.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+const std::string& NewPlayerData::CaptureText() {
+    // what dump(-1, ' ', false, replace) writes, through one writer kept for the process
+    if (!captureWriter_) {
+        capture_.reserve(16 * 1024);
+        captureWriter_ = std::make_unique<nlohmann::detail::serializer<Json>>(
+            std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(capture_), ' ',
+            Json::error_handler_t::replace);
+    }
+    capture_.clear();
+    captureWriter_->dump(miniJsonData, false, false, 0);
+    return capture_;
+}
+
 void NewPlayerData::WriteSave(const std::string& serialized) {
     std::string text = serialized;
     if (m_bUsedes) {
@@ -480,14 +493,12 @@ void NewPlayerData::SaveData() {
     if (beforeSave) beforeSave();
     if (saver_) {
         // captured now, written on the saver thread; what earlier writes told is reported here
-        std::string text;
         try {
-            text = SerializedText();
+            saver_->Submit(CaptureText());
         } catch (const std::exception& e) {
             NoteSaveFailure(e.what());
             return;
         }
-        saver_->Submit(std::move(text));
         PollSaves();
         return;
     }
@@ -642,6 +653,16 @@ NewPlayerData::IntList NewPlayerData::GetUnlockCharList() {
     return ConvertTool::StringToAnyTypeList<int>(GetText(kUnlockChar), ';');
 }
 std::vector<Character> NewPlayerData::GetHadCharacters() { return ParseOwned(GetText(kHadCharacters)); }
+
+const std::vector<Character>& NewPlayerData::OwnedCharacters() {
+    const Json& text = GetProperty(kHadCharacters);
+    if (!ownedValid_ || text != ownedText_) {
+        owned_ = GetHadCharacters();
+        ownedText_ = text;
+        ownedValid_ = true;
+    }
+    return owned_;
+}
 
 void NewPlayerData::SetHadCharacters(const Character& character) {
     auto list = GetHadCharacters();

@@ -87,6 +87,9 @@ public:
     void refresh();
     // The live map as the next save will write it.
     std::string SerializedText() const;
+    // The same text in a buffer kept between saves: a save point in a run allocates nothing
+    // once the buffer has grown to the profile's size. Valid until the next capture.
+    const std::string& CaptureText();
     const Json& liveData() const { return miniJsonData; }
     const Json& templateData() const { return miniOriginalFileJsonData; }
 
@@ -125,6 +128,8 @@ public:
     void SetChosenCharacter(int id);
     IntList GetUnlockCharList();
     std::vector<Character> GetHadCharacters();
+    // the same list, parsed again only when the stored text changed (asked during runs)
+    const std::vector<Character>& OwnedCharacters();
     // Replaces the upgrade counts of an owned character, or appends a new one; saves.
     void SetHadCharacters(const Character& character);
     std::string GetHadCharactersStr();
@@ -255,8 +260,13 @@ private:
     std::vector<int> buildLevels_;
     Json buildLevelsText_;
     bool buildLevelsValid_ = false;
+    std::vector<Character> owned_;
+    Json ownedText_;
+    bool ownedValid_ = false;
     std::string saveError_;
     std::unique_ptr<ProfileSaver> saver_;
+    std::string capture_;
+    std::unique_ptr<nlohmann::detail::serializer<Json>> captureWriter_;  // writes into capture_
     static inline std::unique_ptr<NewPlayerData> instance_;
 };
 

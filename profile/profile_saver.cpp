@@ -16,12 +16,12 @@ ProfileSaver::~ProfileSaver() {
     thread_.join();
 }
 
-void ProfileSaver::Submit(std::string snapshot) {
+void ProfileSaver::Submit(const std::string& snapshot) {
     {
         std::lock_guard lock(m_);
         if (hasPending_) ++replaced_;
-        // swapped in: the old buffer goes back to the caller's string and is freed there
-        pending_.swap(snapshot);
+        // pending_ and the writer's buffer trade places at each write, both keeping their room
+        pending_.assign(snapshot);
         hasPending_ = true;
     }
     wake_.notify_one();

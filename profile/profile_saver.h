@@ -21,7 +21,9 @@ public:
     ProfileSaver(const ProfileSaver&) = delete;
     ProfileSaver& operator=(const ProfileSaver&) = delete;
 
-    void Submit(std::string snapshot);
+    // Copied into a buffer the saver keeps, so a save point allocates nothing once the
+    // buffers have the profile's size.
+    void Submit(const std::string& snapshot);
     // Returns once every submitted snapshot is written or replaced by a later one that is.
     void Flush();
 

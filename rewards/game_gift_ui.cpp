@@ -1,9 +1,11 @@
 #include "rewards/game_gift_ui.h"
 
-#include <charconv>
-
+#include "foundation/character_data.h"
+#include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "foundation/pay_data.h"
 #include "platform/core/game_object.h"
+#include "platform/time/time.h"
 #include "platform/ui/text.h"
 #include "profile/new_player_data.h"
 #include "rewards/reward_links.h"
@@ -12,6 +14,14 @@
 namespace tavrin {
 
 using engine::CallLink;
+
+namespace {
+
+void SetText(engine::ui::Text* t, const std::string& s) {
+    if (t && t->text != s) t->text = s;
+}
+
+} // namespace
 
 void GameGiftUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -24,16 +34,33 @@ void GameGiftUI::Show(GiftType type) {
     m_giftType = type;
     SetShown(panelObj, true);
     InitShowByType();
+    RewardTrace("{\"event\":\"giftPanel\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                ",\"type\":" + std::to_string(static_cast<int>(type)) + "}");
 }
 
 void GameGiftUI::InitShowByType() {
-    for (size_t i = 0; i < titles.size(); ++i) SetShown(titles[i], static_cast<int>(i) + 1 == m_giftType);
-    for (size_t i = 0; i < contents.size(); ++i) SetShown(contents[i], static_cast<int>(i) + 1 == m_giftType);
-    if (priceLabel) {
-        char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, PayData::Instance().GetPrice(m_giftType + 6));
-        priceLabel->text = std::string(buf, ec == std::errc() ? p : buf);
-    }
+    const int type = m_giftType;
+    for (size_t i = 0; i < titles.size(); ++i) SetShown(titles[i], static_cast<int>(i) + 1 == type);
+    for (size_t i = 0; i < contents.size(); ++i) SetShown(contents[i], static_cast<int>(i) + 1 == type);
+    auto& lang = LanguageData::Instance();
+    const auto at = [type](const std::vector<engine::ui::Text*>& v) {
+        return type >= 1 && static_cast<size_t>(type) <= v.size() ? v[static_cast<size_t>(type) - 1] : nullptr;
+    };
+    SetText(at(titleTexts), GiftPacks::Name(type));
+    if (auto* t = at(catNames)) SetText(t, CharacterData::Instance().GetCharacter(GiftPacks::PackCharacter(type + 6)).name);
+    SetText(getLabel, lang.GetLanguageById(kGetItText));
+    SetText(contentCaption, lang.GetLanguageById(kInThisPackText));
+    // the price the shop charges: daibi for the coin and jewel packs, the discounted pay
+    // item while a discount runs
+    auto& pay = PayData::Instance();
+    const int daibi = GiftPacks::DaibiPrice(type);
+    int payId = type + 6;
+    if (auto& charged = RewardLinks::Get().giftPackPayId; !daibi && charged) payId = charged(type);
+    SetShown(daibiIcon, daibi > 0);
+    SetText(priceLabel, daibi ? std::to_string(daibi) : PayData::EuroPrice(pay.GetPrice(payId)));
+    const bool discounted = !daibi && payId != type + 6;
+    SetShown(normalPriceObj, discounted);
+    if (discounted) SetText(normalPriceLabel, PayData::EuroPrice(pay.GetPrice(type + 6)));
     const bool get = NewPlayerData::Instance().GetPayPolicy() > 1;
     SetShown(buyTrans, !get);
     SetShown(getTrans, get);

@@ -3,11 +3,15 @@
 #include <charconv>
 
 #include "foundation/character_data.h"
+#include "foundation/language_data.h"
+#include "foundation/language_ids.h"
 #include "foundation/pay_data.h"
 #include "platform/core/log.h"
+#include "platform/services/service_panel.h"
 #include "platform/time/time.h"
 #include "profile/new_player_data.h"
 #include "rewards/reward_links.h"
+#include "runner/run_trace.h"
 
 namespace tavrin {
 
@@ -19,13 +23,6 @@ namespace {
 bool ParseInt(const std::string& s, int& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
-
-void TraceGrant(const char* kind, int amount, int source) {
-    if (RewardTracing())
-        RewardTrace(std::string("{\"event\":\"grant\",\"frame\":") + std::to_string(engine::Time::frameCount) +
-                    ",\"kind\":\"" + kind + "\",\"amount\":" + std::to_string(amount) +
-                    ",\"source\":" + std::to_string(source) + "}");
 }
 
 } // namespace
@@ -71,14 +68,14 @@ bool GiftPacks::Grant(int payId) {
     for (const auto& e : Content(base)) {
         if (e.kind == 1 || e.kind == 4) {
             p.AddCoin(e.amount);
-            TraceGrant("coins", e.amount, payId);
+            RunTrace::EmitGrant("coins", e.amount, payId);
         } else if (e.kind == 2) {
             // shown on the pack, so granted
             p.AddJewel(e.amount);
-            TraceGrant("jewels", e.amount, payId);
+            RunTrace::EmitGrant("jewels", e.amount, payId);
         } else if (e.kind == 3) {
             p.AddDaiBi(e.amount);
-            TraceGrant("daibi", e.amount, payId);
+            RunTrace::EmitGrant("daibi", e.amount, payId);
         }
     }
     if (base == 9) p.SetNoviceGiftBuy(1);
@@ -86,11 +83,32 @@ bool GiftPacks::Grant(int payId) {
     if (character && !p.HasCharacterId(character)) {
         // SetHadCharacters saves the whole profile: the currencies above go in the same save
         p.SetHadCharacters(CharacterData::Instance().GetCharacter(character));
-        TraceGrant("character", character, payId);
+        RunTrace::EmitGrant("character", character, payId);
     } else {
         p.SaveData();
     }
     return true;
+}
+
+std::string GiftPacks::Name(int giftType) {
+    if (giftType < GiftType_Coin || giftType > GiftType_Degula) return {};
+    return LanguageData::Instance().GetLanguageById(kPackNameText + giftType - 1);
+}
+
+std::string GiftPacks::PayItemName(int payId) {
+    auto& pay = PayData::Instance();
+    const int base = payId > 20 && payId <= 23 ? payId - 12 : payId;
+    if (base >= 7 && base <= 11) return Name(base - 6);
+    if (payId >= 12 && payId <= 20)
+        if (const int cid = PayData::GetCharacterIdByPayId(payId)) return CharacterData::Instance().GetCharacter(cid).name;
+    if (payId >= 1 && payId <= 6) {
+        const Commodity c = pay.GetCommodityData(payId);
+        if (c.type == MoneyType::Daibi || c.type == MoneyType::Jewel)
+            return engine::ServiceTexts::Fill(
+                LanguageData::Instance().GetLanguageById(c.type == MoneyType::Daibi ? kTavrincoinsText : kJewelsText),
+                std::to_string(c.getNum));
+    }
+    return pay.GetPayName(payId);
 }
 
 std::vector<int> GiftPacks::Candidates() {

@@ -15,6 +15,10 @@ struct PayContentEntry {
 
 struct GiftPacks {
     static constexpr int kNoviceCharacter = 1004, kMofashiCharacter = 1007, kDegulaCharacter = 1009;
+    // The coin and jewel packs are paid with daibi: 20 and 60; 0 for the packs sold for money.
+    static constexpr int DaibiPrice(int giftType) {
+        return giftType == GiftType_Coin ? 20 : giftType == GiftType_Jewel ? 60 : 0;
+    }
     // A pay item's content; entries that are not two whole numbers are left out (logged).
     static std::vector<PayContentEntry> Content(int payId);
     // The character a pack pay item grants (discounted ids 21..23 count as 9..11); 0 none.
@@ -24,6 +28,11 @@ struct GiftPacks {
     // (never twice, an owned one keeps its upgrades) and the novice mark, in one save.
     // Writes a trace "grant" event per part. False for a pay item that is no pack.
     static bool Grant(int payId);
+    // A pack's name in the player's language (gift type 1..5).
+    static std::string Name(int giftType);
+    // What a pay item is, in the player's language: a pack's name, "50 Tavrincoins",
+    // a character's name; the pay table's own name otherwise.
+    static std::string PayItemName(int payId);
     // The packs 3..5 the player can still buy, in order.
     static std::vector<int> Candidates();
 };

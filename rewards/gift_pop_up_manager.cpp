@@ -2,10 +2,17 @@
 
 #include <vector>
 
+#include "platform/time/time.h"
 #include "rewards/gift_packs.h"
+#include "rewards/reward_links.h"
 #include "rewards/reward_random.h"
 
 namespace tavrin {
+
+void GiftPopUpManager::GiftPopUpRandomGift(int eventId) {
+    RewardTrace("{\"event\":\"giftPopUp\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                ",\"condition\":" + std::to_string(eventId) + "}");
+}
 
 int GiftPopUpManager::GetGiftType() const {
     std::vector<int> types{GiftType_Coin, GiftType_Jewel};

@@ -14,7 +14,9 @@ public:
     }
     void GiftPopUpAfterRunGuide() {}
     void GiftPopUpAfterGuide() {}
-    void GiftPopUpRandomGift(int /*eventId*/) {}
+    // the town's character button (2) and a shop closed after a purchase was started (3);
+    // traced as {"event":"giftPopUp","condition":N}, nothing is offered
+    void GiftPopUpRandomGift(int eventId);
     // a random pack type among 1 and 2, and 3..5 while they can still be bought
     int GetGiftType() const;
 };

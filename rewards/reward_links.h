@@ -39,6 +39,9 @@ struct RewardLinks : engine::LinkTable {
     Link<void()> refreshShopGiftButtons{this, "refreshShopGiftButtons"};
     // characters: ShopController.ClickBuyGiftButton, the gift panel's buy button pays through the shop
     Link<void(int giftType)> buyGiftPack{this, "buyGiftPack"};
+    // characters: the pay item the shop charges for gift pack 3..5 now (9..11, or 21..23
+    // while a discount runs)
+    Link<int(int giftType)> giftPackPayId{this, "giftPackPayId"};
     // town guide: a step of the guide
     Link<void(int step)> showGuideStep{this, "showGuideStep"};
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "foundation/language_data.h"
+#include "foundation/language_ids.h"
+#include "foundation/pay_data.h"
 #include "foundation/treasure_box_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -12,15 +14,19 @@
 #include "platform/ui/sprite_resources.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/window_animation.h"
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_manager.h"
 #include "rewards/daily_mission_ui.h"
+#include "rewards/game_gift_ui.h"
+#include "rewards/gift_packs.h"
 #include "rewards/get_objects_show.h"
 #include "rewards/reward_reveal.h"
 #include "rewards/tb_window_controller.h"
 #include "rewards/time_server.h"
 #include "runflow/run_flow_links.h"
 #include "runner/run_links.h"
+#include "services/small_panels.h"
 
 namespace tavrin {
 
@@ -219,7 +225,9 @@ void BuildTBWindow(RewardsScene& r, Transform& root) {
     w.confirmButton = &ok;
     auto& no = Btn("Button_CloseConfirm", C, "UI/ButtonRed", {76, 76}, {14, 14}, kTopRight);
     Img("X", &no.transform(), "Icon/Close", {44, 44}, {0, 0});
-    no.onClick.AddListener([&confirm] { confirm.SetActive(false); });
+    auto& con = confirm.AddComponent<ConFirm>();
+    confirm.AddComponent<ui::WindowAnimation>();
+    no.onClick.AddListener([&con] { con.CloseConfirmPanel(); });
     confirm.SetActive(false);
     show.SetActive(false);
 }
@@ -415,6 +423,108 @@ BoxScript& RewardsScene::BuildBoxIcons(Transform& parent, Vec2 position, float s
     b.HangonText = &Label("HangonText", G, "", static_cast<int>(18 * k), V(120, 24), V(0, -100));
     open.SetActive(false);
     return b;
+}
+
+GameGiftUI& RewardsScene::BuildGiftPanel(Transform& parent) {
+    auto& root = Stretched("GameGiftUI", &parent);
+    auto& g = root.AddComponent<GameGiftUI>();
+    auto& panel = Stretched("panelObj", &root.transform());
+    g.panelObj = &panel;
+    DimLayer(&panel.transform());
+    auto& card = ui::CreateImage("Panel", &panel.transform(), "UI/Panel", {{600, 780}, {0, 0}}, kCream);
+    Transform* C = &card.transform();
+    auto& ribbon = Img("Ribbon", C, "UI/ButtonPurple", {480, 96}, {0, 40}, Color::White(), kTop);
+    auto& titles = ui::CreateObject("titleTrans", &ribbon.transform(), {{440, 70}, {0, 4}});
+    auto& close = Btn("ClickCloseBtn", C, "UI/ButtonRed", {84, 84}, {18, 18}, kTopRight);
+    Img("X", &close.transform(), "Icon/Close", {50, 50}, {0, 0});
+    close.onClick.AddListener([&g] { g.ClickCloseBtn(); });
+    g.contentCaption = &Label("Caption", C, "", 30, {520, 44}, {0, -90}, kSoftInk, TextAnchor::MiddleCenter, kTop);
+
+    // one title and one content per pack, in gift type order
+    auto& contents = ui::CreateObject("contentTrans", C, {{560, 480}, {0, 0}});
+    for (int type = GiftType_Coin; type <= GiftType_Degula; ++type) {
+        auto& title = Bold("Title", &titles.transform(), "", 42, {440, 70}, {0, 0});
+        g.titles.push_back(&title.gameObject());
+        g.titleTexts.push_back(&title);
+        auto& body = ui::CreateObject(("Content" + std::to_string(type)).c_str(), &contents.transform(),
+                                      {{560, 480}, {0, 0}});
+        g.contents.push_back(&body);
+        Transform* B = &body.transform();
+        const int character = GiftPacks::PackCharacter(type + 6);
+        // the pack's picture: the cat of a character pack, else its chest or jewels
+        Img("Glow", B, "UI/Circle", {250, 250}, {0, 100}, Color{1, 0.93f, 0.6f, 0.6f});
+        const std::string picture = character ? "CharacterIcon/" + std::to_string(character)
+                                    : type == GiftType_Coin ? "Box/Coin" : "Icon/Jewel";
+        Img("Picture", B, picture, {220, 220}, {0, 100}).preserveAspect = true;
+        if (character) {
+            auto& tag = ui::CreateImage("NewCat", B, "UI/ButtonRed", {{190, 44}, {150, 200}});
+            tag.raycastTarget = false;
+            Bold("Text", &tag.transform(), LanguageData::Instance().GetLanguageById(kNewCatText), 24, {180, 40}, {0, 0});
+            g.catNames.push_back(&Label("CatName", B, "", 30, {420, 44}, {0, -30}, kInk));
+        } else {
+            g.catNames.push_back(nullptr);
+        }
+        // the contents: coins (with the extra coins), jewels, daibi, each with its icon
+        int coins = 0, jewels = 0, daibi = 0;
+        for (const auto& e : GiftPacks::Content(type + 6)) {
+            if (e.kind == 1 || e.kind == 4) coins += e.amount;
+            else if (e.kind == 2) jewels += e.amount;
+            else if (e.kind == 3) daibi += e.amount;
+        }
+        std::vector<std::pair<const char*, int>> rows;
+        if (coins) rows.push_back({"Icon/Coin", coins});
+        if (jewels) rows.push_back({"Icon/Jewel", jewels});
+        if (daibi) rows.push_back({"Icon/Daibi", daibi});
+        const float y = character ? -110.f : -60.f;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const float x = (static_cast<float>(i) - (static_cast<float>(rows.size()) - 1) * 0.5f) * 230.f;
+            auto& chip = ui::CreateImage("Item", B, "UI/PanelWhite", {{210, 76}, {x, y}}, kCard);
+            chip.raycastTarget = false;
+            Img("Icon", &chip.transform(), rows[i].first, {54, 54}, {-66, 0});
+            Bold("Amount", &chip.transform(), "\xc3\x97" + std::to_string(rows[i].second), 34, {140, 60}, {30, 0},
+                 kGold);
+        }
+        body.SetActive(false);
+        title.gameObject().SetActive(false);
+    }
+
+    // the price and buy button, or the plain "get" button
+    auto& buy = ui::CreateObject("buyTrans", C, {{560, 130}, {0, 40}, kBottom});
+    g.buyTrans = &buy;
+    auto& buyBtn = Btn("ClickBuyButton", &buy.transform(), "UI/ButtonGreen", {300, 110}, {0, 0});
+    buyBtn.onClick.AddListener([&g] { g.ClickBuyButton(); });
+    auto& daibiIcon = Img("Daibi", &buyBtn.transform(), "Icon/Daibi", {56, 56}, {-70, 0});
+    g.daibiIcon = &daibiIcon.gameObject();
+    g.priceLabel = &Bold("priceLabel", &buyBtn.transform(), "", 46, {240, 90}, {10, 0});
+    auto& normal = ui::CreateObject("normalPrice", &buy.transform(), {{120, 60}, {-225, 0}});
+    g.normalPriceObj = &normal;
+    g.normalPriceLabel = &Label("Price", &normal.transform(), "", 30, {120, 50}, {0, 0}, kSoftInk);
+    Img("Strike", &normal.transform(), "", {100, 4}, {0, 0}, Color::FromHex(0xe53935));
+    auto& get = ui::CreateObject("getTrans", C, {{560, 130}, {0, 40}, kBottom});
+    g.getTrans = &get;
+    auto& getBtn = Btn("ClickGetButton", &get.transform(), "UI/ButtonGreen", {300, 110}, {0, 0});
+    getBtn.onClick.AddListener([&g] { g.ClickGetButton(); });
+    g.getLabel = &Bold("Text", &getBtn.transform(), "", 44, {270, 90}, {0, 0});
+    panel.SetActive(false);
+
+    // the strip of gift buttons: five, one above the other; it offers none of them
+    auto& stripRoot = Stretched("GiftButtonsPanel", &parent);
+    auto& strip = stripRoot.AddComponent<GiftButtonsPanel>();
+    auto& stripPanel = ui::CreateObject("panelObj", &stripRoot.transform(), {{140, 480}, {-300, 0}});
+    strip.panelObj = &stripPanel;
+    GameObject** buttons[] = {&strip.coinBtn, &strip.jewelBtn, &strip.noviceBtn, &strip.mofashiBtn, &strip.degulaBtn};
+    for (int type = GiftType_Coin; type <= GiftType_Degula; ++type) {
+        auto& b = Btn("ClickGiftButton", &stripPanel.transform(), "UI/Circle", {110, 110},
+                      {0, 150.f - 75.f * static_cast<float>(type - 1)});
+        const int character = GiftPacks::PackCharacter(type + 6);
+        Img("Picture", &b.transform(), character ? "CharacterIcon/" + std::to_string(character) : "Box/Coin", {90, 90},
+            {0, 0});
+        b.onClick.AddListener([&strip, type] { strip.ClickGiftButton(type); });
+        *buttons[type - 1] = &b.gameObject();
+        b.gameObject().SetActive(false);
+    }
+    stripPanel.SetActive(false);
+    return g;
 }
 
 void InstallRewardRunLinks() {

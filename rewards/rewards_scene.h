@@ -5,6 +5,7 @@
 //   r.tbWindow->Show();            // the treasure-box window
 //   r.dailyUI->Show();             // the daily missions
 //   BoxScript& icons = RewardsScene::BuildBoxIcons(townHud.transform(), {x, y});
+//   GameGiftUI& gift = RewardsScene::BuildGiftPanel(townCanvas.transform());  // over the shop
 //
 // Build also makes the time service and the daily-mission manager (once per process).
 // The scene's wiring installs the run's mission hooks with InstallRewardRunLinks.
@@ -19,6 +20,7 @@ namespace tavrin {
 
 class BoxScript;
 class DailyMissionUI;
+class GameGiftUI;
 class GetObjectsShow;
 class TBWindowController;
 class TimeServer;
@@ -34,6 +36,9 @@ struct RewardsScene {
     // The town's box icons (opened / closed / waiting mark, free box ready / waiting, its
     // countdown) on a square of `size` canvas units centred at `position` of `parent`.
     static BoxScript& BuildBoxIcons(engine::Transform& parent, engine::Vec2 position, float size = 120);
+    // The gift panel (one pack: title, contents with their icons, price or "get") and the
+    // strip of gift buttons, built last so that they lie over the shop that opens them.
+    static GameGiftUI& BuildGiftPanel(engine::Transform& parent);
 };
 
 // The run's and the run panels' calls into the daily missions.

@@ -1,7 +1,5 @@
 #include "runflow/game_buy_db_ui.h"
 
-#include <cstdio>
-
 #include "foundation/language_data.h"
 #include "foundation/pay_data.h"
 #include "platform/core/game_object.h"
@@ -10,6 +8,7 @@
 #include "profile/new_player_data.h"
 #include "runflow/game_revive_ui.h"
 #include "runflow/run_ui_common.h"
+#include "runner/run_trace.h"
 #include "services/pay_manager.h"
 
 namespace tavrin {
@@ -39,15 +38,15 @@ void GameBuyDBUI::InitUIInfo(int needNum) {
     myPayId = pay.GetCommodityData(1).getNum >= needNum ? 1 : 2;
     Commodity c = pay.GetCommodityData(myPayId);
     if (buyNum) buyNum->text = std::to_string(c.getNum);
-    if (priceNum) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(c.RMBNum));
-        priceNum->text = buf;
-    }
+    // the price as the shop shows it
+    if (priceNum) priceNum->text = PayData::EuroPrice(c.RMBNum);
 }
 
 void GameBuyDBUI::ClickBuyBtn() {
-    if (auto* pm = PayManager::Instance) pm->Pay(myPayId, [this](int pid, const std::string& res) { BuySuccess(pid, res); });
+    // the screen may be gone when a late answer comes
+    if (auto* pm = PayManager::Instance) pm->Pay(myPayId, [](int pid, const std::string& res) {
+        if (auto* s = Instance) s->BuySuccess(pid, res);
+    });
 }
 
 void GameBuyDBUI::BuySuccess(int pid, const std::string& res) {
@@ -57,10 +56,13 @@ void GameBuyDBUI::BuySuccess(int pid, const std::string& res) {
     SendAnalytics(64);
     Commodity c = PayData::Instance().GetCommodityData(paid);
     auto& p = NewPlayerData::Instance();
-    if (c.type == MoneyType::Jewel)
+    if (c.type == MoneyType::Jewel) {
         p.AddJewel(c.getNum);
-    else if (c.type == MoneyType::Daibi)
+        RunTrace::EmitGrant("jewels", c.getNum, paid);
+    } else if (c.type == MoneyType::Daibi) {
         p.AddDaiBi(c.getNum);
+        RunTrace::EmitGrant("daibi", c.getNum, paid);
+    }
     p.SaveData();
     engine::LogLine(engine::LogLevel::Info) << "daibi pack " << paid << " bought: +" << c.getNum;
     Hide();

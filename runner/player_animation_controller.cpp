@@ -161,9 +161,13 @@ void PlayerAnimationController::ResetAllAnim() {
 }
 
 void PlayerAnimationController::SetBodyVisible(engine::GameObject& part, bool visible) {
-    std::vector<engine::MeshRenderer*> renderers;
+    // blinking asks this every few frames: the list keeps its room
+    static std::vector<engine::MeshRenderer*> renderers;
+    if (renderers.capacity() == 0) renderers.reserve(256);  // the whole figure's parts
+    renderers.clear();
     part.GetComponentsInChildren<engine::MeshRenderer>(renderers);
     for (auto* r : renderers) r->enabled = visible;
+    renderers.clear();
 }
 
 std::shared_ptr<engine::AnimatorController> PlayerAnimationController::BuildShowController() {

@@ -62,6 +62,44 @@ void RunTrace::Emit(const std::string& jsonObject) {
     if (current_->out_) std::fflush(current_->out_);
 }
 
+namespace {
+
+// a JSON string of whatever text a store sent
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void RunTrace::EmitPay(int payId, const std::string& result, int transaction, bool stale) {
+    if (!current_) return;
+    std::string line = "{\"event\":\"pay\",\"frame\":" + std::to_string(engine::Time::frameCount) +
+                       ",\"id\":" + std::to_string(payId) + ",\"result\":" + Quoted(result);
+    if (transaction) line += ",\"transaction\":" + std::to_string(transaction);
+    if (stale) line += ",\"stale\":true";
+    Emit(line + "}");
+}
+
+void RunTrace::EmitGrant(const char* kind, int amount, int source) {
+    if (!current_) return;
+    Emit(std::string("{\"event\":\"grant\",\"frame\":") + std::to_string(engine::Time::frameCount) +
+         ",\"kind\":\"" + kind + "\",\"amount\":" + std::to_string(amount) + ",\"source\":" +
+         std::to_string(source) + "}");
+}
+
 void RunTrace::Close() {
     if (hook_) {
         engine::Application::Get().RemoveHook(hook_);

@@ -28,6 +28,10 @@ public:
     // the scene switch write theirs through here.
     static void Emit(const std::string& jsonObject);
     static bool installed() { return current_ != nullptr; }
+    // A store's answer ("pay"; `transaction` 0 for a pack paid with daibi, no store asked;
+    // `stale` for an answer to a request that is no longer the current one) and a grant.
+    static void EmitPay(int payId, const std::string& result, int transaction = 0, bool stale = false);
+    static void EmitGrant(const char* kind, int amount, int source);
 
 private:
     void Write(const std::string& line);

@@ -35,6 +35,10 @@ public:
         engine::Link<void(const std::string&)> townFrontPanel{this, "townFrontPanel"};
         // presentation: the trace's setting event, for every change of a setting
         engine::Link<void(const std::string& name, int value)> settingChanged{this, "settingChanged"};
+        // presentation: the trace's pay event, for every answer of the store (PayManager),
+        // `stale` when it answers a request that is no longer the current one
+        engine::Link<void(int payId, const std::string& result, int transaction, bool stale)> payAnswered{
+            this, "payAnswered"};
         // presentation: QualitySettings.SetHighQuality, the high-quality switch deciding what is drawn
         engine::Link<void(bool on)> applyHighQuality{this, "applyHighQuality"};
         // characters: ShopController.m_lasUI, the window marker (empty: no window of the town open)

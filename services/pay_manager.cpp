@@ -5,10 +5,12 @@
 #include "platform/core/log.h"
 #include "platform/services/android_side.h"
 #include "profile/new_player_data.h"
+#include "services/ad_helper.h"
 #include "services/android_messages.h"
 
 namespace tavrin {
 
+using engine::CallLink;
 using engine::LogLevel;
 using engine::LogLine;
 
@@ -36,19 +38,62 @@ void PayManager::Pay(int PayId, PayCallBack paycallback) {
     // a lost answer blocks new requests for a second at most
     Invoke("ResetPayOnclick", 1.f, [this] { ResetPayOnclick(); });
     LogLine(LogLevel::Info) << "PayId : " << PayId;
+    if (current_ && payCallBack) {
+        // the request waiting so far keeps its own callback for a late answer
+        Waiting& slot = replaced_[static_cast<size_t>(current_) % replaced_.size()];
+        slot.transaction = current_;
+        slot.callBack = std::move(payCallBack);
+    }
     payCallBack = std::move(paycallback);
     m_PayId = PayId;
-    engine::AndroidSide::Get().Pay("PayManager", "CallBack", PayId);
+    current_ = ++lastTransaction_;
+    recent_[static_cast<size_t>(current_) % recent_.size()] = {current_, PayId};
+    engine::AndroidSide::Get().Pay("PayManager", "CallBack", PayId, current_);
 }
 
-void PayManager::CallBack(const std::string& result) {
-    m_inPay = false;
-    if (payCallBack) {
-        // forgotten before it runs: a second answer to the same request finds nothing
-        PayCallBack cb = std::move(payCallBack);
-        payCallBack = nullptr;
-        cb(m_PayId, result);
+int PayManager::PayIdOf(int transaction) const {
+    const auto& r = recent_[static_cast<size_t>(transaction) % recent_.size()];
+    return r.first == transaction ? r.second : 0;
+}
+
+void PayManager::CallBack(const std::string& message) {
+    // "TRANSACTION:RESULT"; a message naming no request is nobody's answer
+    int transaction = 0;
+    const size_t colon = message.find(':');
+    const char* b = message.data();
+    const char* e = colon == std::string::npos ? b : b + colon;
+    auto [ptr, ec] = std::from_chars(b, e, transaction);
+    if (colon == std::string::npos || ec != std::errc() || ptr != e || transaction <= 0) {
+        LogLine(LogLevel::Warning) << "PayManager: an answer that names no request: " << message;
+        CallLink(AdHelper::links().payAnswered, 0, message, 0, true);
+        return;
     }
+    const std::string result = message.substr(colon + 1);
+    Waiting& old = replaced_[static_cast<size_t>(transaction) % replaced_.size()];
+    if (transaction != current_ && old.transaction == transaction && old.callBack) {
+        // a replaced request answered at last: its own item, once
+        PayCallBack cb = std::move(old.callBack);
+        old = Waiting{};
+        const int payId = PayIdOf(transaction);
+        CallLink(AdHelper::links().payAnswered, payId, result, transaction, false);
+        cb(payId, result);
+        NewPlayerData::Instance().SaveData();
+        return;
+    }
+    if (transaction != current_ || !payCallBack) {
+        LogLine(LogLevel::Warning) << "PayManager: answer '" << result << "' to request " << transaction
+                                   << " ignored: it is not the current request";
+        CallLink(AdHelper::links().payAnswered, PayIdOf(transaction), result, transaction, true);
+        return;
+    }
+    m_inPay = false;
+    current_ = 0;
+    const int payId = PayIdOf(transaction);
+    CallLink(AdHelper::links().payAnswered, payId, result, transaction, false);
+    // forgotten before it runs: a second answer to the same request finds nothing
+    PayCallBack cb = std::move(payCallBack);
+    payCallBack = nullptr;
+    cb(payId, result);
     NewPlayerData::Instance().SaveData();
 }
 

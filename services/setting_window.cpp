@@ -4,9 +4,6 @@
 
 #include "foundation/language_data.h"
 #include "foundation/language_ids.h"
-#include "platform/anim/animation_clip.h"
-#include "platform/anim/animator.h"
-#include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/link.h"
 #include "platform/core/log.h"
@@ -19,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/window_animation.h"
 #include "profile/new_player_data.h"
 #include "services/ad_helper.h"
 #include "services/audio_manger.h"
@@ -68,7 +66,6 @@ int NextQuote() {
 void SettingWindow::Awake() { Instance = this; }
 
 void SettingWindow::Start() {
-    anim = showObj ? showObj->GetComponent<engine::Animator>() : nullptr;
     totalSecond = 0;
     CheckShowYuLu();
 }
@@ -169,7 +166,6 @@ void SettingWindow::Show() {
     if (!showObj) return;
     Localise();
     showObj->SetActive(true);
-    if (anim) anim->Play("SettingWindow_1");
     CallLink(AdHelper::links().townFrontPanel, std::string("Setting"));
     if (auto* ad = AdHelper::Instance) ad->ShowInterstitialAd(1);
 }
@@ -177,9 +173,9 @@ void SettingWindow::Show() {
 void SettingWindow::Button_CloseSettingWindow() {
     if (auto* a = AudioManger::Instance) a->PlaySound("se_105");
     if (auto* ad = AdHelper::Instance) ad->ShowInterstitialAd(2);
-    // the closing animation calls Hide at its end; without one the window goes at once
-    if (anim && shown()) anim->Play("SettingWindow_3");
-    else Hide();
+    // the window goes at once; its closing animation is a picture of it (the town's
+    // window animation), so nothing waits for it
+    Hide();
 }
 
 void SettingWindow::Hide() {
@@ -249,19 +245,6 @@ ui::Text& Caption(const std::string& name, Transform* parent, Vec2 pos) {
     return t;
 }
 
-// opening: the panel springs up; closing: it shrinks away and the window hides at the end
-std::shared_ptr<engine::AnimatorController> WindowAnimations(SettingWindow& w) {
-    auto c = std::make_shared<engine::AnimatorController>("SettingWindow");
-    auto open = std::make_shared<engine::AnimationClip>("SettingWindow_1", 0.22f);
-    open->Scale({{0, Vec3(0.85f, 0.85f, 1)}, {0.14f, Vec3(1.05f, 1.05f, 1)}, {0.22f, Vec3(1)}}, "Panel");
-    auto close = std::make_shared<engine::AnimationClip>("SettingWindow_3", 0.18f);
-    close->Scale({{0, Vec3(1)}, {0.06f, Vec3(1.04f, 1.04f, 1)}, {0.18f, Vec3(0.6f, 0.6f, 1)}}, "Panel");
-    close->AddEventAtEnd([&w](engine::Animator&) { w.Hide(); });
-    c->AddState("BaseLayer.SettingWindow_1", open);
-    c->AddState("BaseLayer.SettingWindow_3", close);
-    return c;
-}
-
 void BuildQuotePopUp(SettingWindow& w, Transform& root) {
     auto& panel = ui::CreateImage("YuLuPanel", &root, "UI/Panel", {{620, 230}, {0, 330}});
     Transform* q = &panel.transform();
@@ -280,12 +263,8 @@ void BuildQuotePopUp(SettingWindow& w, Transform& root) {
     ui::CreateImage("Icon", &close.transform(), "Icon/Close", {{40, 40}, {0, 0}}).raycastTarget = false;
     close.onClick.AddListener([&w] { w.Button_YuLu(); });
     w.YuLuButton = &close.gameObject();
-    auto& a = panel.gameObject().AddComponent<engine::Animator>();
-    auto c = std::make_shared<engine::AnimatorController>("YuLu");
-    auto pop = std::make_shared<engine::AnimationClip>("YuLuShow", 0.3f);
-    pop->Scale({{0, Vec3(0.6f, 0.6f, 1)}, {0.18f, Vec3(1.06f, 1.06f, 1)}, {0.3f, Vec3(1)}});
-    c->AddState("BaseLayer.YuLuShow", pop);
-    a.controller = c;
+    // pops in and shrinks away as the town's windows do
+    panel.gameObject().AddComponent<ui::WindowAnimation>();
     w.YuLuPanel = &panel.gameObject();
     panel.gameObject().SetActive(false);
 }
@@ -340,9 +319,6 @@ SettingWindow& BuildSettingWindow(Transform& canvas) {
     back.raycastTarget = false;
     w.setReturnImg = &back;
     close.onClick.AddListener([&w] { w.Button_CloseSettingWindow(); });
-    auto& a = show.AddComponent<engine::Animator>();
-    a.controller = WindowAnimations(w);
-    a.unscaledTime = true;
     show.SetActive(false);
     return w;
 }

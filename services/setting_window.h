@@ -11,7 +11,6 @@
 #include "platform/time/routine.h"
 
 namespace engine {
-class Animator;
 class GameObject;
 class Transform;
 namespace ui {
@@ -60,7 +59,6 @@ public:
     // wires the controls and loads them from the profile (the town calls it when it starts)
     void Init();
     void Show();
-    // plays the closing animation; Hide() runs at its end
     void Button_CloseSettingWindow();
     void Hide();
     void SetToDefault();
@@ -78,7 +76,6 @@ public:
     static float StepToVolume(int step) { return static_cast<float>(step) * 0.1f; }
 
 private:
-    engine::Animator* anim = nullptr;
     int totalSecond = 0;
     int lastQuote_ = 0;
     bool wired_ = false;

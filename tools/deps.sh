@@ -4,7 +4,7 @@
 TAVRIN_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglew-dev libglm-dev
-  libtweeny-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
+  libtweeny-dev librecast-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-comfortaa xvfb xauth python3
 )

@@ -46,6 +46,16 @@ def write_table(name, header, rows):
 
 
 # ---------------------------------------------------------------- language texts
+# The five gift packs' names (gift type order): language texts 110..114 for the shop's and
+# the gift panel's labels, and the localised pictures gift1..gift5.
+GIFT_PACK_NAMES = [
+    ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket"),
+    ("Jewel Pack", "宝石礼包", "Pack de joyas", "Pack de joyaux", "Juwelenpaket"),
+    ("Starter Pack", "新手礼包", "Pack de inicio", "Pack débutant", "Starterpaket"),
+    ("Magician Pack", "魔法师礼包", "Pack del Mago", "Pack Enchanteur", "Zaubererpaket"),
+    ("Dracula Pack", "德古拉礼包", "Pack Drácula", "Pack Dracula", "Dracula-Paket"),
+]
+
 # Some texts are glued to numbers by the code (for example "Score: " + 1234, or
 # 3 + " days " + 5 + "h "), so their leading and trailing spaces are deliberate.
 LANGUAGE = {
@@ -265,7 +275,14 @@ LANGUAGE = {
           "le fichier de sauvegarde ne peut pas être écrit.", "die Speicherdatei kann nicht geschrieben werden."),
     # the settings window's language choice
     109: ("Language", "语言", "Idioma", "Langue", "Sprache"),
+    # the shop, the gift panel and the sandbox store: what a pay item is
+    115: ("{0} Tavrincoins", "{0}塔夫币", "{0} monedas Tavrin", "{0} pièces Tavrin", "{0} Tavrin-Münzen"),
+    116: ("{0} Jewels", "{0}宝石", "{0} joyas", "{0} joyaux", "{0} Juwelen"),
+    117: ("Get it", "领取", "Obtener", "Obtenir", "Holen"),
+    118: ("In this pack", "礼包内容", "En este pack", "Dans ce pack", "In diesem Paket"),
+    119: ("New cat", "新猫咪", "Gato nuevo", "Nouveau chat", "Neue Katze"),
 }
+LANGUAGE.update({110 + i: name for i, name in enumerate(GIFT_PACK_NAMES)})
 
 # ---------------------------------------------------------------- characters
 # (id, names L1..L5, coin price, revives, build steps, (brole o,m), (double o,m),
@@ -624,11 +641,7 @@ LAN_IMAGES = [
     ("g4", ("Jump!", "跳跃！", "¡Salta!", "Saute !", "Spring!")),
     ("g5", ("Swipe down to roll!", "向下滑动翻滚！", "¡Desliza abajo para rodar!", "Glissez vers le bas pour rouler !",
             "Nach unten wischen zum Rollen!")),
-    ("gift1", ("Coin Pack", "金币礼包", "Pack de monedas", "Pack de pièces", "Münzpaket")),
-    ("gift2", ("Jewel Pack", "宝石礼包", "Pack de joyas", "Pack de joyaux", "Juwelenpaket")),
-    ("gift3", ("Starter Pack", "新手礼包", "Pack de inicio", "Pack débutant", "Starterpaket")),
-    ("gift4", ("Magician Pack", "魔法师礼包", "Pack del Mago", "Pack Enchanteur", "Zaubererpaket")),
-    ("gift5", ("Dracula Pack", "德古拉礼包", "Pack Drácula", "Pack Dracula", "Dracula-Paket")),
+] + [("gift%d" % (i + 1), n) for i, n in enumerate(GIFT_PACK_NAMES)] + [
     ("jfx2", ("Score x2", "积分x2", "Puntos x2", "Score x2", "Punkte x2")),
     ("lq", ("Claim", "领取", "Recoger", "Récupérer", "Abholen")),
     ("mrrw", ("Daily Mission", "每日任务", "Misión diaria", "Mission du jour", "Tagesmission")),

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/building_data.h"
+#include "foundation/profile_link.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -15,15 +16,26 @@ namespace tavrin {
 
 using engine::Vec2;
 
-void BaseSLGBuilding::Start() {
+void BaseSLGBuilding::Start() { LoadFromTable(); }
+
+void BaseSLGBuilding::LoadFromTable() {
     if (id == 0) return;
+    wordsLanguage_ = ProfileLink::Language();
     try {
-        Building b = BuildingData::Instance().GetBuilding(id);
+        auto& table = BuildingData::Instance();
+        Building b = table.GetBuilding(id);
         name = b.name;
-        words = b.words;
+        // the lines the hero says are read, so they come in the player's language
+        words = table.GetLocalWords(id);
+        if (words.empty()) words = b.words;
     } catch (const std::exception& e) {
         engine::LogLine(engine::LogLevel::Warning) << "building " << id << " has no table row: " << e.what();
     }
+}
+
+const std::vector<std::string>& BaseSLGBuilding::LocalWords() {
+    if (wordsLanguage_ != 0 && wordsLanguage_ != ProfileLink::Language()) LoadFromTable();
+    return words;
 }
 
 void BaseSLGBuilding::OnClick() {
@@ -69,6 +81,7 @@ void BaseSLGBuilding::SaveData(const std::string& tableFile) {
     auto& table = BuildingData::Instance();
     table.SetBuilding(id, Building{id, name, words});
     table.SetPropertyToFile(tableFile);
+    wordsLanguage_ = 0;  // the lines just written are the ones to say
 }
 
 void BaseSLGBuilding::SetTempNavPoint() {

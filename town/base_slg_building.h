@@ -31,6 +31,9 @@ public:
 
     void Start() override;
 
+    // `words` in the player's language; read from the table again after a language change.
+    const std::vector<std::string>& LocalWords();
+
     void OnClick();
     virtual void OnLongPress();
     engine::Vec2 GetRandomPoint() const;
@@ -48,7 +51,9 @@ protected:
     virtual void OnClickEffect();
 
 private:
+    void LoadFromTable();
     std::vector<engine::Vec2> pointOffsets;
+    int wordsLanguage_ = 0;  // the language `words` were read in (0: not from the table)
 };
 
 } // namespace tavrin

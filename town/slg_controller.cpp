@@ -28,6 +28,7 @@
 #include "town/base_slg_building.h"
 #include "town/persistent_data.h"
 #include "town/slg_camera_zoom.h"
+#include "town/slg_role_controller.h"
 #include "town/slg_scene_camera_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
@@ -136,6 +137,10 @@ void SLGController::Start() {
         auto& t = MainCamere->transform();
         t.set_position(Vec3{nav.x, nav.y, t.position().z});
     }
+    // the hero stands there too, in view from the first frame
+    if (auto* role = SLGRoleController::instance; role && day <= static_cast<int>(shows.size()) &&
+                                                   shows[static_cast<size_t>(day - 1)])
+        role->SetTo(*shows[static_cast<size_t>(day - 1)]);
     // 3. the counters
     RefreshCounters();
     RefreshBadges();
@@ -300,15 +305,22 @@ BaseSLGBuilding* SLGController::GetClosestBase(engine::Transform* target) {
 
 void SLGController::FingerTap(const engine::Finger& finger) {
     if (finger.startedOverGui) return;
-    if (TownLinks::Asks(links().roleIsMoving)) return;
+    auto* role = SLGRoleController::instance;
+    if (role && role->isMoving) return;
     if (!MainCamere) return;
     Vec3 w = MainCamere->ScreenToWorldPoint(Vec3{finger.screenPosition, 0});
     static std::vector<engine::Collider2D*> hits;
     engine::Physics2D::OverlapPointAll(Vec2{w.x, w.y}, hits);
+    BaseSLGBuilding* walkTo = nullptr;
     for (auto* c : hits) {
         if (!c || c->destroyed() || !c->CompareTag("SLGBuilding")) continue;
-        if (auto* b = GetClosestBase(&c->transform())) b->OnClick();
+        if (auto* b = GetClosestBase(&c->transform())) {
+            b->OnClick();
+            if (!walkTo) walkTo = b;
+        }
     }
+    // the hero walks to the building tapped (the first, where buildings overlap)
+    if (role && walkTo) role->MoveTo(walkTo);
 }
 
 void SLGController::FingerSet(const engine::Finger& finger) {
@@ -364,7 +376,7 @@ void SLGController::Button_OpenChangeCharacterWindow() {
     SetShown(cats, true);
     SetShown(characterCamera, true);
     l.characterWindowShow();
-    CallLink(l.roleSetToIdle);
+    if (auto* role = SLGRoleController::instance) role->SetToIdle();
     CallLink(l.characterWindowInitRoles);
     CallLink(l.giftPopUpRandomGift, 2);
     PlayUIMusic("rolebkg", 0.5f);

@@ -14,10 +14,10 @@
 #include "runflow/run_ui_common.h"
 #include "town/anim_object_show.h"
 #include "town/slg_controller.h"
+#include "town/slg_role_controller.h"
 #include "town/slg_scene_camera_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
-#include "town/town_links.h"
 #include "town/town_trace.h"
 
 namespace tavrin {
@@ -109,7 +109,8 @@ void TaskSlotController::NoTimeConstructButtonOnClick(int coinArg) {
                 Vec3 at = ClampedCameraTarget(pivot);
                 if (auto* sc = SLGSceneCameraController::instance) sc->MoveToTarget(at, 0, task);
             }
-            if (show && show->tempNavPoint) engine::CallLink(TownLinks::Get().roleSetTo, show->tempNavPoint->position());
+            if (auto* role = SLGRoleController::instance; role && show && show->tempNavPoint)
+                role->SetTo(show->tempNavPoint->position());
         }
         task.buildingId = myBuildId_;
         if (ctl) ctl->playEffectAndChangeLook(task);

@@ -1,6 +1,6 @@
 #pragma once
 // The town's needs from folders beside it (the pattern: runner/run_links.h): the
-// windows that characters/, rewards/ and services/ build, and the walking town hero.
+// windows that characters/, rewards/ and services/ build.
 // Each window is one small interface, shown by its `...Show` link; until that link is
 // installed the town hides the button that opens the window. The main scene's wiring
 // file installs them.
@@ -38,10 +38,6 @@ struct TownLinks : engine::LinkTable {
     Link<bool()> dailyMissionWindowShown{this, "dailyMissionWindowShown"};
     // rewards: GiftPopUpManager.GiftPopUpRandomGift, when the manager exists
     Link<void(int kind)> giftPopUpRandomGift{this, "giftPopUpRandomGift"};
-    // town hero (SLGRoleController): SetToIdle, isMoving, SetTo
-    Link<void()> roleSetToIdle{this, "roleSetToIdle"};
-    Link<bool()> roleIsMoving{this, "roleIsMoving"};
-    Link<void(engine::Vec3)> roleSetTo{this, "roleSetTo"};
     // characters: SuitChange.SetSuit of the town figure
     Link<void(int characterId)> setSuit{this, "setSuit"};
 

@@ -1,5 +1,6 @@
 #include "town/town_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,6 +51,25 @@ float Fract(float x) { return x - std::floor(x); }
 }  // namespace
 
 int TownSortingOrder(float y) { return 10000 - static_cast<int>(std::lround(y * 100.f)); }
+
+int TownFigureOrder(vec2 at) {
+    constexpr float kHalfWidth = 0.3f, kHeight = 0.65f;  // the figure's picture around its feet
+    constexpr float kBuildingHeight = 2.5f;              // the tallest look above its plot
+    int order = TownSortingOrder(at.y);
+    const vec2 g = WorldToIso(at);
+    for (const TownPlot& plot : TownMapLayout::Get().plots) {
+        const float bottom = plot.center.y - plot.size.y * 0.5f;
+        // only a building the picture can overlap on the screen
+        if (std::abs(at.x - plot.center.x) > plot.size.x * 0.5f + kHalfWidth) continue;
+        if (at.y + kHeight < bottom || at.y > bottom + plot.size.y + kBuildingHeight) continue;
+        const vec2 lo = WorldToIso(plot.footprint[0]), hi = WorldToIso(plot.footprint[2]);
+        const bool before = g.x < lo.x || g.y < lo.y, past = g.x > hi.x || g.y > hi.y;
+        const int building = TownSortingOrder(bottom);
+        if (before && !past) order = std::max(order, building + kInFrontOfBuilding);
+        else if (past && !before) order = std::min(order, building - 1);
+    }
+    return order;
+}
 
 void TownSpriteAlpha::SetAnimatedAlpha(float alpha) {
     if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->color.a = alpha;
@@ -233,7 +253,7 @@ TownMapObjects BuildTownMap(engine::Scene& scene, Transform* parent) {
         const auto& f = plot.footprint;
         col.points = {f[0] - plot.center, f[1] - plot.center, f[1] - plot.center + lift, f[2] - plot.center + lift,
                       f[3] - plot.center + lift, f[3] - plot.center};
-        const int order = TownSortingOrder(plot.center.y - plot.size.y * 0.5f);
+        const int order = TownSortingOrder(plot.center.y - plot.size.y * 0.5f);  // as TownFigureOrder takes it
         for (int lv = 0; lv < 5; ++lv) {
             const TownArt::Look& look = art.looks[i][lv];
             auto& lgo = Child(scene, "Level" + std::to_string(lv), bgo.transform(), {0, 0});

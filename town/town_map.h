@@ -4,6 +4,8 @@
 // Built once under the town's root; the town's controller shows looks and badges.
 #include <array>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/anim/animated_alpha.h"
@@ -39,6 +41,13 @@ TownMapObjects BuildTownMap(engine::Scene& scene, engine::Transform* parent);
 
 // Drawing order of a map sprite standing at world height y (lower on the screen draws later).
 int TownSortingOrder(float y);
+// Drawing order of a figure about 0.6 tall walking the streets at `at`: by height, but
+// in front of a building whose front edges it stands before (pavements run along those
+// edges, above the building's lowest corner) and behind one whose back edges it is past.
+int TownFigureOrder(glm::vec2 at);
+// how far above a building's own order the things in front of it draw (over its
+// smoke, hint ring and lock veil)
+inline constexpr int kInFrontOfBuilding = 8;
 
 // Lets an animation clip fade the sprite of its object.
 class TownSpriteAlpha : public engine::Component, public engine::AnimatedAlpha {

@@ -37,6 +37,8 @@
 #include "town/town_icons.h"
 #include "town/town_map.h"
 #include "town/town_map_layout.h"
+#include "town/slg_role_controller.h"
+#include "town/town_role_prefab.h"
 
 namespace tavrin {
 
@@ -386,6 +388,8 @@ Score* BuildTownRoot(GameObject& root, TavrinSceneManager& sceneManager) {
     ctl.Cats = map.cats;
     ctl.jifen = map.jifen;
     LinkBuildings(map, ctl);
+    // the hero on the map and its speech cloud, under the town's bars and windows
+    if (map.mapRoot) ctl.cat = &BuildTownRole(scene, map.mapRoot->transform(), root.transform(), cam).role->gameObject();
 
     // ---- interface ----
     Transform& canvas = root.transform();

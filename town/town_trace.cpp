@@ -51,4 +51,31 @@ void TownTrace::Unlock(int character) {
     RunTrace::Emit(Head("unlock") + ",\"character\":" + std::to_string(character) + "}");
 }
 
+void TownTrace::HeroWalk(int building, int waypoints) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("hero_walk") + ",\"building\":" + std::to_string(building) + ",\"waypoints\":" +
+                   std::to_string(waypoints) + "}");
+}
+
+void TownTrace::HeroArrive(int building) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("hero_arrive") + ",\"building\":" + std::to_string(building) + "}");
+}
+
+void TownTrace::HeroLine(int building, int line, const std::string& text) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("hero_line") + ",\"building\":" + std::to_string(building) + ",\"line\":" +
+                   std::to_string(line) + ",\"text\":" + Quoted(text) + "}");
+}
+
+void TownTrace::HeroNoPath(int building) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("hero_no_path") + ",\"building\":" + std::to_string(building) + "}");
+}
+
+void TownTrace::HeroGreet(const char* show) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("hero_greet") + ",\"show\":\"" + show + "\"}");
+}
+
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
 // The town's events in the trace (--trace): window changes, warning panels, paid
-// steps, look changes and character unlocks. Nothing is written without a trace.
+// steps, look changes, character unlocks and what the town hero does. Nothing is written without a trace.
 #include <string>
 
 namespace tavrin {
@@ -12,6 +12,13 @@ struct TownTrace {
     static void Build(int building, int level);
     static void Look(int building, int level);
     static void Unlock(int character);
+    // the town hero: a walk begun (its number of waypoints), the building reached, a line
+    // said in the cloud, a send with no way there, a greeting
+    static void HeroWalk(int building, int waypoints);
+    static void HeroArrive(int building);
+    static void HeroLine(int building, int line, const std::string& text);
+    static void HeroNoPath(int building);
+    static void HeroGreet(const char* show);
 };
 
 } // namespace tavrin

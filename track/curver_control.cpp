@@ -27,12 +27,16 @@ void CurverControl::Push() const {
 void CurverControl::ResetCurverControl(engine::Vec4 nearCurve, engine::Vec4 farCurve) {
     if (inReset) return;
     inReset = true;
-    const engine::Vec4 nearFrom = _NearCurve, farFrom = _FarCurve;
-    engine::Tweens::Value(0.f, 1.f, changeTime, [this, nearFrom, nearCurve](float t) {
-        _NearCurve = nearFrom + (nearCurve - nearFrom) * t;
+    // the ends live here, so the tweens capture only `this` and fit std::function's own storage
+    nearFrom_ = _NearCurve;
+    farFrom_ = _FarCurve;
+    nearTo_ = nearCurve;
+    farTo_ = farCurve;
+    engine::Tweens::Value(0.f, 1.f, changeTime, [this](float t) {
+        _NearCurve = nearFrom_ + (nearTo_ - nearFrom_) * t;
     }).SetTarget(this).OnComplete([this] { inReset = false; });
-    engine::Tweens::Value(0.f, 1.f, changeTime, [this, farFrom, farCurve](float t) {
-        _FarCurve = farFrom + (farCurve - farFrom) * t;
+    engine::Tweens::Value(0.f, 1.f, changeTime, [this](float t) {
+        _FarCurve = farFrom_ + (farTo_ - farFrom_) * t;
     }).SetTarget(this);
 }
 

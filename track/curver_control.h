@@ -26,6 +26,9 @@ public:
     void PianYi();
     // pushes the three globals now
     void Push() const;
+
+private:
+    engine::Vec4 nearFrom_{0}, nearTo_{0}, farFrom_{0}, farTo_{0};  // the ends of the easing under way
 };
 
 } // namespace tavrin

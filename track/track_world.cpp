@@ -13,6 +13,7 @@
 #include "runner/tags.h"
 #include "track/auto_player.h"
 #include "track/curver_control.h"
+#include "track/customs_group_data.h"
 #include "track/game_item_data.h"
 #include "track/item_checks.h"
 #include "track/items_create_manager.h"
@@ -101,7 +102,10 @@ void TrackWorld::PrewarmPools() {
     for (const char* n : {"Build_1A", "Build_2A"}) builds.Prewarm(n, 6);
     for (const char* n : {"Build_1B", "Build_1C", "Cave_1", "Build_2B", "Build_2C", "Cave_2"}) builds.Prewarm(n, 3);
     auto& items = engine::Pools::Get("GameItemPool");
-    for (const auto& n : TrackItemTemplateNames()) items.Prewarm(n, 4);
+    // as many of each as the busiest stretch of 25 bot runs had out at once (5-8), and two more:
+    // a pool that grows mid-run allocates a whole item in that frame
+    for (const auto& n : TrackItemTemplateNames()) items.Prewarm(n, 7);
+    for (const char* n : {"CoinRow", "Rock_2", "Stump_2", "Vine_2"}) items.Prewarm(n, 10);
     items.Prewarm("J1_99", 10);
 }
 
@@ -131,6 +135,8 @@ TrackWorld TrackWorld::Build(engine::Transform& runRoot, bool prewarm) {
     RegisterTrackTemplates();
     // a table naming a model that nothing builds would fail at every spawn of it, mid-run
     if (auto fault = UnresolvedTemplate(); !fault.empty()) throw std::runtime_error(fault);
+    // read now rather than at the first piece that asks, deep into the run
+    GameItemSubjectData::Instance();
     TrackWorld w;
     auto& curve = engine::GameObject::Create("CurverControl", &runRoot);
     w.curve = &curve.AddComponent<CurverControl>();

@@ -75,6 +75,7 @@ public:
 
     ~Animator() override;
     void OnEnable() override;
+    void Prepare() override { EnsureRuntime(); }
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include "platform/core/heap_count.h"
@@ -38,6 +41,20 @@ State& S() {
     return s;
 }
 
+// TAVRIN_ALLOC_TRACE=1: each allocation in a steady frame prints its frame, size and
+// call stack to stderr (resolve the addresses with addr2line -f -C -e build/tavrin).
+bool traceAllocs = false;
+long frameIndex = 0;
+
+void TrapAllocation(std::size_t bytes) {
+    char head[96];
+    int n = std::snprintf(head, sizeof head, "steady-frame allocation: frame %ld, %zu bytes\n", frameIndex, bytes);
+    if (n > 0) (void)!write(2, head, static_cast<size_t>(n));
+    void* stack[40];
+    int depth = backtrace(stack, 40);
+    backtrace_symbols_fd(stack, depth, 2);
+}
+
 } // namespace
 
 void FrameStats::Enable(int reserveFrames) {
@@ -45,6 +62,12 @@ void FrameStats::Enable(int reserveFrames) {
     s.on = true;
     s.workUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.allocs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+    const char* trace = std::getenv("TAVRIN_ALLOC_TRACE");
+    traceAllocs = trace && *trace && *trace != '0';
+    if (traceAllocs) {
+        void* warm[2];
+        backtrace(warm, 2);  // loads the unwinder now, not inside a trapped frame
+    }
 }
 
 bool FrameStats::enabled() { return S().on; }
@@ -59,6 +82,8 @@ void FrameStats::BeginFrame() {
         s.cpuFirst = s.cpuLast;
     }
     s.allocsAtBegin = HeapCount::ThisThread();
+    ++frameIndex;
+    if (traceAllocs && s.sinceSwitch >= warmupFrames) HeapCount::threadTrap = &TrapAllocation;
 }
 
 void FrameStats::EndFrame() {
@@ -66,6 +91,7 @@ void FrameStats::EndFrame() {
     if (!s.on) return;
     // read both before recording: the record itself must not count
     long allocs = HeapCount::ThisThread() - s.allocsAtBegin;
+    HeapCount::threadTrap = nullptr;
     auto end = Clock::now();
     s.last = s.begin;
     bool steady = s.sinceSwitch >= warmupFrames;

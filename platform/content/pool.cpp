@@ -160,6 +160,9 @@ void Pool::Prewarm(std::string_view templateName, int count) {
         go.SetActive(false);
         Adopt(go, b);
         b.idle.push_back(&go);
+        prepared_.clear();
+        go.GetComponentsInChildren<Component>(prepared_, true);
+        for (Component* c : prepared_) c->Prepare();
     }
 }
 

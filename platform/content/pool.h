@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class Component;
 class IPoolable;
 class Transform;
 
@@ -74,6 +75,7 @@ private:
     StringMap<Bucket> buckets_;
     std::unordered_map<const GameObject*, Instance> instances_;
     std::vector<GameObject*> spawnedList_;  // handed-out instances, in a repeatable order
+    std::vector<Component*> prepared_;
     GameObject* holder_ = nullptr;
     size_t spawned_ = 0;
     int listener_ = 0;

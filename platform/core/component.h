@@ -35,6 +35,9 @@ public:
     uint8_t roles() const { return roles_; }
     // The first live component of `go` with a role, or null.
     template <class T> static T* WithRole(const GameObject& go, uint8_t role);
+    // Makes now what the first activation would make (pools call it on the instances they
+    // make ahead, so a first use deep into a game allocates nothing).
+    virtual void Prepare() {}
 
 protected:
     void AddRole(uint8_t role) { roles_ |= role; }

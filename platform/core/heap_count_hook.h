@@ -7,15 +7,22 @@
 #include "platform/core/heap_count.h"
 
 namespace engine::HeapCount {
-inline void* Allocate(std::size_t n) {
+inline void Count(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    ++engine::HeapCount::threadAllocations;
+    ++threadAllocations;
+    if (auto* trap = threadTrap) {
+        threadTrap = nullptr;  // the trap's own work is not trapped
+        trap(n);
+        threadTrap = trap;
+    }
+}
+inline void* Allocate(std::size_t n) {
+    Count(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 inline void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    ++engine::HeapCount::threadAllocations;
+    Count(n);
     std::size_t al = static_cast<std::size_t>(a);
     std::size_t size = (n + al - 1) / al * al;
     if (void* p = std::aligned_alloc(al, size ? size : al)) return p;
@@ -27,13 +34,11 @@ inline const bool kHooked = (hooked.store(true), true);
 void* operator new(std::size_t n) { return engine::HeapCount::Allocate(n); }
 void* operator new[](std::size_t n) { return engine::HeapCount::Allocate(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    engine::HeapCount::allocations.fetch_add(1, std::memory_order_relaxed);
-    ++engine::HeapCount::threadAllocations;
+    engine::HeapCount::Count(n);
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    engine::HeapCount::allocations.fetch_add(1, std::memory_order_relaxed);
-    ++engine::HeapCount::threadAllocations;
+    engine::HeapCount::Count(n);
     return std::malloc(n ? n : 1);
 }
 void* operator new(std::size_t n, std::align_val_t a) { return engine::HeapCount::AllocateAligned(n, a); }

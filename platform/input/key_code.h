@@ -7,6 +7,7 @@ namespace engine {
 
 enum class KeyCode : int32_t {
     Escape = 27,  // also the back key
+    F1 = 0x4000003A,  // developer overlay
     A = 'a',
     D = 'd',
     F = 'f',

@@ -18,7 +18,11 @@ constexpr float kContact = 0.001f;
 constexpr int kMaxHits = 24;
 
 std::vector<Collider*>& Candidates() {
-    static auto* v = new std::vector<Collider*>();
+    static auto* v = [] {
+        auto* list = new std::vector<Collider*>();
+        list->reserve(256);  // a crowded stretch of track, without growing mid-run
+        return list;
+    }();
     return *v;
 }
 

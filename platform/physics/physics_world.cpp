@@ -32,7 +32,18 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) { Transform::SetMoveListener(&PhysicsWorld::OnMoved); }
+PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {
+    Transform::SetMoveListener(&PhysicsWorld::OnMoved);
+    // the per-frame lists sized for a busy track, so a crowded stretch does not grow them mid-run
+    for (auto* v : {&gather_, &rayGather_, &pending_, &moved_}) v->reserve(1024);
+    // and the colliders of a long run's pools, so a first activation does not grow the slots
+    slots_.reserve(4096);
+    for (auto* v : {&stamps_, &bodyStamps_, &free_}) v->reserve(4096);
+    nodes_.reserve(8192);
+    pairs_.reserve(256);
+    pairsNow_.reserve(256);
+    events_.reserve(256);
+}
 
 void PhysicsWorld::OnMoved(Transform& t) {
     PhysicsWorld& w = Get();

@@ -16,6 +16,8 @@ std::vector<ParticleSystem*>& Registry() {
 } // namespace
 
 ParticleSystem::ParticleSystem() {
+    // room made with the effect, not at its first burst mid-game
+    particles_.reserve(64);
     Registry().push_back(this);
     Renderer::EnsureInstalled();
 }

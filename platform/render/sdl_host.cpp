@@ -108,6 +108,10 @@ std::string SdlHost::glDescription() const {
     return s(GL_VENDOR) + " / " + s(GL_RENDERER) + " / " + s(GL_VERSION);
 }
 
+void SdlHost::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
 void SdlHost::RefreshScreenSize() {
     auto* w = static_cast<SDL_Window*>(window_);
     int ww = 0, wh = 0, dw = 0, dh = 0;

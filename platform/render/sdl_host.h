@@ -45,6 +45,8 @@ public:
     void SetWindowSize(int w, int h);
     // "vendor / renderer / version" of the GL context
     std::string glDescription() const;
+    // the window in screen points (the drawable, in pixels, is engine::Screen)
+    void WindowSize(int& width, int& height) const;
     void* nativeWindow() const { return window_; }
 
 private:

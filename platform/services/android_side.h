@@ -12,8 +12,14 @@ class AndroidSide {
 public:
     virtual ~AndroidSide() = default;
     // Starts a payment; the result later comes back as a message to
-    // (receiverObject, callbackMethod): "1" paid, anything else not.
-    virtual void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId) = 0;
+    // (receiverObject, callbackMethod) naming the request: "TRANSACTION:1" paid,
+    // "TRANSACTION:" and anything else not (AnswerText).
+    virtual void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId,
+                     int transaction) = 0;
+    // The answer's text for a request: its transaction, ":" and the store's result.
+    static std::string AnswerText(int transaction, const std::string& result) {
+        return std::to_string(transaction) + ":" + result;
+    }
     virtual void ExitGame() = 0;
     virtual const char* name() const = 0;
 

@@ -13,12 +13,13 @@ namespace engine {
 SandboxStore::SandboxStore() : panel_(std::make_unique<ServicePanel>()) {}
 SandboxStore::~SandboxStore() = default;
 
-void SandboxStore::Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId) {
+void SandboxStore::Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId, int transaction) {
     // A new request takes over the panel; the one it replaces is never answered,
     // as a store whose window was closed would not answer either.
     receiver_ = receiverObject;
     method_ = callbackMethod;
     payId_ = payId;
+    transaction_ = transaction;
     asking_ = true;
     std::string what = describe ? describe(payId) : "item " + std::to_string(payId);
     LogLine(LogLevel::Info) << "sandbox store: asking to confirm pay item " << payId;
@@ -45,7 +46,7 @@ void SandboxStore::Answer(const std::string& text) {
     if (!asking_) return;
     asking_ = false;
     panel_->Close();
-    Deliver(receiver_, method_, text);
+    Deliver(receiver_, method_, AnswerText(transaction_, text));
 }
 
 void SandboxStore::ExitGame() { Application::Get().Quit(0); }

@@ -16,7 +16,7 @@ class SandboxStore : public AndroidSide {
 public:
     SandboxStore();
     ~SandboxStore() override;
-    void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId) override;
+    void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId, int transaction) override;
     void ExitGame() override;
     const char* name() const override { return "sandbox store"; }
 
@@ -33,7 +33,7 @@ private:
     void Answer(const std::string& text);
     std::unique_ptr<ServicePanel> panel_;
     std::string receiver_, method_;
-    int payId_ = 0;
+    int payId_ = 0, transaction_ = 0;
     bool asking_ = false;
 };
 

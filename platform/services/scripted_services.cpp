@@ -131,8 +131,17 @@ bool ScriptedAdvertisingSdk::videoShowing() const { return video_ && video_->sho
 bool ScriptedAdvertisingSdk::videoLoaded() const { return video_ && video_->IsLoaded(); }
 
 void ScriptedAndroidSide::Reply(const std::string& text) {
-    if (pays.empty()) return;
-    Deliver(pays.back().receiver, pays.back().method, text);
+    if (!pays.empty()) ReplyTo(pays.size() - 1, text);
+}
+
+void ScriptedAndroidSide::ReplyTo(size_t index, const std::string& text) {
+    if (index >= pays.size()) return;
+    const PayCall& p = pays[index];
+    Deliver(p.receiver, p.method, AnswerText(p.transaction, text));
+}
+
+void ScriptedAndroidSide::ReplyRaw(const std::string& text) {
+    if (!pays.empty()) Deliver(pays.back().receiver, pays.back().method, text);
 }
 
 } // namespace engine

@@ -55,9 +55,10 @@ public:
     struct PayCall {
         std::string receiver, method;
         int payId;
+        int transaction;
     };
-    void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId) override {
-        pays.push_back({receiverObject, callbackMethod, payId});
+    void Pay(const std::string& receiverObject, const std::string& callbackMethod, int payId, int transaction) override {
+        pays.push_back({receiverObject, callbackMethod, payId, transaction});
     }
     void ExitGame() override { ++exits; }
     const char* name() const override { return "scripted Android side"; }
@@ -66,6 +67,10 @@ public:
     int exits = 0;
     // the answer to the last payment (any text, any number of times)
     void Reply(const std::string& text);
+    // an answer to an earlier payment (index into `pays`), e.g. one arriving late
+    void ReplyTo(size_t index, const std::string& text);
+    // a message whose text is exactly `text` (a store that names no request, or junk)
+    void ReplyRaw(const std::string& text);
     void SendPolicy(const std::string& text) { Deliver("PayManager", "PayPolicyFromAndroid", text); }
     void SendVideoResult(const std::string& text) { Deliver("AdHelper", "VideoAdCallBack", text); }
 };

@@ -11,6 +11,9 @@ namespace {
 // Size classes of 64 bytes up to 4 KiB; larger frames go straight to the heap.
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 64;
+// a class that runs dry gets this many frames at once (many coins pulled by the magnet
+// at the same time each run a routine)
+constexpr std::size_t kBatch = 32;
 struct FreeBlock { FreeBlock* next; };
 struct FrameCache {
     std::mutex lock;  // routines live on the main thread; the lock only guards misuse
@@ -30,12 +33,18 @@ void* RoutinePromise::operator new(std::size_t size) {
     FrameCache& cache = Cache();
     std::lock_guard guard(cache.lock);
     FreeBlock*& head = cache.lists[c];
-    if (head) {
-        FreeBlock* b = head;
-        head = b->next;
-        return b;
+    if (!head) {
+        // never given back: the blocks stay in this class's list for the process
+        auto* chunk = static_cast<unsigned char*>(::operator new(c * kGrain * kBatch));
+        for (std::size_t i = 0; i < kBatch; ++i) {
+            auto* b = reinterpret_cast<FreeBlock*>(chunk + i * c * kGrain);
+            b->next = head;
+            head = b;
+        }
     }
-    return ::operator new(c * kGrain);
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
 }
 
 void RoutinePromise::operator delete(void* p, std::size_t size) noexcept {

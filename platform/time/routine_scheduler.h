@@ -12,6 +12,8 @@ class Behaviour;
 // Routines of one scene, each owned by a behaviour.
 class RoutineScheduler {
 public:
+    // room for a busy scene's routines, so starting one rarely grows the list mid-game
+    RoutineScheduler() { entries_.reserve(256); }
     ~RoutineScheduler();
     RoutineHandle Start(Behaviour* owner, std::string_view name, Routine routine);
     void Stop(RoutineHandle h);

@@ -139,7 +139,16 @@ void Tween::Reset() {
 }
 
 void Tween::BuildCurve() {
-    curve_ = MakeCurve(ease_);
+    // copied from one made per ease: a reused tween's curve keeps its room, so this allocates
+    // only the first time a tween gets a curve
+    static const auto* curves = [] {
+        auto* all = new std::vector<tweeny::tween<float>>;
+        for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) all->push_back(MakeCurve(static_cast<Ease>(e)));
+        return all;
+    }();
+    const auto i = static_cast<size_t>(ease_);
+    if (i < curves->size()) curve_ = (*curves)[i];
+    else curve_ = MakeCurve(ease_);
     curveEase_ = ease_;
     curveBuilt_ = true;
 }

@@ -27,6 +27,16 @@ static State& S() {
 
 static void EnsureRegistered() {
     State& s = S();
+    if (s.running.capacity() == 0) {
+        // tweens for a busy screen made up front: starting one mid-game takes a spare
+        constexpr size_t kSpare = 48;
+        s.running.reserve(4 * kSpare);
+        s.spare.reserve(4 * kSpare);
+        for (size_t i = 0; i < kSpare; ++i) {
+            s.spare.emplace_back(new Tween());
+            s.spare.back()->BuildCurve();
+        }
+    }
     auto& app = Application::Get();
     // hooks outlive Application::Shutdown, but a test may remove them: check, not just remember
     if (s.hook == 0 || !app.HasHook(s.hook)) s.hook = app.AddHook(FramePhase::Tweens, [] { Tweens::Update(); });

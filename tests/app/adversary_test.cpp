@@ -22,8 +22,6 @@
 #include "tests/app/program.h"
 #include "tests/support/engine_fixture.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
@@ -42,22 +40,7 @@ std::string ReadFile(const fs::path& p) { return tavrin::testing::ReadFileText(p
 size_t Lines(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
 
 // The game as a child process we can kill.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) {
-    std::vector<char*> argv;
-    std::string exe = TAVRIN_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) { return tavrin::testing::SpawnTavrin(args, out); }
 
 TEST(AdversaryTest, EveryBadOptionValueIsOneLineAndExitCodeTwo) {
     const std::string huge(100000, 'x');  // near the system's limit for one argument

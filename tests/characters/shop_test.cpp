@@ -18,9 +18,15 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "profile/new_player_data.h"
+#include "foundation/character_data.h"
+#include "foundation/language_data.h"
+#include "platform/input/scripted_input.h"
 #include "rewards/game_gift_ui.h"
+#include "rewards/gift_pop_up_manager.h"
+#include "rewards/rewards_scene.h"
 #include "rewards/reward_links.h"
 #include "runner/run_trace.h"
+#include "services/ad_helper.h"
 #include "services/pay_manager.h"
 #include "tests/support/engine_fixture.h"
 
@@ -57,6 +63,10 @@ protected:
         std::filesystem::create_directories(dataDir());
         ASSERT_TRUE(trace_.Open(tracePath_));
         trace_.Install();
+        // every store answer in the trace, as the scene's wiring writes it
+        AdHelper::links().payAnswered = [](int payId, const std::string& r, int tx, bool stale) {
+            RunTrace::EmitPay(payId, r, tx, stale);
+        };
         auto& l = CharacterLinks::Get();
         l.openWarning = [this](ShopWarning k, int id, const std::string& t) { warnings.push_back({k, id, t}); };
         l.openDailyTask = [this] { reopened.push_back("Task"); };
@@ -66,6 +76,7 @@ protected:
         l.clearConfirmListeners = [this] { reopened.push_back("MainMenu"); };
     }
     void TearDown() override {
+        AdHelper::links().payAnswered = nullptr;
         trace_.Close();
         CharacterLinks::Reset();
         RewardLinks::Reset();
@@ -156,33 +167,44 @@ TEST_F(ShopTest, RowsShowAmountsAndEuroPricesAndTheRestoreButtonIsHidden) {
     EXPECT_EQ(shop->GiftList[2].JewelNum->text, "30");
 }
 
-// What the store does after a tap on the 50-daibi row, and what the player ends with.
+// What the store does after a tap on the 50-daibi row (and, in some cases, a later tap on the
+// 60-jewel row while answers for the first still come), and what the player ends with.
 TEST_F(ShopTest, EveryPaidCommodityIsGrantedExactlyOnceWhateverTheStoreDoes) {
     struct Case {
         const char* name;
-        std::vector<std::string> answers;
-        bool closeFirst;
-        int daibiGained;
+        std::vector<std::string> answers;  // to the first request
+        bool closeFirst = false;
+        std::vector<std::string> raw = {};         // messages that name no request
+        bool second = false;                       // a second request (the jewel row) 1.5 s later
+        std::vector<std::string> lateFirst = {};   // then more answers to the first request
+        std::vector<std::string> toSecond = {};    // then the second request's answers
+        int daibiGained = 0, jewelsGained = 0;
     };
     const Case cases[] = {
-        {"answers once", {"1"}, false, 50},
-        {"answers twice", {"1", "1"}, false, 50},
-        {"success then failure", {"1", "0"}, false, 50},
-        {"refuses", {"0"}, false, 0},
-        {"junk", {"yes", "1 ", "", "\x01{"}, false, 0},
-        {"late, after the shop closed", {"1"}, true, 50},
-        {"never", {}, false, 0},
+        {"answers once", {"1"}, false, {}, false, {}, {}, 50},
+        {"answers twice", {"1", "1"}, false, {}, false, {}, {}, 50},
+        {"success then failure", {"1", "0"}, false, {}, false, {}, {}, 50},
+        {"refuses", {"0"}, false, {}, false, {}, {}, 0},
+        {"junk", {"yes", "1 ", "", "\x01{"}, false, {}, false, {}, {}, 0},
+        {"late, after the shop closed", {"1"}, true, {}, false, {}, {}, 50},
+        {"never", {}, false, {}, false, {}, {}, 0},
+        {"an answer naming no request", {}, false, {"1", ":1", "x:1", "-1:1"}, false, {}, {}, 0},
+        {"a late second 1 while the next request waits", {"1"}, false, {}, true, {"1"}, {}, 50, 0},
+        {"a late second 1, then the next request refused", {"1"}, false, {}, true, {"1"}, {"0"}, 50, 0},
+        {"a late second 1, then the next request paid", {"1"}, false, {}, true, {"1", "1"}, {"1"}, 50, 60},
+        {"a replaced request paid late gets its own row", {}, false, {}, true, {"1", "1"}, {"1"}, 50, 60},
+        {"a replaced request refused late", {}, false, {}, true, {"0", "1"}, {}, 0, 0},
     };
+    MakeShop();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewPlayerData::ResetInstance();
-        if (!shop) MakeShop();
         shop->SetLastUITag("");
         shop->Show();
-        const int before = profile().GetDaiBiNum();
-        const size_t pays = store->pays.size();
+        const int daibi = profile().GetDaiBiNum(), jewels = profile().GetJewelNum();
+        const size_t first = store->pays.size();
         shop->Buy(1);
-        ASSERT_EQ(store->pays.size(), pays + 1);
+        ASSERT_EQ(store->pays.size(), first + 1);
         EXPECT_EQ(store->pays.back().payId, 1);
         if (c.closeFirst) {
             shop->CloseShopWindow();
@@ -190,21 +212,33 @@ TEST_F(ShopTest, EveryPaidCommodityIsGrantedExactlyOnceWhateverTheStoreDoes) {
         }
         Seconds(0.2f);
         for (const auto& a : c.answers) store->Reply(a);
+        for (const auto& a : c.raw) store->ReplyRaw(a);
         Seconds(1.5f);
-        EXPECT_EQ(profile().GetDaiBiNum() - before, c.daibiGained);
+        if (c.second) {
+            shop->Buy(4);
+            ASSERT_EQ(store->pays.size(), first + 2);
+            EXPECT_NE(store->pays.back().transaction, store->pays[first].transaction);
+            for (const auto& a : c.lateFirst) store->ReplyTo(first, a);
+            for (const auto& a : c.toSecond) store->Reply(a);
+            Seconds(1.5f);
+        }
+        EXPECT_EQ(profile().GetDaiBiNum() - daibi, c.daibiGained);
+        EXPECT_EQ(profile().GetJewelNum() - jewels, c.jewelsGained);
         // what was saved is what the player holds
-        const int held = profile().GetDaiBiNum();
+        const int held = profile().GetDaiBiNum(), heldJewels = profile().GetJewelNum();
         NewPlayerData::ResetInstance();
         EXPECT_EQ(profile().GetDaiBiNum(), held);
+        EXPECT_EQ(profile().GetJewelNum(), heldJewels);
         EXPECT_FALSE(pay->m_inPay) << "the next purchase can start";
         shop->Hide();
     }
-    // once, twice, success then failure, late: four paid answers reach the shop, one each
-    EXPECT_EQ(Traced("\"kind\":\"daibi\",\"amount\":50,\"source\":1"), 4);
-    EXPECT_EQ(Traced("\"id\":1,\"result\":\"1\"}"), 4);
-    EXPECT_EQ(Traced("\"result\":\"0\""), 1);
-    EXPECT_EQ(Traced("\"result\":\"yes\""), 1);
-    EXPECT_EQ(Traced("\"result\":\"1 \""), 0) << "only the first answer reaches the shop";
+    // every paid row is traced once as a grant; every answer as a pay event, the ignored ones stale
+    EXPECT_EQ(Traced("\"kind\":\"daibi\",\"amount\":50,\"source\":1}"), 8);
+    EXPECT_EQ(Traced("\"kind\":\"jewels\",\"amount\":60,\"source\":4}"), 2);
+    EXPECT_EQ(Traced("\"event\":\"pay\""), 29);
+    EXPECT_EQ(Traced("\"stale\":true"), 15) << "second answers, junk after the first, messages naming no request";
+    EXPECT_EQ(Traced("\"result\":\"yes\",\"transaction\""), 1);
+    EXPECT_EQ(Traced("\"result\":\"1 \",\"transaction\":"), 1);
 }
 
 TEST_F(ShopTest, ASecondTapWithinTheBlockingSecondGrantsThePaidRowNotTheTappedOne) {
@@ -366,6 +400,95 @@ TEST_F(ShopTest, TheGiftPanelsBuyButtonPaysInTheShop) {
     g.Show(GiftType_Mofashi);
     g.ClickCloseBtn();
     EXPECT_TRUE(profile().HasCharacterId(1007));
+}
+
+// The gift panel as the scene builds it: one pack at a time, with its name, its cat, the
+// price the shop would charge (daibi, the discounted id while a discount runs) or "get".
+TEST_F(ShopTest, TheGiftPanelShowsOnePackWithItsNamePriceAndCat) {
+    auto& canvas = engine::ui::CreateCanvas("Town");
+    GameGiftUI& g = RewardsScene::BuildGiftPanel(canvas.transform());
+    Frames(1);
+    auto name = [](int cid) { return CharacterData::Instance().GetCharacter(cid).name; };
+    struct Case {
+        int type, policy, charged;  // charged: the pay id the shop charges now (0: no shop)
+        const char *title, *price;
+        bool daibi;
+        const char* struck;
+        int cat;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "Coin Pack", "20", true, nullptr, 0},
+        {2, 0, 0, "Jewel Pack", "60", true, nullptr, 0},
+        {3, 0, 9, "Starter Pack", "\xe2\x82\xac" "1.99", false, nullptr, 1004},
+        {4, 0, 22, "Magician Pack", "\xe2\x82\xac" "2.99", false, "\xe2\x82\xac" "4.99", 1007},
+        {5, 0, 0, "Dracula Pack", "\xe2\x82\xac" "9.99", false, nullptr, 1009},
+        {5, 2, 23, "Dracula Pack", nullptr, false, nullptr, 1009},  // pay policy 2: "get"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.policy);
+        g.Hide();
+        profile().SetPayPolicy(c.policy);
+        RewardLinks::Get().giftPackPayId = nullptr;
+        if (c.charged) RewardLinks::Get().giftPackPayId = [&c](int) { return c.charged; };
+        g.Show(static_cast<GiftType>(c.type));
+        Frames(1);
+        ASSERT_TRUE(g.shown());
+        for (int t = 1; t <= 5; ++t) {
+            EXPECT_EQ(g.titles[t - 1]->activeSelf(), t == c.type) << t;
+            EXPECT_EQ(g.contents[t - 1]->activeSelf(), t == c.type) << t;
+        }
+        EXPECT_EQ(g.titleTexts[c.type - 1]->text, c.title);
+        if (c.cat) {
+            ASSERT_NE(g.catNames[c.type - 1], nullptr);
+            EXPECT_EQ(g.catNames[c.type - 1]->text, name(c.cat));
+        }
+        const bool get = c.policy > 1;
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickBuyButton").size(), get ? 0u : 1u);
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickGetButton").size(), get ? 1u : 0u);
+        EXPECT_EQ(engine::ScriptedInput::FindTapTargets("ClickCloseBtn").size(), 1u);
+        if (get) {
+            EXPECT_EQ(g.getLabel->text, "Get it");
+            continue;
+        }
+        EXPECT_EQ(g.priceLabel->text, c.price);
+        EXPECT_EQ(g.daibiIcon->activeSelf(), c.daibi);
+        EXPECT_EQ(g.normalPriceObj->activeSelf(), c.struck != nullptr);
+        if (c.struck) EXPECT_EQ(g.normalPriceLabel->text, c.struck);
+    }
+    // in German, names and what the sandbox store says of a pay item
+    profile().SetLanguage(5);
+    g.Hide();
+    g.Show(GiftType_Mofashi);
+    EXPECT_EQ(g.titleTexts[3]->text, "Zaubererpaket");
+    EXPECT_EQ(g.contentCaption->text, "In diesem Paket");
+    EXPECT_EQ(GiftPacks::PayItemName(1), "50 Tavrin-M\xc3\xbcnzen");
+    EXPECT_EQ(GiftPacks::PayItemName(4), "60 Juwelen");
+    EXPECT_EQ(GiftPacks::PayItemName(21), "Starterpaket");
+    EXPECT_EQ(GiftPacks::PayItemName(14), name(1007));
+    // the strip offers no pack, and still opens the panel for a control that asks
+    auto* strip = GiftButtonsPanel::Instance;
+    ASSERT_NE(strip, nullptr);
+    g.Hide();
+    strip->Show();
+    Frames(1);
+    EXPECT_TRUE(strip->panelObj->activeSelf());
+    EXPECT_TRUE(engine::ScriptedInput::FindTapTargets("ClickGiftButton").empty());
+    strip->ClickGiftButton(GiftType_Degula);
+    EXPECT_TRUE(g.shown());
+    EXPECT_EQ(g.m_giftType, GiftType_Degula);
+}
+
+TEST_F(ShopTest, ClosingAfterAStartedPurchaseAsksForAGiftOffer) {
+    MakeShop();
+    GameObject::Create("Gifts").AddComponent<GiftPopUpManager>();
+    shop->Show();
+    shop->CloseShopWindow();
+    EXPECT_EQ(Traced("\"event\":\"giftPopUp\""), 0) << "nothing bought: no offer";
+    shop->Show();
+    shop->Buy(1);
+    shop->CloseShopWindow();
+    EXPECT_EQ(Traced("\"event\":\"giftPopUp\""), 1);
+    EXPECT_EQ(Traced("\"condition\":3}"), 1);
 }
 
 TEST_F(ShopTest, GiftButtonChoice) {

@@ -46,6 +46,17 @@ TEST_F(ProfileTest, SaveIsOneCompactObjectWithNumbersAndTextsAsSpecified) {
     for (auto it = templ.begin(); it != templ.end(); ++it) EXPECT_TRUE(j.contains(it.key())) << it.key();
 }
 
+TEST_F(ProfileTest, ASavePointsReusedCaptureIsTheSaveTextAfterEveryChange) {
+    NewPlayerData p;
+    const std::string* buffer = &p.CaptureText();
+    for (const char* owned : {"1001:0,0,0,0", "1001:2,0,1,0;1007:0,0,0,3", "1001:1,0,0,0"}) {
+        p.SetHadCharactersStr(owned);
+        p.SetCoinNum(static_cast<int>(std::string(owned).size()) * 1000);
+        EXPECT_EQ(p.CaptureText(), p.SerializedText()) << owned;
+        EXPECT_EQ(&p.CaptureText(), buffer);
+    }
+}
+
 TEST_F(ProfileTest, MissingKeyReadsTheTemplateValueAndTheNextSaveWritesIt) {
     WriteSaveWith({{"Jewel", nullptr}, {"Coin", 77}});
     NewPlayerData p;
@@ -367,6 +378,9 @@ TEST_F(ProfileTest, TablesReadTheProfilesLanguageAndHero) {
     EXPECT_EQ(LanguageData::Instance().GetLanguageById(2), "金币");
     // 5 + (owned 2 + start 1) * 1
     EXPECT_FLOAT_EQ(PowerUpgradeData::Instance().GetBroleTime(), 8.f);
+    // the owned list is kept between questions: an upgrade reaches the next one
+    NewPlayerData::Instance().SetHadCharactersStr("1001:4,0,0,0");
+    EXPECT_FLOAT_EQ(PowerUpgradeData::Instance().GetBroleTime(), 10.f);
     NewPlayerData::Instance().SetLanguage(9);
     EXPECT_EQ(LanguageData::Instance().GetLanguageById(2), "Coins");
     LanguageData::ResetInstance();

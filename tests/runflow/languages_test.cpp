@@ -27,7 +27,7 @@ namespace {
 
 // texts that rightly read the same in every language
 bool Universal(const std::string& t) {
-    static const std::regex signs(R"(^[0-9\s+×x%:./!,-]*$)");
+    static const std::regex signs(R"(^[0-9\s+×x%:./!,€-]*$)");  // numbers, signs, prices
     return t == "TAVRIN" || std::regex_match(t, signs);
 }
 

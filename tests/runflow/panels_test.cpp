@@ -35,6 +35,7 @@ TEST_F(PanelsTest, DaibiShopOffersTheSmallPackWhenItCovers) {
         EXPECT_EQ(shop.payId(), c.pack) << c.need;
         EXPECT_EQ(shop.needDb->text, std::to_string(c.need));
         EXPECT_EQ(shop.buyNum->text, std::to_string(PayData::Instance().GetCommodityData(c.pack).getNum));
+        EXPECT_EQ(shop.priceNum->text, c.pack == 1 ? "\xe2\x82\xac" "0.99" : "\xe2\x82\xac" "4.99");
     }
     // a refused payment changes nothing and leaves the shop open
     shop.InitUIInfo(10);

@@ -129,6 +129,8 @@ TEST_F(ControllerTest, WindowButtonsSendTheirEventAndOpenTheirWindow) {
     l.dailyMissionWindowShow = [this] { opened.push_back("Mission"); };
     l.shopSetLastUITag = [&tags](const std::string& t) { tags.push_back(t); };
     l.shopSetLastUI = [&lastUIs](const std::string& t) { lastUIs.push_back(t); };
+    std::vector<int> giftOffers;  // GiftPopUpRandomGift's conditions
+    l.giftPopUpRandomGift = [&giftOffers](int condition) { giftOffers.push_back(condition); };
     TavrinSceneManager::Instance->GotoRunScene();
     Frames(1);
     TavrinSceneManager::Instance->GotoUIScene();
@@ -150,9 +152,12 @@ TEST_F(ControllerTest, WindowButtonsSendTheirEventAndOpenTheirWindow) {
         opened.clear();
         tags.clear();
         lastUIs.clear();
+        giftOffers.clear();
         ASSERT_EQ(engine::ScriptedInput::FindTapTargets(c.button).size(), 1u) << "shown once its window exists";
         TownButton(c.button).Press();
         EXPECT_EQ(umeng, (std::vector<int>{c.event}));
+        // only the character window asks for a gift offer
+        EXPECT_EQ(giftOffers, c.event == 6 ? std::vector<int>{2} : std::vector<int>{});
         EXPECT_EQ(opened, (std::vector<std::string>{c.window}));
         if (c.tag) {
             EXPECT_EQ(tags, (std::vector<std::string>{c.tag}));

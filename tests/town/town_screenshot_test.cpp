@@ -20,6 +20,9 @@
 #include "platform/render/sdl_host.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/town/town_fixture.h"
+#include "platform/core/scene.h"
+#include "platform/ui/image.h"
+#include "presentation/dev_tools.h"
 #include "services/setting_window.h"
 #include "platform/ui/text.h"
 #include "tests/support/screen_shots.h"
@@ -53,6 +56,10 @@ bool Green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
 bool DarkBlue(Rgb c) { return c.b > c.r + 15 && c.r < 110 && c.g < 130; }
 bool Cream(Rgb c) { return c.r > 220 && c.g > 200 && c.b > 160 && c.r >= c.b; }
 bool Colourful(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40; }
+bool Dark(Rgb c) { return std::max({c.r, c.g, c.b}) < 90; }
+bool Light(Rgb c) { return std::min({c.r, c.g, c.b}) > 200; }
+bool Ink(Rgb c) { return c.r < 140 && c.g < 120 && c.b < 100; }
+bool Red(Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; }
 
 fs::path ShotDir() {
     const char* d = std::getenv("TAVRIN_SHOT_DIR");
@@ -78,6 +85,7 @@ protected:
         app().SetPaused(false);
     }
     void TearDown() override {
+        DevTools::Uninstall();
         app().Shutdown();
         host_.reset();
         TownTest::TearDown();
@@ -191,6 +199,57 @@ TEST_F(TownSettingScreenTest, TheSettingsWindowSpeaksChinese) {
     EXPECT_GT(p.Share(x0 + 10, y0 + 10, x1 - 10, y1 - 10, Green), 0.3) << "the green back button";
     RectOf(w->MusicT->gameObject(), x0, y0, x1, y1);
     EXPECT_GT(p.Share(x0, y0, x1, y1, Cream), 0.3) << "the caption sits on the cream panel";
+}
+
+TEST_F(TownSettingScreenTest, TheCatQuotePopsUpOverTheTown) {
+    LoadTown();
+    ASSERT_TRUE(profile().GetYuLu());
+    // two minutes of the town in quarter-second steps
+    Frames(static_cast<int>((SettingWindow::kQuoteSeconds + 1) * 4), 0.25f);
+    auto* w = SettingWindow::Instance;
+    ASSERT_TRUE(w->quoteShown());
+    WindowFrames(30);
+    Picture p = Shot("town-quote-zh.png");
+    int x0, y0, x1, y1;
+    RectOf(*w->YuLuPanel, x0, y0, x1, y1);
+    EXPECT_GT(x0, 0);
+    EXPECT_LT(x1, p.w);
+    EXPECT_GT(p.Share(x0 + 8, y0 + 8, x1 - 8, y1 - 8, Cream), 0.4) << "the quote's cream card";
+    RectOf(w->Yu->gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0, y0, x1, y1, Ink), 0.02) << "the quote's words";
+    RectOf(TownButton("Button_YuLu").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 6, y0 + 6, x1 - 6, y1 - 6, Red), 0.3) << "its red close button";
+}
+
+// The developer overlay over the town: dark panels with light words, the action buttons.
+TEST_F(TownScreenTest, TheDeveloperOverlayShowsItsFiguresAndActions) {
+    LoadTown();
+    WindowFrames(20);
+    int x0, y0, x1, y1;
+    Picture before = Shot("town-before-dev.png");
+    DevTools::Install(true, {"Screen test GL", [this](int& w, int& h) { w = width, h = height; }});
+    WindowFrames(40);
+    Picture p = Shot("town-dev.png");
+    auto* figures = engine::Scene::Active()->Find("DevTools/Figures");
+    ASSERT_NE(figures, nullptr);
+    RectOf(*figures, x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 4, y0 + 4, x1 - 4, y1 - 4, Dark), 0.5) << "the figures' dark panel";
+    EXPECT_GT(p.Share(x0 + 4, y0 + 4, x1 - 4, y1 - 4, Light), 0.015) << "its words";
+    EXPECT_LT(before.Share(x0 + 4, y0 + 4, x1 - 4, y1 - 4, Dark), 0.5) << "the town there before";
+    auto* addCoins = engine::Scene::Active()->Find("DevTools/Actions/AddCoins");
+    ASSERT_NE(addCoins, nullptr);
+    RectOf(*addCoins, x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 6, y0 + 6, x1 - 6, y1 - 6, DarkBlue), 0.3) << "a developer action button";
+    const std::string text = DevTools::OverlayText();
+    EXPECT_NE(text.find("GL Screen test GL"), std::string::npos) << text;
+    EXPECT_GT(DevTools::LastSecond().fps, 0);
+    // hidden again, the town is back where the panel was
+    DevTools::Uninstall();
+    WindowFrames(5);
+    Picture after = Shot("town-after-dev.png");
+    RectOf(TownButton("Button_Go").gameObject(), x0, y0, x1, y1);
+    EXPECT_GT(after.Share(x0 + 10, y0 + 10, x1 - 10, y1 - 10, Green), 0.4);
+    EXPECT_TRUE(engine::Scene::Active()->Find("DevTools") == nullptr);
 }
 
 TEST(TownScreenUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*"); }

@@ -39,6 +39,7 @@ TEST_F(TownWindowAnimationTest, EveryTownWindowHasOneOpeningAndClosingAnimation)
                           {"boxes", TBWindowController::Instance->showObj},
                           {"missions", DailyMissionUI::Instance->window},
                           {"shop", ShopController::Instance->showObj},
+                          {"settings", SettingWindow::Instance->showObj},
                           {"pop-up", warnings().popUpWarningPanel},
                           {"notice", warnings().wordsWarningPanel},
                           {"obtain", warnings().ObtainWarningPanel},
@@ -52,10 +53,6 @@ TEST_F(TownWindowAnimationTest, EveryTownWindowHasOneOpeningAndClosingAnimation)
         for (auto* child : c.root->transform().children())
             EXPECT_EQ(child->gameObject().GetComponent<engine::Animator>(), nullptr) << c.name << "/" << child->name();
     }
-    // the settings window plays its own opening and closing clips instead
-    auto* settings = SettingWindow::Instance->showObj;
-    EXPECT_NE(settings->GetComponent<engine::Animator>(), nullptr);
-    EXPECT_EQ(settings->GetComponent<engine::ui::WindowAnimation>(), nullptr);
 }
 
 TEST_F(TownWindowAnimationTest, ButtonsAnswerScriptedTapsWhileTheWindowIsStillPopping) {

@@ -136,7 +136,7 @@ TEST_F(DesktopServicesTest, SandboxStoreConfirmSaysOneCancelSaysZero) {
     });
     engine::SandboxStore store;
     store.describe = [](int id) { return "pack " + std::to_string(id); };
-    store.Pay("PayManager", "CallBack", 2);
+    store.Pay("PayManager", "CallBack", 2, 7);
     GameObject* panel = Panel("SandboxStore");
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(TextIn(*panel, "Notice").find("no real money"), std::string::npos);
@@ -144,10 +144,11 @@ TEST_F(DesktopServicesTest, SandboxStoreConfirmSaysOneCancelSaysZero) {
     ButtonIn(*panel, "Confirm")->Press();
     Frames(1);
     EXPECT_EQ(Panel("SandboxStore"), nullptr);
-    store.Pay("PayManager", "CallBack", 1);
+    store.Pay("PayManager", "CallBack", 1, 8);
     ButtonIn(*Panel("SandboxStore"), "Cancel")->Press();
     store.Confirm();  // the panel is gone: no second answer
-    EXPECT_EQ(answers, (std::vector<std::string>{"PayManager.CallBack=1", "PayManager.CallBack=0"}));
+    // each answer names its request
+    EXPECT_EQ(answers, (std::vector<std::string>{"PayManager.CallBack=7:1", "PayManager.CallBack=8:0"}));
     engine::AndroidSide::SetMessageSink(nullptr);
 }
 
