@@ -1,5 +1,4 @@
 #include "presentation/weather_manager.h"
-#include "presentation/quality_settings.h"
 
 #include <string>
 
@@ -9,7 +8,6 @@
 #include "platform/time/time.h"
 #include "presentation/noise_height_fog.h"
 #include "presentation/quality_settings.h"
-#include "profile/new_player_data.h"
 #include "runner/game_data.h"
 #include "runner/run_trace.h"
 
