@@ -1,5 +1,5 @@
 #pragma once
-// The shop's needs from the town above it (the pattern: runner/run_links.h): the town's
+// The shop's and the character window's needs from the town above it (the pattern: runner/run_links.h): the town's
 // warning panel, front panel and currency bars, and the windows a closing shop returns
 // to. The main scene's wiring file installs them; an empty link is skipped.
 #include <string>
@@ -30,6 +30,16 @@ struct CharacterLinks : engine::LinkTable {
     Link<void()> openTaskWindow{this, "openTaskWindow"};
     // town: SLGWarningController.confirmButton, every listener removed
     Link<void()> clearConfirmListeners{this, "clearConfirmListeners"};
+    // town: SLGController.PlayerButton shown or hidden (the character window's own bar)
+    Link<void(bool shown)> showPlayerButton{this, "showPlayerButton"};
+    // town: SLGWarningController's obtain panel with `text`; its ObtainButton then goes to the
+    // treasure box window (SLGController.Button_OpenShopWindowInMain) once
+    Link<void(const std::string& text)> openObtain{this, "openObtain"};
+    // town: its score bar, bottom row and right-edge buttons, hidden while the character
+    // window's carousel stands over the town
+    Link<void(bool shown)> showTownMenus{this, "showTownMenus"};
+    // town: SLGRoleController.PlayRandomShow, the town hero's greeting
+    Link<void()> rolePlayRandomShow{this, "rolePlayRandomShow"};
 
     static CharacterLinks& Get();
     static void Reset();

@@ -516,6 +516,42 @@ Sp LabelPicture(const std::string& name, const std::string& text, bool quote) {
     return s;
 }
 
+// ---- the character window's price kinds and the revive badge ----
+
+Sp Hammer(const std::string& n) {
+    SpritePainter p(128, 128);
+    p.Line({40, 104}, {86, 40}, 16, Hex(0x6d4c41));
+    p.Line({40, 104}, {86, 40}, 8, Hex(0xa1785c));
+    const Vec2 head[] = {{60, 34}, {92, 12}, {112, 40}, {80, 62}};
+    p.FillPolygon(head, 4, Hex(0x546e7a));
+    const Vec2 face[] = {{92, 12}, {100, 8}, {118, 34}, {112, 40}};
+    p.FillPolygon(face, 4, Hex(0x90a4ae));
+    return Make(p, n);
+}
+
+Sp Euro(const std::string& n) {
+    SpritePainter p(128, 128);
+    p.FillRoundedRect(10, 26, 108, 76, 14, Hex(0x2e7d32));
+    p.FillRoundedRect(16, 32, 96, 64, 10, Hex(0x66bb6a));
+    p.FillCircle(64, 64, 24, Hex(0x2e7d32));
+    p.DrawText("\xe2\x82\xac", 64, 64, 40, Color::White(), 0);
+    return Make(p, n);
+}
+
+Sp Heart(const std::string& n) {
+    SpritePainter p(128, 128);
+    auto heart = [&](float s, Color c) {
+        p.FillCircle(64 - 22 * s, 50, 26 * s, c);
+        p.FillCircle(64 + 22 * s, 50, 26 * s, c);
+        const Vec2 tip[] = {{64 - 46 * s, 58}, {64 + 46 * s, 58}, {64, 58 + 52 * s}};
+        p.FillPolygon(tip, 3, c);
+    };
+    heart(1.08f, Hex(0xffffff));
+    heart(1.f, Hex(0xe53950));
+    p.FillEllipse(46, 42, 9, 6, Hex(0xffffff, 0.6f));
+    return Make(p, n);
+}
+
 // ---- the catalogue ----
 
 using Maker = std::function<Sp(const std::string&)>;
@@ -548,6 +584,9 @@ const std::map<std::string, Maker>& Fixed() {
         f["Icon/Close"] = Close;
         f["Icon/Settings"] = Gear;
         f["Icon/Hand"] = Hand;
+        f["Icon/Hammer"] = Hammer;
+        f["Icon/Euro"] = Euro;
+        f["Icon/Heart"] = Heart;
         f["Icon/ArrowRight"] = [](const std::string& n) { return Arrow(n, 0); };
         f["Icon/ArrowDown"] = [](const std::string& n) { return Arrow(n, 90); };
         f["Icon/ArrowLeft"] = [](const std::string& n) { return Arrow(n, 180); };

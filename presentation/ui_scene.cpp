@@ -7,6 +7,7 @@
 #include "rewards/box_script.h"
 #include "rewards/daily_mission_ui.h"
 #include "characters/character_scene.h"
+#include "characters/choose_charcter_controller.h"
 #include "characters/shop_scene.h"
 #include "rewards/gift_packs.h"
 #include "rewards/gift_pop_up_manager.h"
@@ -56,6 +57,7 @@
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
 #include "town/slg_controller.h"
+#include "town/slg_warning_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
 #include "runner/player_controller.h"
@@ -683,6 +685,18 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
     s.rewards = RewardsScene::Build(town.transform());
     BuildSettingWindow(town.transform());
     s.shop = &BuildShopWindow(town.transform());
+    {
+        // the character window, its hints on the town's obtain card, its stage shown by the town
+        Transform* obtainCard = nullptr;
+        if (auto* w = SLGWarningController::instance; w && w->ObtainButton) obtainCard = w->ObtainButton->transform().parent();
+        CharacterWindow role = BuildCharacterWindow(town.transform(), obtainCard);
+        if (auto* ctl = SLGController::Instance) {
+            ctl->cats = role.stage;
+            ctl->characterCamera = role.camera;
+            ctl->catSuitChange = role.catSuitChange;
+        }
+        role.controller->cats = role.stage;
+    }
     RewardsScene::BuildGiftPanel(town.transform());
     managers.AddComponent<GiftPopUpManager>();
     // the box icons and the free box's countdown on the town's treasure-box button

@@ -5,7 +5,10 @@
 #include "presentation/quality_settings.h"
 #include "presentation/ui_scene.h"
 #include "characters/character_links.h"
+#include "characters/choose_charcter_controller.h"
+#include "characters/role_pre_and_next.h"
 #include "characters/shop_controller.h"
+#include "characters/suit_change.h"
 #include "foundation/profile_link.h"
 #include "runflow/game_guide_ui.h"
 #include "runflow/game_main_ui.h"
@@ -36,6 +39,7 @@
 #include "track/track_world.h"
 #include "town/persistent_data.h"
 #include "town/slg_controller.h"
+#include "town/slg_role_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
 #include "town/town_links.h"
@@ -185,6 +189,56 @@ void WireWeather() {
         if (auto* w = WeatherManager::Instance; w && w->rainParticle) w->rainParticle->Stop();
     };
 }
+// The character window: the town's character button opens it, the window reports through
+// the town's warning panel and bars, the town hero's suit changer holds the shown character.
+void WireCharacters() {
+    auto& t = TownLinks::Get();
+    t.characterWindowShow = [] {
+        if (auto* w = ChooseCharcterController::Instance) w->Show();
+    };
+    t.characterWindowHide = [] {
+        if (auto* w = ChooseCharcterController::Instance) w->Hide();
+    };
+    t.characterWindowShown = [] { return ChooseCharcterController::Instance && ChooseCharcterController::Instance->shown(); };
+    t.characterWindowInitRoles = [] {
+        if (auto* r = RolePreAndNext::instance) r->Init();
+    };
+    t.setSuit = [](int id) {
+        if (auto* s = SLGController::Instance; s && s->catSuitChange) s->catSuitChange->SetSuit(id);
+    };
+    auto& c = CharacterLinks::Get();
+    c.showPlayerButton = [](bool shown) {
+        if (auto* s = SLGController::Instance) SetShown(s->PlayerButton, shown);
+    };
+    c.rolePlayRandomShow = [] {
+        if (auto* r = SLGRoleController::instance) r->PlayRandomShow();
+    };
+    c.showTownMenus = [](bool shown) {
+        auto* s = SLGController::Instance;
+        if (!s) return;
+        SetShown(s->ScoreUp, shown);
+        SetShown(s->Downs, shown);
+        if (shown) s->RefreshWindowButtons();
+        else SetShown(s->settingButton, false);
+        if (auto* ad = s->transform().Find("ClickAdBtn")) SetShown(&ad->gameObject(), shown);
+    };
+    c.openObtain = [](const std::string& text) {
+        auto* w = SLGWarningController::instance;
+        if (!w) return;
+        // the construction step's coin and jewel hints are not this shortage's
+        if (auto* tc = TaskController::Instance) {
+            SetShown(tc->coins, false);
+            SetShown(tc->Jewels, false);
+        }
+        if (engine::ui::Button* obtain = w->ObtainButton) {
+            obtain->onClick.AddListener([obtain] {
+                if (auto* s = SLGController::Instance) s->Button_OpenShopWindowInMain();
+                obtain->onClick.RemoveAllListeners();
+            });
+        }
+        w->OpenWarningPanel(WarningType::obtain, text, nullptr, 41);
+    };
+}
 } // namespace
 
 void WireUIScene(const UISceneOptions& options) {
@@ -315,6 +369,7 @@ void WireUIScene(const UISceneOptions& options) {
     };
     WireRewards();
     WireShop();
+    WireCharacters();
     WireWeather();
     // the road and the items; without the track the runner lays its straight test road
     if (options.track) TrackWorld::InstallLinks();
@@ -329,9 +384,7 @@ int ReportUIScene() {
         kScene, {"scoreUpgradeHint"});
     missing += AdHelper::links().ReportMissing(kScene);
     // the windows other folders build
-    missing += TownLinks::Get().ReportMissing(
-        kScene, {"characterWindowShow", "characterWindowHide", "characterWindowShown", "characterWindowInitRoles",
-                 "setSuit"});
+    missing += TownLinks::Get().ReportMissing(kScene);
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
     // the town guide is not built yet

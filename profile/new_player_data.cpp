@@ -375,8 +375,18 @@ void NewPlayerData::ClampToRules(Json& save, const std::string& fileName) {
         bool ok = value && TryInt(*value, chosen) &&
                   std::any_of(kept.begin(), kept.end(), [&](const Character& ch) { return ch.characterId == chosen; });
         if (!ok) {
-            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kept.front().characterId));
-            save[kChosen] = kept.front().characterId;
+            // the default character, which every player owns
+            constexpr int kDefault = 1001;
+            note(kChosen, value ? ValueText(*value) : std::string("nothing"), std::to_string(kDefault));
+            save[kChosen] = kDefault;
+            if (std::none_of(kept.begin(), kept.end(), [](const Character& ch) { return ch.characterId == kDefault; })) {
+                Character c;
+                c.characterId = kDefault;
+                kept.insert(kept.begin(), c);
+                std::string after = EncodeOwned(kept);
+                note(kHadCharacters, owned != save.end() ? ValueText(*owned) : std::string("nothing"), after);
+                save[kHadCharacters] = after;
+            }
         }
     }
     if (!changed.empty())

@@ -124,6 +124,8 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     rig.yulinBkgM = engine::Material::Create(Color::FromHex(0x5E9A45));
     rig.yulinBkgM->texture = WorldTextures::ForestFloor();
     rig.yulinBkgM->worldTiling = 1.f / 7.f;
+    // drawn after the road and scenery standing on it
+    rig.xibuBkgM->renderQueue = rig.yulinBkgM->renderQueue = 2450;
     ground.GetComponent<engine::MeshRenderer>()->material = rig.xibuBkgM;
 
     // desert: a clear blue sky over warm haze and red mesas; forest: a misty green horizon

@@ -27,6 +27,7 @@ namespace tavrin {
 
 class AnimObjectShow;
 class BaseSLGBuilding;
+class SuitChange;
 
 class SLGController : public engine::Behaviour {
 public:
@@ -44,6 +45,8 @@ public:
     engine::GameObject* Cats = nullptr;
     std::vector<AnimObjectShow*> shows;
     engine::GameObject* cats = nullptr;
+    // the town hero's suit changer: the character the character window shows
+    SuitChange* catSuitChange = nullptr;
     // the hero figure beside the town menu (hidden during a construction)
     engine::GameObject* ChooseRoleTavrinSuitChange = nullptr;
     std::string showUI = "Main";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "town/town_art_paint.h"
@@ -207,10 +209,11 @@ struct Ground {
 };
 
 // Work for a few threads at once; the pictures are painted into separate rectangles.
-void RunJobs(std::vector<std::function<void()>>& jobs) {
+// A set `stop` ends it between jobs (a game quitting while the town is still painted).
+void RunJobs(std::vector<std::function<void()>>& jobs, const std::atomic<bool>* stop = nullptr) {
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i]();
+        for (size_t i; (!stop || !stop->load()) && (i = next.fetch_add(1)) < jobs.size();) jobs[i]();
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> workers;
@@ -220,10 +223,10 @@ void RunJobs(std::vector<std::function<void()>>& jobs) {
 }
 
 // The ground picture, and its rows as jobs (painted later, by RunJobs).
-Sp PaintGround(const TownMapLayout& L, const Ground& g, std::vector<std::function<void()>>& jobs) {
+Sp PaintGround(const TownMapLayout& L, const Ground& g, std::vector<std::function<void()>>& jobs, bool pixelsLater = false) {
     int w = static_cast<int>(std::lround((L.max.x - L.min.x) * kPpu));
     int h = static_cast<int>(std::lround((L.max.y - L.min.y) * kPpu));
-    auto tex = std::make_shared<engine::Texture>(w, h);
+    auto tex = BlankTexture(w, h, pixelsLater);
     const float pxIso = 1.863f / kPpu;  // one pixel in grid steps, across a street
     const int rows = 64;
     for (int y0 = 0; y0 < h; y0 += rows)
@@ -1322,14 +1325,23 @@ struct Painter {
     }
 };
 
-// A look's place in the atlas now, its painting as a job.
-void PaintLook(Atlas& atlas, int id, int level, TownArt::Look& out, std::vector<std::function<void()>>& jobs) {
+// A look's place in the atlas now, its painting as a job. With `lifeNow` the look's
+// moving parts are found now (the same pen on a canvas of no pixels) and the job only paints.
+void PaintLook(Atlas& atlas, int id, int level, TownArt::Look& out, std::vector<std::function<void()>>& jobs,
+               bool lifeNow = false) {
     int top = level <= 1 ? 90 : StyleFor(id).top, w = 250, h = top + 70;
     Canvas c = atlas.Add(w, h, {125.f, static_cast<float>(top)}, out.body,
                          "Building" + std::to_string(id) + "_Level" + std::to_string(level));
-    jobs.push_back([c, id, level, top, &out]() mutable {
+    if (lifeNow) {
+        static engine::Texture none(0, 0);
+        Canvas nothing(none, 0, 0, 0, 0);
         Style style = StyleFor(id);
-        Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, style, level, &out.life};
+        Painter p{nothing, Iso{nothing, {125.f, static_cast<float>(top)}}, id, style, level, &out.life};
+        p.Run();
+    }
+    jobs.push_back([c, id, level, top, &out, lifeNow]() mutable {
+        Style style = StyleFor(id);
+        Painter p{c, Iso{c, {125.f, static_cast<float>(top)}}, id, style, level, lifeNow ? nullptr : &out.life};
         p.Run();
     });
 }
@@ -1413,32 +1425,83 @@ void PlaceProps(const TownMapLayout& L, TownArt& art) {
 
 // ---------------------------------------------------------------- everything
 
-std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
-    auto art = std::make_unique<TownArt>();
-    Ground ground(layout);
-    ground.Prepare();
+namespace {
+
+// The ground and the buildings' looks painted on threads of their own while the game goes
+// on: their sprites, places and moving parts are known at once, their pixels come later.
+// Each of their textures waits for this before it is uploaded or read.
+struct BackgroundPaint {
+    std::unique_ptr<Ground> ground;
     std::vector<std::function<void()>> jobs;
-    art->ground = PaintGround(layout, ground, jobs);
-    Atlas atlas(2048);
+    std::atomic<bool> stop{false};
+    std::mutex m;
+    std::thread thread;
+    void Wait() {
+        std::lock_guard lock(m);
+        if (thread.joinable()) thread.join();
+    }
+    ~BackgroundPaint() {
+        // quitting before the town was ever shown: the rest is not painted
+        stop = true;
+        Wait();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) { return Paint(layout, nullptr); }
+
+std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout, std::shared_ptr<void>* background) {
+    auto art = std::make_unique<TownArt>();
+    auto bg = background ? std::make_shared<BackgroundPaint>() : nullptr;
+    const bool later = bg != nullptr;
+    auto ground = std::make_unique<Ground>(layout);
+    // the ground's grids serve its painting only (the props' places ask the shapes directly)
+    if (!later) ground->Prepare();
+    std::vector<std::function<void()>> jobs;
+    art->ground = PaintGround(layout, *ground, jobs, later);
+    Atlas atlas(2048, later);
     for (int id = 1; id <= 12; ++id)
-        for (int lv = 0; lv <= 4; ++lv) PaintLook(atlas, id, lv, art->looks[id - 1][lv], jobs);
-    RunJobs(jobs);
+        for (int lv = 0; lv <= 4; ++lv) PaintLook(atlas, id, lv, art->looks[id - 1][lv], jobs, later);
+    // in the background the small pictures below get pages of their own, painted here
+    Atlas smallAtlas(1024);
+    Atlas& more = later ? smallAtlas : atlas;
+    if (bg) {
+        std::weak_ptr<BackgroundPaint> weak = bg;
+        auto wait = [weak] {
+            if (auto b = weak.lock()) b->Wait();
+        };
+        std::vector<std::shared_ptr<engine::Texture>> textures = atlas.pages();
+        textures.push_back(art->ground->texture);
+        for (const auto& t : textures) t->painting = wait;
+        bg->ground = std::move(ground);
+        bg->jobs = std::move(jobs);
+        BackgroundPaint* b = bg.get();
+        bg->thread = std::thread([b, textures = std::move(textures)] {
+            for (const auto& t : textures) MakePixels(*t);
+            b->ground->Prepare();
+            RunJobs(b->jobs, &b->stop);
+        });
+        *background = bg;
+    } else {
+        RunJobs(jobs);
+    }
 
     {
         static const unsigned greens[3][2] = {{0x7fcf5a, 0x4f9a3a}, {0x9bd65c, 0x5ea83e}, {0xf6a9c6, 0xd97aa3}};
         for (int i = 0; i < 3; ++i) {
-            Canvas c = atlas.Add(80, 90, {40, 84}, art->trees[i], "Tree" + std::to_string(i));
+            Canvas c = more.Add(80, 90, {40, 84}, art->trees[i], "Tree" + std::to_string(i));
             TreeRound(c, 40, 84, 1.f, greens[i][0], greens[i][1]);
         }
-        Canvas c = atlas.Add(70, 100, {35, 94}, art->trees[3], "TreePine");
+        Canvas c = more.Add(70, 100, {35, 94}, art->trees[3], "TreePine");
         TreePine(c, 35, 94, 1.f);
     }
     for (int i = 0; i < 2; ++i) {
-        Canvas c = atlas.Add(56, 36, {28, 32}, art->bushes[i], "Bush" + std::to_string(i));
+        Canvas c = more.Add(56, 36, {28, 32}, art->bushes[i], "Bush" + std::to_string(i));
         Bush(c, 28, 32, 1.f, 0x86cc58, 0x4f9a3a, i == 1);
     }
     {
-        Canvas c = atlas.Add(120, 90, {60, 62}, art->fountain, "Fountain");
+        Canvas c = more.Add(120, 90, {60, 62}, art->fountain, "Fountain");
         c.Ellipse(60, 62, 52, 24, Hex(0xbfb39a));
         c.Ellipse(60, 60, 52, 24, Hex(0xe6dcc6));
         c.Ellipse(60, 60, 44, 19, Hex(0x5fb8e6));
@@ -1449,7 +1512,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Circle(60, 20, 6, Hex(0xd6ecfa));
     }
     {
-        Canvas c = atlas.Add(70, 110, {35, 96}, art->statue, "Statue");
+        Canvas c = more.Add(70, 110, {35, 96}, art->statue, "Statue");
         c.Ellipse(35, 97, 30, 12, Color(0, 0, 0, 0.2f), 4);
         // stepped stone pedestal
         c.Poly({{8, 92}, {35, 80}, {62, 92}, {35, 104}}, Hex(0xcfc6b4));
@@ -1469,7 +1532,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Circle(32, 25, 3, Color(1, 1, 1, 0.55f));
     }
     {
-        Canvas c = atlas.Add(120, 130, {60, 108}, art->gazebo, "Gazebo");
+        Canvas c = more.Add(120, 130, {60, 108}, art->gazebo, "Gazebo");
         c.Ellipse(64, 110, 52, 18, Color(0, 0, 0, 0.22f), 6);
         c.Ellipse(60, 106, 50, 20, Hex(0xb88a5a));
         c.Ellipse(60, 103, 50, 20, Hex(0xe2c090));
@@ -1485,7 +1548,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Circle(60, 8, 4, Hex(0xffd75a));
     }
     {
-        Canvas c = atlas.Add(120, 70, {60, 40}, art->flowerBed, "FlowerBed");
+        Canvas c = more.Add(120, 70, {60, 40}, art->flowerBed, "FlowerBed");
         c.Ellipse(60, 44, 56, 24, Hex(0xb9a27e));
         c.Ellipse(60, 40, 56, 24, Hex(0xe4d7bd));
         c.Ellipse(60, 38, 48, 19, Hex(0x6e4a2e));
@@ -1500,26 +1563,26 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Star(60, 22, 8, 3.5f, 6, Hex(0xffd84a));
     }
     {
-        Canvas c = atlas.Add(40, 28, {20, 24}, art->bench, "Bench");
+        Canvas c = more.Add(40, 28, {20, 24}, art->bench, "Bench");
         c.Poly({{4, 14}, {30, 4}, {36, 7}, {10, 17}}, Hex(0xb9783f));
         c.Poly({{4, 9}, {30, -1}, {30, 3}, {4, 13}}, Hex(0xa0652f));
         c.Line({8, 16}, {8, 24}, 2, Hex(0x555555));
         c.Line({32, 7}, {32, 15}, 2, Hex(0x555555));
     }
     {
-        Canvas c = atlas.Add(18, 60, {9, 57}, art->lamp, "Lamp");
+        Canvas c = more.Add(18, 60, {9, 57}, art->lamp, "Lamp");
         c.Ellipse(9, 57, 6, 2.5f, Color(0, 0, 0, 0.25f));
         c.Line({9, 57}, {9, 12}, 2.5f, Hex(0x3d3d45));
         c.RoundRect(3, 2, 12, 12, 3, Hex(0x3d3d45));
         c.RoundRect(5, 4, 8, 8, 2, Hex(0xfff2b0));
     }
     {
-        Canvas c = atlas.Add(30, 26, {15, 22}, art->flowerPot, "FlowerPot");
+        Canvas c = more.Add(30, 26, {15, 22}, art->flowerPot, "FlowerPot");
         c.Poly({{6, 12}, {24, 12}, {21, 24}, {9, 24}}, Hex(0xc8643c));
         for (int i = 0; i < 5; ++i) c.Circle(7 + i * 4, 9 - (i % 2) * 4, 4, i % 2 ? Hex(0xff7aa8) : Hex(0xfff08a));
     }
     {
-        Canvas c = atlas.Add(64, 32, {32, 20}, art->boat, "Boat");
+        Canvas c = more.Add(64, 32, {32, 20}, art->boat, "Boat");
         c.Poly({{4, 14}, {60, 14}, {50, 26}, {12, 26}}, Hex(0xa8452e));
         c.Poly({{6, 14}, {58, 14}, {56, 17}, {8, 17}}, Hex(0xf4efe4));
         c.Line({30, 14}, {30, 0}, 2, Hex(0x6e4427));
@@ -1527,33 +1590,33 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
     }
     // small moving pieces
     {
-        Canvas c = atlas.Add(32, 32, {16, 16}, art->smokePuff, "SmokePuff");
+        Canvas c = more.Add(32, 32, {16, 16}, art->smokePuff, "SmokePuff");
         SoftDot(c, 16, 16, 15, Color(1, 1, 1, 1), 0.55f);
     }
     {
-        Canvas c = atlas.Add(34, 22, {1, 20}, art->flag, "Flag");  // white, tinted per building
+        Canvas c = more.Add(34, 22, {1, 20}, art->flag, "Flag");  // white, tinted per building
         c.Poly({{1, 2}, {33, 7}, {28, 11}, {33, 16}, {1, 20}}, Hex(0xffffff));
         c.Line({1, 2}, {1, 20}, 1.5f, Hex(0xdddddd));
     }
     {
-        Canvas c = atlas.Add(64, 64, {32, 32}, art->glow, "Glow");
+        Canvas c = more.Add(64, 64, {32, 32}, art->glow, "Glow");
         c.Fill(0, 0, 64, 64, [](vec2 p) { return glm::length(p - vec2(32)) - 4; },
                [](vec2 p) { return Color(1, 1, 1, std::clamp(1 - glm::length(p - vec2(32)) / 32, 0.f, 1.f)); }, 1.f);
     }
     {
-        Canvas c = atlas.Add(220, 60, {4, 30}, art->beam, "Beam");
+        Canvas c = more.Add(220, 60, {4, 30}, art->beam, "Beam");
         c.Fill(0, 0, 220, 60, [](vec2 p) { return std::abs(p.y - 30) - (4 + p.x * 0.11f); },
                [](vec2 p) { return Color(1, 1, 0.85f, 0.55f * std::clamp(1 - p.x / 220, 0.f, 1.f)); }, 4.f);
     }
     {
-        Canvas c = atlas.Add(24, 52, {12, 50}, art->balloon, "Balloon");
+        Canvas c = more.Add(24, 52, {12, 50}, art->balloon, "Balloon");
         c.Line({12, 26}, {12, 50}, 1, Hex(0x888888));
         c.Ellipse(12, 14, 10, 12, Hex(0xffffff));
         c.Poly({{9, 27}, {15, 27}, {12, 24}}, Hex(0xffffff));
         c.Ellipse(8, 9, 3, 4, Color(1, 1, 1, 0.8f));
     }
     {
-        Canvas c = atlas.Add(30, 30, {15, 15}, art->pinwheel, "Pinwheel");
+        Canvas c = more.Add(30, 30, {15, 15}, art->pinwheel, "Pinwheel");
         static const unsigned pc[4] = {0xff5a7a, 0xffd84a, 0x5fb8e6, 0x8fd466};
         for (int k = 0; k < 4; ++k) {
             float a = k * 1.5708f;
@@ -1564,39 +1627,39 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Circle(15, 15, 2.5f, Hex(0xffffff));
     }
     {
-        Canvas c = atlas.Add(24, 24, {12, 12}, art->steam, "Steam");
+        Canvas c = more.Add(24, 24, {12, 12}, art->steam, "Steam");
         SoftDot(c, 12, 12, 11, Color(1, 1, 1, 0.7f));
     }
     // construction effect
     {
-        Canvas c = atlas.Add(64, 48, {32, 24}, art->dust, "Dust");
+        Canvas c = more.Add(64, 48, {32, 24}, art->dust, "Dust");
         SoftDot(c, 24, 30, 19, Hex(0xb89f7e), 0.6f);
         SoftDot(c, 41, 27, 20, Hex(0xc9b394), 0.6f);
         SoftDot(c, 30, 22, 16, Hex(0xe3d4ba), 0.6f);
         SoftDot(c, 37, 17, 11, Hex(0xf6eee0), 0.6f);
     }
     {
-        Canvas c = atlas.Add(40, 40, {20, 20}, art->sparkle, "Sparkle");
+        Canvas c = more.Add(40, 40, {20, 20}, art->sparkle, "Sparkle");
         c.Fill(0, 0, 40, 40, [](vec2 p) { return glm::length(p - vec2(20)) - 3; },
                [](vec2 p) { return Color(1, 0.95f, 0.6f, std::clamp(0.8f - glm::length(p - vec2(20)) / 20, 0.f, 1.f)); }, 1.f);
         c.Star(20, 20, 19, 4, 4, Hex(0xfff6c0));
         c.Star(20, 20, 9, 3, 4, Hex(0xffffff));
     }
     {
-        Canvas c = atlas.Add(60, 60, {10, 50}, art->hammer, "Hammer");  // pivot at the end of the handle
+        Canvas c = more.Add(60, 60, {10, 50}, art->hammer, "Hammer");  // pivot at the end of the handle
         c.Line({10, 50}, {38, 20}, 6, Hex(0x7a4c2a));
         c.Line({10, 50}, {38, 20}, 3, Hex(0xb07a40));
         c.Poly({{28, 12}, {44, 4}, {56, 22}, {40, 30}}, Hex(0x6e7480));
         c.Poly({{28, 12}, {44, 4}, {47, 9}, {31, 17}}, Hex(0xa9b0bc));
     }
     {
-        Canvas c = atlas.Add(50, 14, {25, 7}, art->plank, "Plank");
+        Canvas c = more.Add(50, 14, {25, 7}, art->plank, "Plank");
         c.RoundRect(1, 2, 48, 10, 2, Hex(0xd8aa6a));
         c.Line({4, 7}, {46, 7}, 1, Hex(0xb08040));
     }
     // badges
     {
-        Canvas c = atlas.Add(72, 84, {36, 82}, art->lockBadge, "LockBadge");
+        Canvas c = more.Add(72, 84, {36, 82}, art->lockBadge, "LockBadge");
         c.Ellipse(36, 80, 14, 4, Color(0, 0, 0, 0.3f), 3);
         c.Poly({{26, 60}, {46, 60}, {36, 78}}, Hex(0x4a4f5a));
         c.Circle(36, 36, 32, Hex(0x4a4f5a));
@@ -1611,7 +1674,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
     {
         const auto& p = layout.plots[0];
         int w = static_cast<int>(p.size.x * kPpu) + 8, h = static_cast<int>(p.size.y * kPpu) + 8;
-        Canvas c = atlas.Add(w, h, {w * 0.5f, h * 0.5f}, art->lockVeil, "LockVeil");
+        Canvas c = more.Add(w, h, {w * 0.5f, h * 0.5f}, art->lockVeil, "LockVeil");
         std::vector<vec2> d = {{w * 0.5f, h - 4.f}, {w - 4.f, h * 0.5f}, {w * 0.5f, 4.f}, {4.f, h * 0.5f}};
         const vec2* dp = d.data();
         c.Fill(0, 0, static_cast<float>(w), static_cast<float>(h), [dp](vec2 q) { return SdPolygon(q, dp, 4); },
@@ -1622,7 +1685,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Outline(d, 2, Color(1, 1, 1, 0.35f));
     }
     {
-        Canvas c = atlas.Add(76, 92, {38, 90}, art->hintBadge, "HintBadge");
+        Canvas c = more.Add(76, 92, {38, 90}, art->hintBadge, "HintBadge");
         c.Ellipse(38, 88, 12, 3.5f, Color(0, 0, 0, 0.3f), 3);
         c.Poly({{28, 62}, {48, 62}, {38, 80}}, Hex(0x2f9a3c));
         c.Circle(38, 38, 34, Hex(0x2f9a3c));
@@ -1636,7 +1699,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         // a glowing outline of the plot
         const auto& p = layout.plots[0];
         int w = static_cast<int>(p.size.x * kPpu) + 24, h = static_cast<int>(p.size.y * kPpu) + 24;
-        Canvas c = atlas.Add(w, h, {w * 0.5f, h * 0.5f}, art->hintGlow, "HintGlow");
+        Canvas c = more.Add(w, h, {w * 0.5f, h * 0.5f}, art->hintGlow, "HintGlow");
         std::vector<vec2> d = {{w * 0.5f, h - 12.f}, {w - 12.f, h * 0.5f}, {w * 0.5f, 12.f}, {12.f, h * 0.5f}};
         Edges e;
         e.Build(d);
@@ -1646,7 +1709,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
                [](vec2) { return Color(1, 1, 0.9f, 1); }, 1.f);
     }
     {
-        Canvas c = atlas.Add(88, 88, {44, 44}, art->jifen, "Jifen");
+        Canvas c = more.Add(88, 88, {44, 44}, art->jifen, "Jifen");
         c.Star(44, 46, 42, 20, 5, Hex(0xd48a14));
         c.Star(44, 44, 40, 19, 5, Hex(0xffcf3a));
         c.Star(44, 42, 26, 12, 5, Hex(0xffe58a));
@@ -1654,18 +1717,18 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         c.Rect(41, 33, 6, 20, Hex(0xffffff));
     }
     {
-        Canvas c = atlas.Add(260, 130, {130, 65}, art->cloudShadow, "CloudShadow");
+        Canvas c = more.Add(260, 130, {130, 65}, art->cloudShadow, "CloudShadow");
         for (int i = 0; i < 5; ++i)
             SoftDot(c, 50.f + i * 40, 65.f + (i % 2 ? -12 : 10), 48.f - std::abs(i - 2) * 6.f, Color(0.05f, 0.1f, 0.15f, 1), 0.45f);
     }
     {
-        Canvas c = atlas.Add(6, 16, {3, 14}, art->hand, "ClockHand");
+        Canvas c = more.Add(6, 16, {3, 14}, art->hand, "ClockHand");
         c.RoundRect(1.5f, 1, 3, 15, 1.5f, Hex(0xffffff));
     }
     // decorative cats
     for (int i = 0; i < 3; ++i) {
         static const unsigned fur[3] = {0xf2a65a, 0x8a8f99, 0xfaf4ea};
-        Canvas c = atlas.Add(40, 40, {20, 38}, art->cats[i], "TownCat" + std::to_string(i));
+        Canvas c = more.Add(40, 40, {20, 38}, art->cats[i], "TownCat" + std::to_string(i));
         Color f = Hex(fur[i]), d = Shade(f, 0.75f);
         c.Ellipse(22, 37, 12, 3, Color(0, 0, 0, 0.25f), 2);
         c.Ellipse(20, 28, 11, 10, f);
@@ -1692,7 +1755,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
         for (int i = 0; i < 4; ++i)
             for (int view = 0; view < 2; ++view) {
                 const CarLook& k = looks[i];
-                Canvas c = atlas.Add(64, 52, {32, 34}, art->cars[i][view], "TownCar" + std::to_string(i) + "_" + std::to_string(view));
+                Canvas c = more.Add(64, 52, {32, 34}, art->cars[i][view], "TownCar" + std::to_string(i) + "_" + std::to_string(view));
                 // a along the car's street axis (u), b across (v), h up, in grid steps and pixels
                 auto P = [](float a, float b, float h) { return vec2(32 + (a - b) * 60, 34 - (a + b) * 30 - h); };
                 // heading down-left the car's front is at -a: mirror the lengthwise layout
@@ -1757,7 +1820,12 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) {
 }
 
 const TownArt& TownArt::Get() {
-    static std::unique_ptr<TownArt> art = Paint(TownMapLayout::Get());
+    // the painting threads stop (and are joined) before the pictures they paint go
+    static std::shared_ptr<void> painting;
+    static std::unique_ptr<TownArt> art = Paint(TownMapLayout::Get(), &painting);
+    static struct Finish {
+        ~Finish() { painting.reset(); }
+    } finish;
     return *art;
 }
 

@@ -61,6 +61,10 @@ struct TownArt {
     static const TownArt& Get();
     // a fresh painting (what Get caches); the start-up benchmark times it
     static std::unique_ptr<TownArt> Paint(const TownMapLayout& layout);
+    // The same, with the ground's and the buildings' pixels painted on threads after it
+    // returns; `background` keeps them (dropping it stops and joins them). Their textures
+    // wait for the painting before they are uploaded or read.
+    static std::unique_ptr<TownArt> Paint(const TownMapLayout& layout, std::shared_ptr<void>* background);
 };
 
 }  // namespace tavrin

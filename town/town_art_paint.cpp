@@ -10,6 +10,18 @@ vec2 Iso::P(float u, float v, float h) const {
 
 float Iso::Rx(float r) const { return r * kIsoScale * 1.41421356f * ppu; }
 
+std::shared_ptr<engine::Texture> BlankTexture(int w, int h, bool later) {
+    if (!later) return std::make_shared<engine::Texture>(w, h);
+    auto t = std::make_shared<engine::Texture>(0, 0);
+    t->width = w;
+    t->height = h;
+    return t;
+}
+
+void MakePixels(engine::Texture& t) {
+    if (t.pixels.size() < static_cast<size_t>(t.width) * t.height * 4) t.pixels.assign(static_cast<size_t>(t.width) * t.height * 4, 0);
+}
+
 Canvas Atlas::Add(int w, int h, vec2 pivotPx, std::shared_ptr<engine::Sprite>& out, std::string name) {
     const int pad = 2;
     if (pages_.empty() || x_ + w + pad > size_) {
@@ -18,7 +30,7 @@ Canvas Atlas::Add(int w, int h, vec2 pivotPx, std::shared_ptr<engine::Sprite>& o
         rowH_ = 0;
     }
     if (pages_.empty() || y_ + h + pad > size_) {
-        pages_.push_back(std::make_shared<engine::Texture>(size_, size_));
+        pages_.push_back(BlankTexture(size_, size_, later_));
         x_ = y_ = rowH_ = 0;
     }
     auto& page = pages_.back();

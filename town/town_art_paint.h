@@ -209,15 +209,23 @@ struct Iso {
     float Rx(float r) const;
 };
 
+// A texture of w x h whose pixels (transparent) are made now, or later by MakePixels.
+std::shared_ptr<engine::Texture> BlankTexture(int w, int h, bool later);
+void MakePixels(engine::Texture& t);
+
 // Shelf-packed atlas pages.
 class Atlas {
 public:
-    explicit Atlas(int pageSize = 2048) : size_(pageSize) {}
+    // With `pixelsLater` the pages are made without their pixels (MakePixels gives them):
+    // pictures placed now, painted on another thread.
+    explicit Atlas(int pageSize = 2048, bool pixelsLater = false) : size_(pageSize), later_(pixelsLater) {}
     // A canvas for a w x h picture and the sprite showing it; the pivot is a pixel of the picture.
     Canvas Add(int w, int h, vec2 pivotPx, std::shared_ptr<engine::Sprite>& out, std::string name);
+    const std::vector<std::shared_ptr<engine::Texture>>& pages() const { return pages_; }
 
 private:
     int size_;
+    bool later_;
     std::vector<std::shared_ptr<engine::Texture>> pages_;
     int x_ = 0, y_ = 0, rowH_ = 0;
 };

@@ -186,6 +186,18 @@ void main() {
 }
 )GLSL";
 
+// the sky's full-screen quad at the far plane: drawn after the opaque meshes,
+// it shades only the pixels they left empty
+const char* kSkyVS = R"GLSL(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_pos, 1.0, 1.0);
+    v_uv = a_uv;
+}
+)GLSL";
+
 const char* kSkyFS = R"GLSL(#version 330 core
 in vec2 v_uv;
 uniform vec4 u_bottom;
@@ -356,8 +368,8 @@ public:
         meshProg_ = MustLink("mesh", kMeshVS, kMeshFS);
         quadProg_ = MustLink("quad", kQuadVS, kQuadFS);
         uiProg_ = MustLink("ui", kUiVS, kUiFS);
-        skyProg_ = MustLink("sky", kFullVS, kSkyFS);
-        worldSkyProg_ = MustLink("world sky", kFullVS, kWorldSkyFS);
+        skyProg_ = MustLink("sky", kSkyVS, kSkyFS);
+        worldSkyProg_ = MustLink("world sky", kSkyVS, kWorldSkyFS);
         copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
         CacheMeshUniforms();
         if (const GLubyte* r = glGetString(GL_RENDERER)) {
@@ -461,11 +473,14 @@ public:
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
         }
-        Clear(cam, effect, st);
+        Clear(cam, effect);
 
         Mat4 view = cam.worldToCameraMatrix();
         Mat4 proj = cam.projectionMatrix();
-        DrawMeshes(cam, view, proj, list, st);
+        PrepareMeshes(cam, view, list, st);
+        DrawMeshes(cam, view, proj, 0, opaqueDraws_, st);
+        if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam, st);
+        DrawMeshes(cam, view, proj, opaqueDraws_, draws_.size(), st);
         DrawWorldQuads(cam, proj * view, list, st);
 
         if (effect) ApplyEffect(cam, *list.postEffect, vx, vy, vw, vh, st);
@@ -579,6 +594,8 @@ private:
     }
 
     GLuint Tex(Texture* t) {
+        // a picture still painted on another thread is finished before its first upload
+        if (t && t->uploadedVersion != t->version) t->WaitPainted();
         if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4) return white_;
         if (t->glContext != g_context) {
             t->glId = 0;
@@ -655,7 +672,7 @@ private:
         }
     }
 
-    void Clear(Camera& cam, bool offscreen, RenderStats& st) {
+    void Clear(Camera& cam, bool offscreen) {
         CameraClearFlags flags = cam.clearFlags;
         // an off-screen image starts undefined: give it the camera's background
         if (offscreen && (flags == CameraClearFlags::Depth || flags == CameraClearFlags::Nothing)) flags = CameraClearFlags::SolidColor;
@@ -667,55 +684,144 @@ private:
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Skybox: {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            GLuint prog = skyProg_;
-            if (cam.groundColor.a > 0 && !cam.orthographic) {
-                prog = worldSkyProg_;
-                glUseProgram(prog);
-                const Transform& t = cam.transform();
-                Vec3 f = t.forward(), r = t.right(), u = t.up();
-                float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f);
-                glUniform3f(glGetUniformLocation(prog, "u_fwd"), f.x, f.y, f.z);
-                glUniform3f(glGetUniformLocation(prog, "u_right"), r.x, r.y, r.z);
-                glUniform3f(glGetUniformLocation(prog, "u_up"), u.x, u.y, u.z);
-                glUniform2f(glGetUniformLocation(prog, "u_tan"), ty * cam.aspect(), ty);
-                glUniform4fv(glGetUniformLocation(prog, "u_ground"), 1, &ToVec(cam.groundColor)[0]);
-                Color h = cam.hillColor;
-                glUniform4f(glGetUniformLocation(prog, "u_hills"), h.r, h.g, h.b, h.a > 0 ? cam.hillHeight : 0.f);
-            } else {
-                glUseProgram(prog);
-            }
-            glUniform4fv(glGetUniformLocation(prog, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
-            glUniform4fv(glGetUniformLocation(prog, "u_top"), 1, &ToVec(cam.skyColor)[0]);
-            glBindVertexArray(fullVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
-            ++st.drawCalls;
-            break;
-        }
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky comes after the opaque meshes
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
         }
     }
 
-    void DrawMeshes(Camera& cam, const Mat4& view, const Mat4& proj, const CameraDrawList& list, RenderStats& st) {
-        size_t total = list.opaque.size() + list.transparent.size();
-        if (total == 0) return;
-        inst_.resize(total);
-        size_t k = 0;
-        auto fill = [&](MeshRenderer* r) {
-            const Material& m = *r->material;
-            inst_[k++] = {r->transform().localToWorldMatrix(), ToVec(m.color),
-                          Vec4(m.lit ? 1.f : 0.f, m.curved ? 1.f : 0.f, m.worldTiling, m.rim)};
-        };
-        for (auto* r : list.opaque) fill(r);
-        for (auto* r : list.transparent) fill(r);
-        glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(Instance)), inst_.data());
+    // every pixel still at the far plane gets the sky
+    void DrawSky(Camera& cam, RenderStats& st) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        GLuint prog = skyProg_;
+        if (cam.groundColor.a > 0 && !cam.orthographic) {
+            prog = worldSkyProg_;
+            glUseProgram(prog);
+            const Transform& t = cam.transform();
+            Vec3 f = t.forward(), r = t.right(), u = t.up();
+            float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f);
+            glUniform3f(glGetUniformLocation(prog, "u_fwd"), f.x, f.y, f.z);
+            glUniform3f(glGetUniformLocation(prog, "u_right"), r.x, r.y, r.z);
+            glUniform3f(glGetUniformLocation(prog, "u_up"), u.x, u.y, u.z);
+            glUniform2f(glGetUniformLocation(prog, "u_tan"), ty * cam.aspect(), ty);
+            glUniform4fv(glGetUniformLocation(prog, "u_ground"), 1, &ToVec(cam.groundColor)[0]);
+            Color h = cam.hillColor;
+            glUniform4f(glGetUniformLocation(prog, "u_hills"), h.r, h.g, h.b, h.a > 0 ? cam.hillHeight : 0.f);
+        } else {
+            glUseProgram(prog);
+        }
+        glUniform4fv(glGetUniformLocation(prog, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
+        glUniform4fv(glGetUniformLocation(prog, "u_top"), 1, &ToVec(cam.skyColor)[0]);
+        glBindVertexArray(fullVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++st.drawCalls;
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
 
+    // Instances of every mesh the camera sees, uploaded once: opaque batches
+    // (mirrored instances apart, their corners wind the other way), then the
+    // transparent ones in their far-to-near order. Meshes outside the view are left out.
+    void PrepareMeshes(Camera& cam, const Mat4& view, const CameraDrawList& list, RenderStats& st) {
+        draws_.clear();
+        opaqueDraws_ = 0;
+        size_t total = list.opaque.size() + list.transparent.size();
+        inst_.resize(total);
+        if (total == 0) return;
+        const float dist = Shader::GetGlobalFloat("_Dist");
+        const Vec4 nearC = Shader::GetGlobalVector("_NearCurve"), farC = Shader::GetGlobalVector("_FarCurve");
+        auto bend = [&](float z) {
+            if (dist <= 0) return Vec2(0);
+            float d = std::max(z, 0.f) / dist, d2 = d * d, d3 = d2 * d * 0.001f;
+            return Vec2(nearC.x * d2 + farC.x * d3, nearC.y * d2 + farC.y * d3);
+        };
+        // side planes of the view through the camera, as unit normals in camera space
+        const bool persp = !cam.orthographic;
+        const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
+        const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
+        auto seen = [&](MeshRenderer* r, const Mat4& model) {
+            if (!persp) return true;
+            Vec3 c;
+            float rad;
+            r->mesh->BoundingSphere(c, rad);
+            float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                              glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            rad *= scale;
+            Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
+            if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
+            if (r->material->curved) {
+                // the bend moves the whole sphere; how much it differs across its depth widens it
+                Vec2 o = bend(v.z), lo = bend(v.z - rad), hi = bend(v.z + rad);
+                v.x += o.x;
+                v.y += o.y;
+                rad += std::max(glm::length(lo - o), glm::length(hi - o));
+            }
+            return (std::abs(v.x) - tx * v.z) * nx < rad && (std::abs(v.y) - ty * v.z) * ny < rad;
+        };
+        size_t k = 0;
+        auto add = [&](MeshRenderer* r, const Mat4& model) {
+            const Material& m = *r->material;
+            inst_[k++] = {model, ToVec(m.color), Vec4(m.lit ? 1.f : 0.f, m.curved ? 1.f : 0.f, m.worldTiling, m.rim)};
+        };
+        auto batchEnd = [](const std::vector<MeshRenderer*>& v, size_t start) {
+            size_t i = start + 1;
+            while (i < v.size() && v[i]->mesh == v[start]->mesh && v[i]->material->texture == v[start]->material->texture) ++i;
+            return i;
+        };
+        auto push = [&](MeshRenderer* r, size_t first, bool mirrored) {
+            if (k > first) draws_.push_back({r->mesh.get(), r->material->texture.get(), first, k - first, mirrored});
+        };
+        const auto& op = list.opaque;
+        for (size_t start = 0; start < op.size();) {
+            size_t end = batchEnd(op, start);
+            if (!op[start]->mesh->vertices.empty()) {
+                size_t first = k;
+                mirrored_.clear();
+                for (size_t i = start; i < end; ++i) {
+                    const Mat4& model = op[i]->transform().localToWorldMatrix();
+                    if (!seen(op[i], model)) {
+                        ++st.culled;
+                        continue;
+                    }
+                    if (glm::determinant(glm::mat3(model)) < 0) mirrored_.push_back(op[i]);
+                    else add(op[i], model);
+                }
+                push(op[start], first, false);
+                first = k;
+                for (MeshRenderer* r : mirrored_) add(r, r->transform().localToWorldMatrix());
+                push(op[start], first, true);
+            }
+            start = end;
+        }
+        opaqueDraws_ = draws_.size();
+        const auto& tr = list.transparent;
+        for (size_t start = 0; start < tr.size();) {
+            size_t end = batchEnd(tr, start);
+            if (!tr[start]->mesh->vertices.empty()) {
+                size_t first = k;
+                for (size_t i = start; i < end; ++i) {
+                    const Mat4& model = tr[i]->transform().localToWorldMatrix();
+                    if (seen(tr[i], model)) add(tr[i], model);
+                    else ++st.culled;
+                }
+                push(tr[start], first, false);
+            }
+            start = end;
+        }
+        if (k == 0) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(k * sizeof(Instance)), inst_.data());
+    }
+
+    // draws_[from, to): opaque ones one-sided and depth-writing, transparent ones blended and two-sided
+    void DrawMeshes(Camera& cam, const Mat4& view, const Mat4& proj, size_t from, size_t to, RenderStats& st) {
+        if (from >= to) return;
+        const bool opaque = from < opaqueDraws_;
         glUseProgram(meshProg_);
         glUniformMatrix4fv(mu_.view, 1, GL_FALSE, &view[0][0]);
         glUniformMatrix4fv(mu_.proj, 1, GL_FALSE, &proj[0][0]);
@@ -750,40 +856,41 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);  // mirrored (negative scale) parts stay visible
-
-        auto drawRange = [&](const std::vector<MeshRenderer*>& v, size_t base) {
-            size_t start = 0;
-            for (size_t i = 1; i <= v.size(); ++i) {
-                if (i < v.size() && v[i]->mesh == v[start]->mesh && v[i]->material->texture == v[start]->material->texture) continue;
-                Mesh& mesh = *v[start]->mesh;
-                if (!mesh.vertices.empty()) {
-                    BindMesh(mesh);
-                    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-                    size_t off = (base + start) * sizeof(Instance);
-                    for (int c = 0; c < 4; ++c)
-                        glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                              reinterpret_cast<void*>(off + offsetof(Instance, model) + sizeof(Vec4) * c));
-                    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, color)));
-                    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, params)));
-                    glBindTexture(GL_TEXTURE_2D, Tex(v[start]->material->texture.get()));
-                    glDrawElementsInstanced(GL_TRIANGLES, mesh.glIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(i - start));
-                    ++st.drawCalls;
-                }
-                start = i;
-            }
-        };
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        drawRange(list.opaque, 0);
-        if (!list.transparent.empty()) {
+        if (opaque) {
+            // closed meshes: their far side is hidden anyway, so it is never set up or shaded
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        } else {
+            // bubbles and glows show their inside too
+            glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            drawRange(list.transparent, list.opaque.size());
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
         }
+        for (size_t d = from; d < to; ++d) {
+            const Draw& dr = draws_[d];
+            Mesh& mesh = *dr.mesh;
+            BindMesh(mesh);
+            glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+            size_t off = dr.first * sizeof(Instance);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(off + offsetof(Instance, model) + sizeof(Vec4) * c));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, color)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(off + offsetof(Instance, params)));
+            glBindTexture(GL_TEXTURE_2D, Tex(dr.tex));
+            // a camera looks along +z, so a face towards it winds clockwise on the screen
+            // (counter-clockwise for a mirrored instance)
+            if (opaque) glFrontFace(dr.mirrored ? GL_CCW : GL_CW);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.glIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.count));
+            ++st.drawCalls;
+        }
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
         glBindVertexArray(0);
     }
 
@@ -1003,6 +1110,12 @@ private:
         Texture* tex;
         size_t first, count;
     };
+    struct Draw {
+        Mesh* mesh;
+        Texture* tex;
+        size_t first, count;  // instances in inst_
+        bool mirrored;
+    };
     GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
@@ -1011,6 +1124,9 @@ private:
     bool software_ = false;
     int fboW_ = 0, fboH_ = 0;
     std::vector<Instance> inst_;
+    std::vector<Draw> draws_;
+    size_t opaqueDraws_ = 0;  // draws_ before this are opaque
+    std::vector<MeshRenderer*> mirrored_;
     std::vector<QuadVertex> quads_;
     std::vector<UiVertex> ui_;
     std::vector<Batch> batches_;

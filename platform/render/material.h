@@ -15,6 +15,9 @@ struct Material {
     bool curved = true;                // bends with the world curve (_NearCurve, _FarCurve, _Dist)
     float worldTiling = 0.f;           // > 0: the texture repeats over world x/z, this many times a unit
     float rim = 0.f;                   // > 0: fresnel rim of this strength (bubbles, glass)
+    // Opaque meshes draw by ascending queue: a large backdrop (the ground) goes
+    // after the things standing on it, so the pixels they cover are never shaded twice.
+    int renderQueue = 2000;
 
     static std::shared_ptr<Material> Create(Color c, bool lit = true) {
         auto m = std::make_shared<Material>();

@@ -14,16 +14,22 @@ constexpr float kPi = 3.14159265358979f;
 
 // Adds one flat triangle; its normal is turned away from the mesh centre
 // (every factory here builds convex shapes around the origin, or a plane).
+// The corners are wound so that cross(b - a, c - a) points along the normal:
+// the renderer skips the far side of closed meshes by their winding.
 void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, const Vec3* fixedNormal = nullptr) {
     Vec3 n;
+    Vec3 cr = glm::cross(b - a, c - a);
     if (fixedNormal) {
         n = *fixedNormal;
     } else {
-        Vec3 cr = glm::cross(b - a, c - a);
         float len = glm::length(cr);
         if (len < 1e-9f) return;  // degenerate (e.g. at a pole)
         n = cr / len;
         if (glm::dot(n, (a + b + c) / 3.f) < 0) n = -n;
+    }
+    if (glm::dot(cr, n) < 0) {
+        std::swap(b, c);
+        std::swap(ub, uc);
     }
     m.vertices.push_back({a, n, ua});
     m.vertices.push_back({b, n, ub});
@@ -118,6 +124,20 @@ void Mesh::SmoothNormals(Mesh& m, float creaseDegrees) {
 
 Mesh::~Mesh() {
     if ((glVbo || glVao) && releaseHook) releaseHook(glVbo, glEbo, glVao, glContext);
+}
+
+void Mesh::BoundingSphere(Vec3& center, float& radius) const {
+    if (boundsVersion_ != version) {
+        Vec3 mn, mx;
+        Bounds(mn, mx);
+        boundCenter_ = (mn + mx) * 0.5f;
+        float r2 = 0;
+        for (auto& v : vertices) r2 = std::max(r2, glm::dot(v.position - boundCenter_, v.position - boundCenter_));
+        boundRadius_ = std::sqrt(r2);
+        boundsVersion_ = version;
+    }
+    center = boundCenter_;
+    radius = boundRadius_;
 }
 
 void Mesh::Bounds(Vec3& mn, Vec3& mx) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Meshes made in code, as a plain triangle list. Boxes keep a normal per face;
 // round shapes (cylinder, sphere, capsule, cone, rounded box) have smooth normals.
+// Each triangle is wound so that cross(b - a, c - a) points out of the shape:
+// opaque meshes are drawn one-sided, so they must be closed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@ public:
     void Touch() { ++version; }    // after changing vertices
     int triangleCount() const { return static_cast<int>(vertices.size() / 3); }
     void Bounds(Vec3& min, Vec3& max) const;
+    // a sphere around every vertex (kept until the vertices change)
+    void BoundingSphere(Vec3& center, float& radius) const;
 
     // Shared meshes (one instance per set of arguments, so renderers batch them).
     // Sizes follow the usual unit primitives, centred on the origin:
@@ -55,6 +59,11 @@ public:
     int glIndexCount = 0;
     uint32_t glContext = 0;
     static inline void (*releaseHook)(uint32_t vbo, uint32_t ebo, uint32_t vao, uint32_t glContext) = nullptr;
+
+private:
+    mutable uint32_t boundsVersion_ = 0;
+    mutable Vec3 boundCenter_{0};
+    mutable float boundRadius_ = 0;
 };
 
 } // namespace engine

@@ -95,6 +95,7 @@ void Renderer::BuildDrawList(Camera& cam, CameraDrawList& out) {
         (r->material->transparent || r->material->color.a < 1.f ? out.transparent : out.opaque).push_back(r);
     }
     std::sort(out.opaque.begin(), out.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+        if (a->material->renderQueue != b->material->renderQueue) return a->material->renderQueue < b->material->renderQueue;
         if (a->mesh.get() != b->mesh.get()) return a->mesh.get() < b->mesh.get();
         return a->material->texture.get() < b->material->texture.get();
     });

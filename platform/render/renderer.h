@@ -30,12 +30,13 @@ struct RenderStats {
     int particles = 0;
     int quads2D = 0;
     int drawCalls = 0;     // GL draw calls last frame (0 on the null backend)
+    int culled = 0;        // mesh renderers outside their camera's view, not sent to GL
     int postEffects = 0;
 };
 
 // What one camera draws, after culling (visible, in the camera's layers) and sorting.
 struct CameraDrawList {
-    std::vector<MeshRenderer*> opaque;       // grouped by mesh and texture
+    std::vector<MeshRenderer*> opaque;       // by render queue, then grouped by mesh and texture
     std::vector<MeshRenderer*> transparent;  // far to near
     std::vector<SpriteRenderer*> sprites;    // sortingOrder, then far to near, then creation
     std::vector<ParticleSystem*> particles;

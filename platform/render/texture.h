@@ -2,6 +2,7 @@
 // Pictures in memory. Made in code (sprite factory, text) and uploaded to the
 // GPU by the renderer when first drawn; headless runs never upload.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
     // a copy has its own GPU image
     Texture(const Texture& o)
-        : width(o.width), height(o.height), pixels(o.pixels), linearFilter(o.linearFilter), repeat(o.repeat) {}
+        : width(o.width), height(o.height), pixels((o.WaitPainted(), o.pixels)), linearFilter(o.linearFilter), repeat(o.repeat) {}
     Texture& operator=(const Texture&) = delete;
     ~Texture();
     int width, height;
@@ -30,6 +31,12 @@ public:
     // set by the GL backend so GPU images of freed textures are released on the main thread
     static inline void (*releaseHook)(uint32_t glId, uint32_t glContext) = nullptr;
     void Touch() { ++version; }
+    // Set while another thread still paints the pixels (pictures painted off the launch
+    // path); WaitPainted returns once they are final. Uploads and pixel reads call it.
+    std::function<void()> painting;
+    void WaitPainted() const {
+        if (painting) painting();
+    }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
 };

@@ -127,8 +127,17 @@ TEST_F(ProfileTest, OutOfRangeValuesAreClampedAtLoad) {
              EXPECT_EQ(p.GetHadCharactersStr(), "1001:0,0,0,0;1002:0,1,0,0");
              EXPECT_EQ(p.GetChosenCharacter(), 1002);
          }},
+        // the default character, owned again if the save lost it
         {"hero missing, owned another", {{"ChosenCharacter", nullptr}, {"HadCharacters", "1002:0,0,0,0"}},
-         [](auto& p) { EXPECT_EQ(p.GetChosenCharacter(), 1002); }},
+         [](auto& p) {
+             EXPECT_EQ(p.GetChosenCharacter(), 1001);
+             EXPECT_EQ(p.GetHadCharactersStr(), "1001:0,0,0,0;1002:0,0,0,0");
+         }},
+        {"unknown hero, owned others", {{"ChosenCharacter", 4242}, {"HadCharacters", "1004:1,2,3,0;1002:0,0,0,0"}},
+         [](auto& p) {
+             EXPECT_EQ(p.GetChosenCharacter(), 1001);
+             EXPECT_EQ(p.GetHadCharactersStr(), "1001:0,0,0,0;1004:1,2,3,0;1002:0,0,0,0");
+         }},
         {"owned missing, hero another", {{"ChosenCharacter", 1002}, {"HadCharacters", nullptr}},
          [](auto& p) { EXPECT_EQ(p.GetChosenCharacter(), 1001); }},
         {"language", {{"Language", 9}, {"Music", 50}, {"Sound", -1}},

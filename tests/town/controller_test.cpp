@@ -96,15 +96,14 @@ TEST_F(ControllerTest, ScriptedTapsOpenAndCloseTheTaskWindow) {
 
 TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     LoadTown();
-    for (const char* n : {"Button_OpenChangeCharacterWindow"}) {
-        EXPECT_FALSE(Shown(&TownButton(n).gameObject())) << n;
-        EXPECT_TRUE(engine::ScriptedInput::FindTapTargets(n).empty()) << n;
-    }
-    // the treasure boxes, the daily missions, the shop and the settings exist
+    // every window exists now: the characters, the treasure boxes, the daily missions, the shop
+    // and the settings
     for (const char* n : {"Button_Go", "Button_OpenTaskWindow", "ClickAdBtn", "Button_OpenTBWindow", "Button_OpenDailyTask",
-                          "Button_Shop", "Button_OpenSettingWindow"})
+                          "Button_Shop", "Button_OpenSettingWindow", "Button_OpenChangeCharacterWindow"})
         EXPECT_EQ(engine::ScriptedInput::FindTapTargets(n).size(), 1u) << n;
-    // a window that exists shows its button at the next showing of the town
+    // a window that is gone hides its button at the next showing of the town, one that
+    // exists shows it
+    TownLinks::Get().characterWindowShow = nullptr;
     FakeWindows();
     TavrinSceneManager::Instance->GotoRunScene();
     Frames(1);
@@ -112,6 +111,8 @@ TEST_F(ControllerTest, ButtonsOfWindowsThatDoNotExistAreHidden) {
     Frames(2);
     EXPECT_TRUE(Shown(&TownButton("Button_OpenTBWindow").gameObject()));
     EXPECT_TRUE(Shown(&TownButton("Button_Shop").gameObject()));
+    EXPECT_FALSE(Shown(&TownButton("Button_OpenChangeCharacterWindow").gameObject()));
+    EXPECT_TRUE(engine::ScriptedInput::FindTapTargets("Button_OpenChangeCharacterWindow").empty());
     umeng.clear();
     TownButton("Button_Shop").Press();
     EXPECT_EQ(opened, (std::vector<std::string>{"Shop"}));

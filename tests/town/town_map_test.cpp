@@ -180,6 +180,40 @@ TEST(TownArt, EveryLevelOfEveryBuildingLooksDifferentFromTheOneBefore) {
         }
 }
 
+TEST(TownArt, PaintedInTheBackgroundItIsThePictureOfAPaintingAtOnce) {
+    std::shared_ptr<void> painting;
+    auto later = TownArt::Paint(TownMapLayout::Get(), &painting);
+    auto now = TownArt::Paint(TownMapLayout::Get());
+    auto same = [](const engine::Sprite& a, const engine::Sprite& b, const std::string& what) {
+        ASSERT_EQ(a.w, b.w) << what;
+        ASSERT_EQ(a.h, b.h) << what;
+        EXPECT_EQ(a.pivot, b.pivot) << what;
+        int differ = 0;
+        for (int y = 0; y < static_cast<int>(a.h); ++y)
+            for (int x = 0; x < static_cast<int>(a.w); ++x) {
+                engine::Color p = a.texture->GetPixel(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
+                engine::Color q = b.texture->GetPixel(static_cast<int>(b.x) + x, static_cast<int>(b.y) + y);
+                differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_EQ(differ, 0) << what;
+    };
+    same(*later->ground, *now->ground, "ground");
+    for (int b = 0; b < 12; ++b)
+        for (int lv = 0; lv < 5; ++lv) {
+            const auto& x = later->looks[b][lv];
+            const auto& y = now->looks[b][lv];
+            same(*x.body, *y.body, "building " + std::to_string(b + 1) + " level " + std::to_string(lv));
+            ASSERT_EQ(x.life.size(), y.life.size());
+            for (size_t i = 0; i < x.life.size(); ++i) {
+                EXPECT_EQ(x.life[i].kind, y.life[i].kind);
+                EXPECT_EQ(x.life[i].at, y.life[i].at);
+            }
+        }
+    same(*later->cars[2][1], *now->cars[2][1], "a car");
+    ASSERT_EQ(later->props.size(), now->props.size());
+    for (size_t i = 0; i < now->props.size(); ++i) EXPECT_EQ(later->props[i].at, now->props[i].at);
+}
+
 TEST(TownArt, FinishedBuildingsHaveLifeAndSitesHaveNone) {
     const TownArt& art = TownArt::Get();
     for (int b = 0; b < 12; ++b) {

@@ -211,6 +211,51 @@ TEST_F(GlDisplayTest, CurvedMaterialsBendWithTheGlobals) {
     EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({0, 0, 40})), {0, 255, 0})) << "straight material ignores the bend";
 }
 
+// Opaque meshes are drawn one-sided and only when in view: a mirrored part must
+// keep its faces, a part that only the bend brings into view must still be drawn.
+TEST_F(GlDisplayTest, OneSidedMeshesKeepMirroredPartsAndCullOnlyWhatIsOutOfView) {
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.clearFlags = CameraClearFlags::Skybox;
+    cam.backgroundColor = {0, 0, 1, 1};
+    cam.skyColor = {0, 0, 1, 1};
+    auto& plain = Cube("plain", {-1.5f, 0, 0}, 1.5f, {1, 0, 0});
+    auto& mirrored = Cube("mirrored", {1.5f, 0, 0}, 1.5f, {0, 1, 0});
+    mirrored.transform().set_localScale({-1.5f, 1.5f, 1.5f});
+    auto& ball = CreatePrimitive(PrimitiveType::Sphere, "ball", nullptr, {1, 1, 0});
+    ball.transform().set_position({0, 3, 0});
+    ball.transform().set_localScale({1.5f, -1.5f, 1.5f});
+    ball.GetComponent<MeshRenderer>()->material->lit = false;
+    // inside each: seen only if its outer shape were drawn inside out
+    auto& core1 = Cube("core1", {1.5f, 0, 0}, 0.5f, {1, 1, 1});
+    auto& core2 = Cube("core2", {0, 3, 0}, 0.5f, {1, 1, 1});
+    Cube("behind", {0, 0, -30}, 1, {1, 1, 1});
+    Cube("far left", {-60, 0, 10}, 1, {1, 1, 1});
+    Image img = Frame();
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({-1.5f, 0, 0})), {255, 0, 0})) << "front faces drawn";
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({1.5f, 0, 0})), {0, 255, 0})) << "a mirrored cube is not inside out";
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({0, 3, 0})), {255, 255, 0})) << "nor a sphere flipped upside down";
+    EXPECT_TRUE(ColorNear(img.at(202, 700), {0, 0, 255})) << "the sky fills what no mesh covers";
+    EXPECT_EQ(Renderer::stats().culled, 2) << "the cube behind the camera and the one far to the side";
+
+    // straight, this cube stands left of the view; the bend brings it to the middle
+    plain.SetActive(false);
+    core1.SetActive(false);
+    core2.SetActive(false);
+    mirrored.SetActive(false);
+    ball.SetActive(false);
+    auto& bent = Cube("bent", {-20, 0, 40}, 3, {0, 1, 1});
+    Shader::SetGlobalFloat("_Dist", 50);
+    Shader::SetGlobalVector("_NearCurve", {20, 0, 0, 0});
+    Vec3 straight = cam.WorldToViewportPoint({-20, 0, 40});
+    ASSERT_LT(straight.x, 0.f) << "out of view without the bend";
+    Vec2 off = Shader::CurveOffset(50);
+    img = Frame();
+    EXPECT_TRUE(ColorNear(img.atScreen(cam.WorldToScreenPoint({-20 + off.x, off.y, 40})), {0, 255, 255})) << "drawn where the bend puts it";
+    bent.GetComponent<MeshRenderer>()->material->curved = false;
+    Frame();
+    EXPECT_EQ(Renderer::stats().culled, 3) << "straight, it is out of view";
+}
+
 TEST_F(GlDisplayTest, PostEffectDrawsTheCameraImage) {
     Camera& cam = MakeCamera({0, 0, 1, 1});
     Cube("red", {0, 0, 0}, 2, {1, 0, 0});

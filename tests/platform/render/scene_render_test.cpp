@@ -227,6 +227,9 @@ TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedShapesFlatOrSmooth) {
                 EXPECT_EQ(v[0].normal, v[2].normal);
             }
             Vec3 centroid = (v[0].position + v[1].position + v[2].position) / 3.f;
+            // wound outwards: opaque meshes are drawn one-sided by their winding
+            Vec3 wound = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+            EXPECT_GT(glm::dot(wound, v[0].normal + v[1].normal + v[2].normal), 0.f) << mesh->name << " triangle " << i / 3;
             for (int k = 0; k < 3; ++k) {
                 EXPECT_NEAR(glm::length(v[k].normal), 1.f, 1e-4f) << mesh->name;
                 if (c.type == PrimitiveType::Plane) {
