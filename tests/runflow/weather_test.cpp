@@ -179,7 +179,7 @@ TEST(NoiseHeightFogTest, WithoutAShaderTheImageIsCopied) {
     NoiseHeightFog fog;
     EXPECT_FALSE(fog.material());
     EXPECT_TRUE(fog.fragmentSource.empty()) << "an empty effect copies the image";
-    fog.fogShader = NoiseHeightFog::GameFogSource();
+    fog.fogShader = engine::PostEffect::HeightFogSource();
     EXPECT_TRUE(fog.material());
     EXPECT_EQ(fog.fragmentSource, fog.fogShader);
 }
