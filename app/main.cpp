@@ -309,8 +309,12 @@ int main(int argc, char** argv) {
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
-        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << engine::FrameStats::Summarise().mainCpuUsPerFrame << " us; first frame "
-                                                << engine::FrameStats::Summarise().launchToFirstFrameMs << " ms after launch";
+        const auto sum = engine::FrameStats::Summarise();
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
+                                                << sum.launchToFirstFrameMs << " ms after launch";
+        engine::LogLine(engine::LogLevel::Info) << "steady frames with a save point: " << sum.saveFrames << ", the longest "
+                                                << sum.saveWorkMax << " us, at most " << sum.saveAllocsMax
+                                                << " allocations; other steady frames at most " << sum.otherAllocsMax;
     }
     // the scene goes before the window that shows it
     app.Shutdown();

@@ -2,11 +2,14 @@
 //   build/bench_profile
 // The save lives in a temporary data folder (TAVRIN_DATA overrides), the template
 // comes from the game's content folder.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include "platform/core/heap_count_hook.h"
 #include "platform/content/paths.h"
 #include "platform/core/log.h"
 #include "profile/new_player_data.h"
@@ -60,6 +63,46 @@ void BM_SaveDataFullProfile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveDataFullProfile)->Unit(benchmark::kMicrosecond);
+
+// A save point of a run: the capture and its hand-over to the saver thread, on the calling
+// thread; the write and its fsyncs run on the saver. Counters: the worst save point in
+// microseconds (and the 99.9th percentile), and the calling thread's allocations per save
+// point once warm.
+void BM_SavePointWithSaverThread(benchmark::State& state) {
+    MakeFullProfile();
+    NewPlayerData p;
+    p.SetBackgroundSaving(true);
+    int coin = 0;
+    for (int i = 0; i < 4; ++i) {
+        p.SetCoinNum(++coin);
+        p.SaveData();
+    }
+    p.FlushSaves();
+    long allocs = 0;
+    double worst = 0;
+    std::vector<float> times;
+    times.reserve(1 << 22);
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.SetCoinNum(++coin);
+        state.ResumeTiming();
+        const long before = engine::HeapCount::ThisThread();
+        const auto t0 = std::chrono::steady_clock::now();
+        p.SaveData();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, us);
+        if (times.size() < times.capacity()) times.push_back(static_cast<float>(us));
+        allocs += engine::HeapCount::ThisThread() - before;
+    }
+    p.FlushSaves();
+    p.SetBackgroundSaving(false);
+    std::sort(times.begin(), times.end());
+    // on a shared machine the worst is often the thread waiting for a core; the 99.9th shows the rest
+    if (!times.empty()) state.counters["p999_us"] = times[std::min(times.size() - 1, times.size() * 999 / 1000)];
+    state.counters["worst_us"] = worst;
+    state.counters["allocs_per_save"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SavePointWithSaverThread)->Unit(benchmark::kMicrosecond);
 
 void BM_SerialiseOnly(benchmark::State& state) {
     MakeFullProfile();

@@ -1,5 +1,7 @@
 #include "presentation/ui_scene_wiring.h"
 
+#include <cctype>
+
 #include "platform/core/log.h"
 #include "presentation/loading_ui.h"
 #include "presentation/quality_settings.h"
@@ -349,7 +351,18 @@ void WireUIScene(const UISceneOptions& options) {
     a.payAnswered = [](int payId, const std::string& result, int transaction, bool stale) {
         RunTrace::EmitPay(payId, result, transaction, stale);
     };
-    a.applyHighQuality = [](bool on) { QualitySettings::SetHighQuality(on); };
+    a.applyHighQuality = [](bool on) {
+        if (on) {
+            std::string os = QualitySettings::OperatingSystem();
+            for (auto& c : os) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            engine::LogLine(engine::LogLevel::Debug) << "operating system: " << os;
+            if (os.find("android os 6.0") != std::string::npos)
+                engine::LogLine(engine::LogLevel::Warning) << "high quality on android os 6.0";
+        }
+        // the engine's level stays 1 whatever the switch; the switch decides the looks
+        QualitySettings::SetQualityLevel(1, true);
+        QualitySettings::SetHighQuality(on);
+    };
     a.shopWindowMarker = [] { return ShopController::Instance ? ShopController::Instance->m_lasUI : std::string(); };
     a.quoteShown = [](int quote) {
         if (RunTrace::installed())
@@ -362,6 +375,7 @@ void WireUIScene(const UISceneOptions& options) {
     // the settings window behind the town's settings button
     auto& town = TownLinks::Get();
     town.settingWindowInit = [] {
+        engine::LogLine(engine::LogLevel::Debug) << "settings: operating system " << QualitySettings::OperatingSystem();
         if (auto* w = SettingWindow::Instance) w->Init();
     };
     town.settingWindowShow = [] {

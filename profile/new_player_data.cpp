@@ -11,6 +11,7 @@
 #include "foundation/errors.h"
 #include "foundation/profile_link.h"
 #include "foundation/text_parse.h"
+#include "platform/app/frame_stats.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "profile/des_code.h"
@@ -500,6 +501,7 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
+    engine::FrameStats::MarkSave();
     if (beforeSave) beforeSave();
     if (saver_) {
         // captured now, written on the saver thread; what earlier writes told is reported here

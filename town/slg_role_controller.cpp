@@ -175,9 +175,9 @@ void SLGRoleController::Dress(int characterId) {
     // the character's own figure once its pictures exist, the town's cat until then
     std::string name = "CharacterFigure/" + std::to_string(characterId);
     std::shared_ptr<engine::Sprite> picture;
-    if (engine::SpriteResources::Has(name)) {
+    if (characterId > 0 && engine::SpriteResources::Has(name)) {
         picture = engine::SpriteResources::Get(name);
-        pictureFacesLeft_ = false;
+        pictureFacesLeft_ = figureFacesLeft;
     }
     if (!picture || picture->placeholder) {
         picture = fallbackPicture;

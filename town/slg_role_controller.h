@@ -40,7 +40,8 @@ public:
     engine::SpriteRenderer* shadow = nullptr;  // drawn just under the figure
     // shown while the equipped character has no "CharacterFigure/<id>" picture
     std::shared_ptr<engine::Sprite> fallbackPicture;
-    bool fallbackFacesLeft = true;
+    // which way the pictures look when not flipped
+    bool figureFacesLeft = false, fallbackFacesLeft = false;
     // how tall the figure stands on the map, whatever the picture's size
     float figureHeight = 0.5f;
 

@@ -36,8 +36,8 @@ std::shared_ptr<engine::Sprite> Shadow() {
     static std::shared_ptr<engine::Sprite> s = [] {
         SpritePainter p(80, 30);
         // stacked faint ellipses: a shadow with a soft edge
-        for (int i = 0; i < 6; ++i)
-            p.FillEllipse(40, 15, 38.f - 5.f * i, 13.5f - 1.7f * i, Color(0.1f, 0.12f, 0.08f, 0.085f));
+        for (int i = 0; i < 5; ++i)
+            p.FillEllipse(40, 15, 36.f - 6.f * i, 13.f - 2.2f * i, Color(0.05f, 0.07f, 0.03f, 0.22f));
         return p.TakeSprite("Town/HeroShadow");
     }();
     return s;
@@ -134,7 +134,8 @@ TownRoleObjects BuildTownRole(engine::Scene& scene, engine::Transform& map, engi
     TownRoleObjects out;
     auto& hero = scene.CreateObject("TownHero", &map);
     auto& shadowGo = scene.CreateObject("Shadow", &hero.transform());
-    shadowGo.transform().set_localScale(Vec3(0.6f, 0.6f, 1));
+    shadowGo.transform().set_localScale(Vec3(0.75f, 0.75f, 1));
+    shadowGo.transform().set_localPosition(Vec3(0, -0.01f, 0));
     auto& shadow = shadowGo.AddComponent<engine::SpriteRenderer>(Shadow());
     auto& body = scene.CreateObject("Body", &hero.transform());
     auto& figureGo = scene.CreateObject("Figure", &body.transform());
@@ -147,10 +148,11 @@ TownRoleObjects BuildTownRole(engine::Scene& scene, engine::Transform& map, engi
     role.figure = &figure;
     role.shadow = &shadow;
     role.navMesh = &TownNavMesh::Town();
-    // the town's orange cat, which sits facing left
+    // the characters' standing figures and the town's orange cat both look to the left
+    role.figureFacesLeft = true;
     role.fallbackPicture = TownArt::Get().cats[0];
     role.fallbackFacesLeft = true;
-    role.figureHeight = 0.52f;
+    role.figureHeight = 0.6f;
     role.moveSpeed = 1.6f;
     out.role = &role;
 

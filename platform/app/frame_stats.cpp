@@ -28,6 +28,8 @@ struct State {
     bool on = false;
     std::vector<float> workUs;
     std::vector<int> allocs;  // per frame; -1 for frames that are not steady
+    std::vector<unsigned char> saved;  // per frame: 1 when it reached a save point
+    bool savedNow = false;
     Clock::time_point begin, first, last;
     long allocsAtBegin = 0;
     int sinceSwitch = 0;
@@ -62,6 +64,7 @@ void FrameStats::Enable(int reserveFrames) {
     s.on = true;
     s.workUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.allocs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+    s.saved.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     const char* trace = std::getenv("TAVRIN_ALLOC_TRACE");
     traceAllocs = trace && *trace && *trace != '0';
     if (traceAllocs) {
@@ -98,12 +101,16 @@ void FrameStats::EndFrame() {
     ++s.sinceSwitch;
     s.workUs.push_back(std::chrono::duration<float, std::micro>(end - s.begin).count());
     s.allocs.push_back(steady ? static_cast<int>(allocs) : -1);
+    s.saved.push_back(s.savedNow ? 1 : 0);
+    s.savedNow = false;
 }
 
 void FrameStats::MarkLaunch() {
     S().launch = Clock::now();
     S().launchKnown = true;
 }
+
+void FrameStats::MarkSave() { S().savedNow = true; }
 
 void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
 
@@ -133,6 +140,16 @@ FrameStats::Summary FrameStats::Summarise() {
         allocSum += a;
         r.allocsMax = std::max<long>(r.allocsMax, a);
     }
+    for (size_t i = 0; i < s.saved.size() && i < s.workUs.size(); ++i) {
+        const bool save = s.saved[i] != 0;
+        if (s.allocs[i] < 0) continue;  // the steady frames only: a scene's build saves too
+        if (save) {
+            ++r.saveFrames;
+            r.saveWorkMax = std::max<double>(r.saveWorkMax, s.workUs[i]);
+        }
+        long& worst = save ? r.saveAllocsMax : r.otherAllocsMax;
+        worst = std::max<long>(worst, s.allocs[i]);
+    }
     if (r.steadyFrames > 0) r.allocsMean = static_cast<double>(allocSum) / static_cast<double>(r.steadyFrames);
     double span = std::chrono::duration<double>(s.last - s.first).count();
     if (r.frames > 1 && span > 0) r.fps = static_cast<double>(r.frames - 1) / span;
@@ -157,6 +174,8 @@ void FrameStats::Reset() {
     s.on = false;
     s.workUs.clear();
     s.allocs.clear();
+    s.saved.clear();
+    s.savedNow = false;
     s.sinceSwitch = 0;
 }
 

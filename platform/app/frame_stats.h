@@ -23,6 +23,8 @@ public:
     static void SceneSwitched();
     // The moment the program started, for the time to its first frame.
     static void MarkLaunch();
+    // This frame reached a save point (its capture); the summary gives those frames apart.
+    static void MarkSave();
 
     struct Summary {
         long frames = 0;
@@ -33,6 +35,10 @@ public:
         long peakRssKb = 0;
         double fps = 0;  // frames per second of wall time the loop kept
         double mainCpuUsPerFrame = 0;
+        long saveFrames = 0;         // steady frames with a save point
+        double saveWorkMax = 0;      // the longest of them, microseconds
+        long saveAllocsMax = 0;      // the most allocations of them
+        long otherAllocsMax = 0;     // the most allocations of the steady frames without a save
         double launchToFirstFrameMs = 0;  // from MarkLaunch to the first frame's start  // CPU time of the main thread per frame, all of it (swap and GL included)
     };
     static Summary Summarise();

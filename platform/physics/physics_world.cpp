@@ -41,6 +41,8 @@ PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {
     for (auto* v : {&stamps_, &bodyStamps_, &free_}) v->reserve(4096);
     nodes_.reserve(8192);
     pairs_.reserve(256);
+    subtree_.reserve(64);
+    bodyColliders_.reserve(64);
     pairsNow_.reserve(256);
     events_.reserve(256);
 }

@@ -26,6 +26,18 @@ namespace {
 class SettingWindowTest : public testing::TownTest {
 protected:
     SettingWindow& window() { return *SettingWindow::Instance; }
+    // the trace, from now until TraceText()
+    testing::TempDir traceDir_;
+    RunTrace trace_;
+    void StartTrace() {
+        ASSERT_TRUE(trace_.Open((traceDir_.path() / "trace.jsonl").string()));
+        trace_.Install();
+    }
+    std::string TraceText() {
+        trace_.Close();
+        std::ifstream in(traceDir_.path() / "trace.jsonl");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 };
 
 TEST_F(SettingWindowTest, TheTownButtonOpensItAndItsCloseButtonShutsIt) {
@@ -70,18 +82,12 @@ TEST_F(SettingWindowTest, SliderStepsAreVolumesAtOnceAndSaved) {
 
 TEST_F(SettingWindowTest, EverySettingSurvivesARestartExactly) {
     LoadTown();
-    testing::TempDir dir;
-    const auto path = (dir.path() / "trace.jsonl").string();
-    RunTrace rt;
-    ASSERT_TRUE(rt.Open(path));
-    rt.Install();
+    StartTrace();
     window().music->set_value(7);
     window().sound->set_value(2);
     window().ifHighQuality->set_isOn(false);
     window().YuLuToggle->set_isOn(false);
-    rt.Close();
-    std::ifstream in(path);
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = TraceText();
     EXPECT_NE(trace.find("\"event\":\"setting\""), std::string::npos);
     EXPECT_NE(trace.find("\"name\":\"music\",\"value\":7}"), std::string::npos) << trace;
     EXPECT_NE(trace.find("\"name\":\"sound\",\"value\":2}"), std::string::npos) << trace;
@@ -141,11 +147,7 @@ std::vector<std::string> PicturesNotIn(int language) {
 
 TEST_F(SettingWindowTest, ALanguageButtonAppliesTheLanguageToEveryScreenAtOnceAndKeepsIt) {
     LoadTown();
-    testing::TempDir dir;
-    const auto path = (dir.path() / "trace.jsonl").string();
-    RunTrace rt;
-    ASSERT_TRUE(rt.Open(path));
-    rt.Install();
+    StartTrace();
     TownButton("Button_OpenSettingWindow").Press();
     Frames(20);
     ASSERT_EQ(profile().GetLanguage(), 1);
@@ -174,9 +176,7 @@ TEST_F(SettingWindowTest, ALanguageButtonAppliesTheLanguageToEveryScreenAtOnceAn
     // choosing the language in use changes and traces nothing
     TownButton("Button_ChooseLanguage", 1).Press();
     Frames(2);
-    rt.Close();
-    std::ifstream in(path);
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = TraceText();
     for (const Case& c : cases)
         EXPECT_NE(trace.find("\"name\":\"language\",\"value\":" + std::to_string(c.language) + "}"), std::string::npos)
             << trace;

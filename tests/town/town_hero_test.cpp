@@ -202,8 +202,10 @@ TEST_F(HeroTest, FacingTurnsThePictureAndPlacingFacesTheBuilding) {
         float a = role->facingAngle();
         EXPECT_NEAR(std::fmod(a + 720.f, 360.f), std::fmod(c.angle + 720.f, 360.f), 1e-3f) << c.target.x << "," << c.target.y;
     }
-    // the fallback cat sits facing left: turned right it is flipped, turned left it is not
-    ASSERT_EQ(role->figure->sprite, role->fallbackPicture);
+    // pictures that look to the left: turned right they are flipped, turned left they are not
+    role->figureFacesLeft = role->fallbackFacesLeft = true;
+    role->SetTo(Vec3{0, 0, 0});
+    NewPlayerData::Instance().SetChosenCharacter(1003);  // dressed again: the new facing applies
     role->ThreeDLookAtTwoD({1, 0});
     Frames(1);
     EXPECT_TRUE(role->figure->flipX);

@@ -1,5 +1,5 @@
 // Pictures of the town screen in a real window (the map, the bars, the start button,
-// the task window), checked by their pixels. With a display the TownScreenTest cases
+// the task window, the hero and its cloud), checked by their pixels. With a display the TownScreenTest cases
 // run directly; without one, TownScreenUnderXvfb re-runs them under xvfb-run when it is
 // installed (and skips otherwise). The PNGs are kept in $TAVRIN_SHOT_DIR (default: the
 // temp folder's tavrin-town-screen-shots).
@@ -26,6 +26,11 @@
 #include "services/setting_window.h"
 #include "platform/ui/text.h"
 #include "tests/support/screen_shots.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "town/base_slg_building.h"
+#include "town/role_cloud_controller.h"
+#include "town/slg_role_controller.h"
 
 namespace tavrin::testing {
 namespace {
@@ -252,7 +257,49 @@ TEST_F(TownScreenTest, TheDeveloperOverlayShowsItsFiguresAndActions) {
     EXPECT_TRUE(engine::Scene::Active()->Find("DevTools") == nullptr);
 }
 
-TEST(TownScreenUnderXvfb, TakesThePictures) { RunScreenCasesUnderXvfb("TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*"); }
+
+// The town hero after a walk: a figure standing on the pavement, its line in a cloud above it.
+using TownHeroScreenTest = TownScreenTest;
+
+bool Paper(Rgb c) { return c.r > 238 && c.g > 236 && c.b > 222; }
+
+TEST_F(TownHeroScreenTest, TheHeroStandsOnTheStreetWithItsLineAbove) {
+    LoadTown();
+    WindowFrames(20);
+    auto* role = SLGRoleController::instance;
+    ASSERT_NE(role, nullptr);
+    role->MoveTo(town().shows[1]->parentPivot->GetComponent<BaseSLGBuilding>());
+    ASSERT_TRUE(role->isMoving);
+    for (int i = 0; i < 600 && role->isMoving; ++i) WindowFrames(1);
+    ASSERT_FALSE(role->isMoving);
+    WindowFrames(10);
+    ASSERT_TRUE(RoleCloudController::instance->shown());
+    Picture p = Shot("town-hero.png");
+    // the figure's picture on the screen, top row 0
+    engine::Vec3 corner[4];
+    role->figure->WorldCorners(corner);
+    float fx0 = 1e9f, fx1 = -1e9f, fy0 = 1e9f, fy1 = -1e9f;
+    for (auto& c : corner) {
+        engine::Vec3 s = town().MainCamere->WorldToScreenPoint(c);
+        fx0 = std::min(fx0, s.x), fx1 = std::max(fx1, s.x);
+        fy0 = std::min(fy0, p.h - s.y), fy1 = std::max(fy1, p.h - s.y);
+    }
+    ASSERT_GT(fx1 - fx0, 25) << "the hero is a figure of some size, not a dot";
+    ASSERT_GT(fx0, 0);
+    ASSERT_LT(fx1, p.w);
+    EXPECT_GT(p.Share(static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1), static_cast<int>(fy1), Colourful),
+              0.2) << "the figure is drawn, over the street";
+    int x0, y0, x1, y1;
+    RectOf(*RoleCloudController::instance->cloudParent, x0, y0, x1, y1);
+    EXPECT_GT(p.Share(x0 + 20, y0 + 12, x1 - 20, y1 - 12, Paper), 0.5) << "the cloud's paper behind its text";
+    EXPECT_LT(y1, fy0 + 12) << "the cloud sits above the figure's head";
+    EXPECT_LT(x0, fx1);
+    EXPECT_GT(x1, fx0);
+}
+
+TEST(TownScreenUnderXvfb, TakesThePictures) {
+    RunScreenCasesUnderXvfb("TownScreenTest.*:TownWideScreenTest.*:TownSettingScreenTest.*:TownHeroScreenTest.*");
+}
 
 } // namespace
 } // namespace tavrin::testing
