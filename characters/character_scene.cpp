@@ -214,9 +214,14 @@ void BuildStateBar(ChooseCharcterController& w, Transform* show) {
     w.bulidButton = &build.gameObject();
     w.unBoughtState = &unBought;
 
-    auto& locked = ui::CreateImage("lockedState", B, "UI/PanelDark", {{420, 104}, {0, 0}});
-    Img("Lock", &locked.transform(), "Icon/Lock", {64, 64}, {-160, 0});
-    w.lockedState = &locked.gameObject();
+    // locked: earned by construction, the steps it takes on the bar that earns it
+    auto& locked = ui::CreateObject("lockedState", B, {{360, 104}, {0, 0}});
+    auto& earn = Btn("Button_Bulid", &locked.transform(), "UI/PanelDark", {360, 104}, {0, 0});
+    Img("Lock", &earn.transform(), "Icon/Lock", {60, 60}, {-130, 0});
+    Img("Hammer", &earn.transform(), "Icon/Hammer", {56, 56}, {-60, 0});
+    w.lockNum = &Label("lockNum", &earn.transform(), "", 44, {170, 70}, {70, 0}, Color::White(), true);
+    earn.onClick.AddListener([&w] { w.Button_Bulid(); });
+    w.lockedState = &locked;
 
     // raise the panel of an owned character
     auto& raise = Btn("Button_OpenUpAbilityUpgrate", B, "UI/ButtonBlue", {96, 96}, {-36, 0}, {1, 0.5f});
@@ -372,10 +377,10 @@ CharacterWindow BuildCharacterWindow(Transform& parent, Transform* obtainPanel) 
     next.onClick.AddListener([&w] { w.Button_ShowNextCharacter(); });
 
     // the revive badge
-    auto& fuhuo = ui::CreateImage("FuHuo", S, "UI/PanelWhite", {{250, 64}, {-40, -560}, kTopRight}, Color(1, 1, 1, 0.92f));
+    auto& fuhuo = ui::CreateImage("FuHuo", S, "UI/PanelWhite", {{320, 64}, {-30, -560}, kTopRight}, Color(1, 1, 1, 0.92f));
     fuhuo.raycastTarget = false;
-    Img("Heart", &fuhuo.transform(), "Icon/Heart", {52, 52}, {-92, 0});
-    w.FHNum = &Label("FHNum", &fuhuo.transform(), "", 26, {180, 50}, {26, 0});
+    Img("Heart", &fuhuo.transform(), "Icon/Heart", {52, 52}, {-126, 0});
+    w.FHNum = &Label("FHNum", &fuhuo.transform(), "", 26, {250, 54}, {26, 0});
     w.FuHuo = &fuhuo.gameObject();
 
     BuildPanels(w, S);

@@ -260,12 +260,13 @@ void ChooseCharcterController::RefreshCharacter() {
     if (payIcon && !icon.empty()) payIcon->sprite = engine::SpriteResources::Get(icon);
     if (payIcon) SetShown(&payIcon->gameObject(), !icon.empty());
     SetText(payNum, price);
-    // the buy button takes coin prices and money prices with a pay item; construction
-    // characters are earned with their own button
+    // the buy button carries the price: coins, jewels (shown, not taken) or money with a pay
+    // item (none: not for sale for money); construction characters have their own button
     const bool earned = c.BulidID > 0;
-    const bool forMoney = c.coinPrice <= 0 && c.RMBPrice > 0 && PayData::GetCharacterPayId(id) != 0;
-    SetShown(buyButton, !earned && (c.coinPrice > 0 || forMoney));
+    const bool forMoney = c.RMBPrice > 0 && PayData::GetCharacterPayId(id) != 0;
+    SetShown(buyButton, !earned && (c.coinPrice > 0 || c.gemPrice > 0 || forMoney));
     SetShown(bulidButton, earned);
+    SetText(lockNum, std::to_string(c.BulidID));
 
     if (c.FuHuoNum > 0) {
         SetShown(FuHuo, true);

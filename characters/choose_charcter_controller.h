@@ -76,6 +76,7 @@ public:
     // the buy button (hidden when the character has no price this window can take)
     engine::GameObject* buyButton = nullptr;
     engine::GameObject* bulidButton = nullptr;
+    engine::ui::Text* lockNum = nullptr;  // the construction steps a locked character takes
 
     void Awake() override;
     void OnEnable() override;

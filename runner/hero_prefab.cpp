@@ -157,7 +157,7 @@ void Greeting(int which, float t, float clock, HeroRig::Pose& want) {
     want.tail = -40 + 40 * k;
     switch (which) {
     case 1:
-        want.pos.y = 0.35f * std::fabs(std::sin(t * 2 * kPi));
+        want.pos.y = 0.16f * std::fabs(std::sin(t * 2 * kPi));
         want.ears = 12 * k;
         break;
     case 2:
@@ -179,7 +179,7 @@ void Greeting(int which, float t, float clock, HeroRig::Pose& want) {
         want.tail = 40.f * k;
         break;
     default:
-        want.pos.y = 0.8f * k;
+        want.pos.y = 0.4f * k;
         want.legs[0] = want.legs[1] = -60.f * k;
         want.legs[2] = want.legs[3] = 70.f * k;
         want.rot.y = 360.f * EaseOut(t);

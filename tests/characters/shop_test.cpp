@@ -453,7 +453,9 @@ TEST_F(ShopTest, TheGiftPanelShowsOnePackWithItsNamePriceAndCat) {
         EXPECT_EQ(g.priceLabel->text, c.price);
         EXPECT_EQ(g.daibiIcon->activeSelf(), c.daibi);
         EXPECT_EQ(g.normalPriceObj->activeSelf(), c.struck != nullptr);
-        if (c.struck) EXPECT_EQ(g.normalPriceLabel->text, c.struck);
+        if (c.struck) {
+            EXPECT_EQ(g.normalPriceLabel->text, c.struck);
+        }
     }
     // in German, names and what the sandbox store says of a pay item
     profile().SetLanguage(5);
