@@ -22,8 +22,14 @@ int QualitySettings::MultisampleSamples(bool high) {
     return high && engine::Renderer::hasGL() && !engine::Renderer::isSoftware() ? 4 : 0;
 }
 
+bool QualitySettings::EdgeSmoothing(bool high) {
+    if (!engine::Renderer::hasGL() || MultisampleSamples(high) > 1) return false;
+    return high || !engine::Renderer::isSoftware();
+}
+
 void QualitySettings::SetHighQuality(bool on) {
     engine::RenderSettings::antiAliasing = MultisampleSamples(on);
+    engine::RenderSettings::edgeSmoothing = EdgeSmoothing(on);
     if (on == high_) return;
     high_ = on;
     changed().Raise(on);

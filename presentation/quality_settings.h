@@ -26,6 +26,10 @@ public:
     // samples per pixel of the 3D image for a switch value: 4 with the switch where
     // a graphics card draws (a processor-drawn frame cannot afford them), else 0
     static int MultisampleSamples(bool high);
+    // The edge smoothing pass where the image is not multisampled: on a graphics
+    // card in both qualities (it costs little there); a processor-drawn frame pays
+    // about 6 ms of processor time and a wait for its 3D image, so only with the switch.
+    static bool EdgeSmoothing(bool high);
 
     // "Linux 6.1.0-13-amd64" and the like; tests may replace it
     static std::string OperatingSystem();

@@ -122,13 +122,6 @@ void HeroLook::LateUpdate() {
     }
 }
 
-void HeroLook::OnEnable() {
-    // smooth edges with the high-quality switch, where a graphics card draws them
-    // (a processor-drawn frame cannot afford them and keep its pace)
-    const bool smooth = RunProfile::Get().GetIfUseHightQuality() && engine::Renderer::hasGL() && !engine::Renderer::isSoftware();
-    engine::RenderSettings::antiAliasing = smooth ? 4 : 0;
-}
-
 void HeroLook::OnDisable() {
     if (shieldBubble) shieldBubble->SetActive(false);
     if (dust) dust->Clear();

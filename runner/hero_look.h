@@ -33,7 +33,6 @@ public:
     engine::Transform* badgeStar = nullptr;
     engine::Transform* dizzyStars = nullptr;      // child of the dizzy effect, circling
 
-    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -17,6 +17,7 @@
 
 namespace tavrin {
 
+using engine::Quat;
 using engine::Vec3;
 
 namespace {
@@ -183,18 +184,34 @@ engine::Routine NewItemBaseProps::AbsorbRoutine(engine::Transform* target) {
 
 void CoinProps::OnItemActivate() {
     NewItemBaseProps::OnItemActivate();
+    Spin(Quat(1, 0, 0, 0));
     if (auto* a = gameObject().GetComponentInChildren<engine::Animator>()) a->Play("single");
 }
 
 void CoinProps::OnItemDeactivate() {
     NewItemBaseProps::OnItemDeactivate();
-    transform().set_localEulerAngles(Vec3(0));
+    Spin(Quat(1, 0, 0, 0));
 }
 
 void CoinProps::Update() {
-    // coins keep spinning while the run is frozen
-    transform().Rotate(Vec3(0, -200.f * engine::Time::smoothDeltaTime, 0));
+    // coins keep spinning while the run is frozen; the look and the touch box turn, the coin
+    // stays put (the same product the coin's own rotation used to be, so pickups are unchanged)
+    Spin(spin_ * engine::mathf::EulerToQuat(Vec3(0, -200.f * engine::Time::smoothDeltaTime, 0)));
     DrivePropOrSpin();
+}
+
+void CoinProps::Spin(Quat to) {
+    spin_ = glm::normalize(to);  // kept as a transform keeps its rotation
+    if (!box_) box_ = gameObject().GetComponent<engine::BoxCollider>();
+    if (box_) box_->rotation = spin_;
+    auto& t = transform();
+    if (t.childCount() == 0) return;
+    auto& look = t.GetChild(0);
+    if (!lookPoseKnown_) {
+        lookPose_ = look.localRotation();
+        lookPoseKnown_ = true;
+    }
+    look.set_localRotation(spin_ * lookPose_);
 }
 
 void CoinProps::GetItem(engine::Transform& colTrans) {

@@ -3,6 +3,7 @@
 // magnet pull and driving props.
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/physics/box_collider.h"
 #include "platform/time/routine.h"
 #include "track/new_item_base.h"
 
@@ -56,6 +57,14 @@ public:
 protected:
     void OnItemActivate() override;
     void OnItemDeactivate() override;
+
+private:
+    // turns the look (the first child) and the touch box by `to` from their made pose
+    void Spin(engine::Quat to);
+    engine::Quat spin_{1, 0, 0, 0};
+    engine::Quat lookPose_{1, 0, 0, 0};
+    bool lookPoseKnown_ = false;
+    engine::BoxCollider* box_ = nullptr;
 };
 
 // The root of a coin group template; drives the whole group once started.

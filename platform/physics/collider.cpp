@@ -40,14 +40,15 @@ void BoxCollider::BuildShape(geom::Shape& s) const {
     const Transform& t = transform();
     s.kind = geom::Shape::Box;
     s.center = t.TransformPoint(center);
-    s.axes = glm::mat3_cast(t.rotation());
+    s.axes = glm::mat3_cast(rotation == Quat(1, 0, 0, 0) ? t.rotation() : t.rotation() * rotation);
     s.half = glm::abs(size * t.lossyScale()) * 0.5f;
 }
 
 bool BoxCollider::ParamsChanged() const {
-    if (center == seenCenter_ && size == seenSize_) return false;
+    if (center == seenCenter_ && size == seenSize_ && rotation == seenRotation_) return false;
     seenCenter_ = center;
     seenSize_ = size;
+    seenRotation_ = rotation;
     return true;
 }
 

@@ -237,6 +237,36 @@ void main() {
 }
 )GLSL";
 
+// Edge smoothing of the finished 3D image, cheap enough for a processor-drawn
+// frame: five unfiltered reads a pixel. Where the pixel and its four neighbours
+// differ enough, it is blended towards the neighbour across the edge (the side
+// of the larger step), more where it sticks out (the corner of a staircase);
+// flat areas come out as they went in.
+const char* kSmoothFS = R"GLSL(#version 330 core
+uniform sampler2D u_image;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(u_image, 0) - 1;
+    vec3 m = texelFetch(u_image, p, 0).rgb;
+    vec3 n = texelFetch(u_image, ivec2(p.x, min(p.y + 1, top.y)), 0).rgb;
+    vec3 s = texelFetch(u_image, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+    vec3 e = texelFetch(u_image, ivec2(min(p.x + 1, top.x), p.y), 0).rgb;
+    vec3 w = texelFetch(u_image, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+    float lM = Luma(m), lN = Luma(n), lS = Luma(s), lE = Luma(e), lW = Luma(w);
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = lMax - lMin;
+    // the edge runs along the rows when the change across them is the larger
+    bool alongRows = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM);
+    vec3 other = alongRows ? (abs(lN - lM) >= abs(lS - lM) ? n : s) : (abs(lE - lM) >= abs(lW - lM) ? e : w);
+    float stickOut = clamp(abs((lN + lS + lE + lW) * 0.25 - lM) / max(range, 1e-4), 0.0, 1.0);
+    float blend = range < max(1.0 / 16.0, lMax * 0.125) ? 0.0 : min(0.5, stickOut);
+    fragColor = vec4(mix(m, other, blend), 1.0);
+}
+)GLSL";
+
 const char* kEffectPreamble = R"GLSL(#version 330 core
 in vec2 v_uv;
 in vec4 v_corner;
@@ -371,6 +401,7 @@ public:
         skyProg_ = MustLink("sky", kSkyVS, kSkyFS);
         worldSkyProg_ = MustLink("world sky", kSkyVS, kWorldSkyFS);
         copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
+        smoothProg_ = MustLink("edge smoothing", kSkyVS, kSmoothFS);
         CacheMeshUniforms();
         if (const GLubyte* r = glGetString(GL_RENDERER)) {
             std::string name(reinterpret_cast<const char*>(r));
@@ -413,6 +444,7 @@ public:
         glDeleteProgram(skyProg_);
         glDeleteProgram(worldSkyProg_);
         glDeleteProgram(copyProg_);
+        glDeleteProgram(smoothProg_);
         GLuint bufs[] = {instVbo_, quadVbo_, uiVbo_, fullVbo_};
         glDeleteBuffers(4, bufs);
         GLuint vaos[] = {quadVao_, uiVao_, fullVao_};
@@ -420,6 +452,7 @@ public:
         glDeleteTextures(1, &white_);
         FreeTarget();
         FreeMultisample();
+        FreeSmooth();
         // objects still holding ids of this context will re-create them in the next one
         g_context = 0;
         Texture::releaseHook = nullptr;
@@ -430,7 +463,7 @@ public:
     bool isGL() const override { return true; }
     bool isSoftware() const override { return software_; }
 
-    void BeginFrame() override {
+    void BeginFrame(bool smoothEdges) override {
         Flush();
         // cameras that clear nothing still start from a known frame
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -440,14 +473,36 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // the 3D image goes through a multisampled target when asked for
         target_ = RenderSettings::antiAliasing > 1 ? EnsureMultisample(RenderSettings::antiAliasing) : 0;
+        // else, for edge smoothing, into an image the smoothing pass reads
+        smoothing_ = !target_ && smoothEdges && (target_ = EnsureSmooth()) != 0;
         if (target_) {
             glBindFramebuffer(GL_FRAMEBUFFER, target_);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
     }
 
-    void EndCameras(RenderStats&) override {
+    void EndCameras(RenderStats& st) override {
         if (!target_) return;
+        if (smoothing_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, smW_, smH_);
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(smoothProg_);
+            glUniform1i(glGetUniformLocation(smoothProg_, "u_image"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, smColor_);
+            glBindVertexArray(fullVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBindVertexArray(0);
+            ++st.drawCalls;
+            st.edgesSmoothed = true;
+            smoothing_ = false;
+            target_ = 0;
+            return;
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -743,7 +798,11 @@ private:
         const bool persp = !cam.orthographic;
         const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
         const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
+        // a round mesh this few pixels across is drawn with its lighter twin
+        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kCoarseBelowPixels = 10.f;
+        bool coarse = false;
         auto seen = [&](MeshRenderer* r, const Mat4& model) {
+            coarse = false;
             if (!persp) return true;
             Vec3 c;
             float rad;
@@ -753,6 +812,7 @@ private:
             rad *= scale;
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
+            coarse = r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kCoarseBelowPixels * v.z;
             if (r->material->curved) {
                 // the bend moves the whole sphere; how much it differs across its depth widens it
                 Vec2 o = bend(v.z), lo = bend(v.z - rad), hi = bend(v.z + rad);
@@ -772,28 +832,35 @@ private:
             while (i < v.size() && v[i]->mesh == v[start]->mesh && v[i]->material->texture == v[start]->material->texture) ++i;
             return i;
         };
-        auto push = [&](MeshRenderer* r, size_t first, bool mirrored) {
-            if (k > first) draws_.push_back({r->mesh.get(), r->material->texture.get(), first, k - first, mirrored});
+        auto push = [&](Mesh* mesh, Texture* tex, size_t first, bool mirrored) {
+            if (k > first) draws_.push_back({mesh, tex, first, k - first, mirrored});
         };
+        // instances of one batch apart by mesh (full or coarse) and winding (plain or mirrored)
+        auto& groups = groups_;
         const auto& op = list.opaque;
         for (size_t start = 0; start < op.size();) {
             size_t end = batchEnd(op, start);
-            if (!op[start]->mesh->vertices.empty()) {
+            Mesh* full = op[start]->mesh.get();
+            if (!full->vertices.empty()) {
                 size_t first = k;
-                mirrored_.clear();
+                for (auto& g : groups) g.clear();
                 for (size_t i = start; i < end; ++i) {
                     const Mat4& model = op[i]->transform().localToWorldMatrix();
                     if (!seen(op[i], model)) {
                         ++st.culled;
                         continue;
                     }
-                    if (glm::determinant(glm::mat3(model)) < 0) mirrored_.push_back(op[i]);
-                    else add(op[i], model);
+                    int g = (coarse ? 2 : 0) + (glm::determinant(glm::mat3(model)) < 0 ? 1 : 0);
+                    if (g == 0) add(op[i], model);
+                    else groups[g].push_back(op[i]);
                 }
-                push(op[start], first, false);
-                first = k;
-                for (MeshRenderer* r : mirrored_) add(r, r->transform().localToWorldMatrix());
-                push(op[start], first, true);
+                Texture* tex = op[start]->material->texture.get();
+                push(full, tex, first, false);
+                for (int g = 1; g < 4; ++g) {
+                    first = k;
+                    for (MeshRenderer* r : groups[g]) add(r, r->transform().localToWorldMatrix());
+                    push(g >= 2 ? full->coarse.get() : full, tex, first, g & 1);
+                }
             }
             start = end;
         }
@@ -808,7 +875,7 @@ private:
                     if (seen(tr[i], model)) add(tr[i], model);
                     else ++st.culled;
                 }
-                push(tr[start], first, false);
+                push(tr[start]->mesh.get(), tr[start]->material->texture.get(), first, false);
             }
             start = end;
         }
@@ -1017,6 +1084,46 @@ private:
         return msFbo_;
     }
 
+    // the 3D image of the screen's size with a depth buffer, read pixel by pixel by the smoothing pass
+    GLuint EnsureSmooth() {
+        int w = Screen::width, h = Screen::height;
+        if (smFbo_ && smW_ == w && smH_ == h) return smFbo_;
+        FreeSmooth();
+        smW_ = w;
+        smH_ = h;
+        glGenTextures(1, &smColor_);
+        glBindTexture(GL_TEXTURE_2D, smColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &smDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, smDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &smFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, smFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smColor_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smDepth_);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            LogLine(LogLevel::Warning) << "no off-screen image for edge smoothing: edges stay hard";
+            FreeSmooth();
+            RenderSettings::edgeSmoothing = false;
+            return 0;
+        }
+        return smFbo_;
+    }
+
+    void FreeSmooth() {
+        if (smFbo_) glDeleteFramebuffers(1, &smFbo_);
+        if (smColor_) glDeleteTextures(1, &smColor_);
+        if (smDepth_) glDeleteRenderbuffers(1, &smDepth_);
+        smFbo_ = smColor_ = smDepth_ = 0;
+        smW_ = smH_ = 0;
+    }
+
     void FreeMultisample() {
         if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
         if (msColor_) glDeleteRenderbuffers(1, &msColor_);
@@ -1116,17 +1223,20 @@ private:
         size_t first, count;  // instances in inst_
         bool mirrored;
     };
-    GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0;
+    GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0, smoothProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, target_ = 0;
     int msW_ = 0, msH_ = 0, msSamples_ = 0;
+    GLuint smFbo_ = 0, smColor_ = 0, smDepth_ = 0;
+    int smW_ = 0, smH_ = 0;
+    bool smoothing_ = false;  // this frame's cameras draw into smFbo_
     bool software_ = false;
     int fboW_ = 0, fboH_ = 0;
     std::vector<Instance> inst_;
     std::vector<Draw> draws_;
     size_t opaqueDraws_ = 0;  // draws_ before this are opaque
-    std::vector<MeshRenderer*> mirrored_;
+    std::vector<MeshRenderer*> groups_[4];
     std::vector<QuadVertex> quads_;
     std::vector<UiVertex> ui_;
     std::vector<Batch> batches_;

@@ -28,6 +28,10 @@ struct RenderSettings {
     static inline Color ambientLight{0.4f, 0.4f, 0.42f, 1.f};
     // samples per pixel of the 3D image (multisampled edges); 0 or 1: off
     static inline int antiAliasing = 0;
+    // Where the 3D image is not multisampled: one full-screen pass that blends
+    // across hard edges of strong contrast (rails, lane marks, cacti) before the
+    // interface is drawn, so text stays sharp.
+    static inline bool edgeSmoothing = false;
 };
 
 } // namespace engine

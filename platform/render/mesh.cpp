@@ -166,13 +166,29 @@ std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
     });
 }
 
+// The lighter twin of a round mesh: half the segments (and rings), no fewer than
+// six around, so a far shape keeps its outline while costing a fraction.
+static void Coarse(const std::shared_ptr<Mesh>& m, int segments, int rings, int minRings, std::shared_ptr<Mesh> (*make)(int, int)) {
+    if (m->coarse) return;
+    int s = std::max(6, segments / 2), r = std::max(minRings, rings / 2);
+    if (s <= segments && r <= rings && (s < segments || r < rings)) m->coarse = make(s, r);
+}
+
 std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
-    return Cached("Cylinder", segments, [segments](Mesh& m) {
+    auto m = Cached("Cylinder", segments, [segments](Mesh& m) {
         Revolve(m, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, segments);
     }, 50.f);
+    Coarse(m, segments, 0, 0, [](int s, int) { return Cylinder(s); });
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
+    auto m = SphereMesh(segments, rings);
+    Coarse(m, segments, std::max(2, rings), 4, [](int s, int r) { return Sphere(s, r); });
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::SphereMesh(int segments, int rings) {
     return Cached("Sphere", segments * 1000 + rings, [segments, rings](Mesh& m) {
         std::vector<Vec2> prof;
         int r = std::max(2, rings);
@@ -186,7 +202,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
-    return Cached("Capsule", segments * 1000 + rings, [segments, rings](Mesh& m) {
+    auto m = Cached("Capsule", segments * 1000 + rings, [segments, rings](Mesh& m) {
         std::vector<Vec2> prof;
         int half = std::max(1, rings / 2);
         HemisphereProfile(prof, 0.5f, -0.5f, half, true);
@@ -194,10 +210,14 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
         prof.front().x = prof.back().x = 0;
         Revolve(m, prof, segments);
     }, 80.f);
+    Coarse(m, segments, 2 * std::max(1, rings / 2), 4, [](int s, int r) { return Capsule(s, r); });
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(int segments) {
-    return Cached("Cone", segments, [segments](Mesh& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments); }, 50.f);
+    auto m = Cached("Cone", segments, [segments](Mesh& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments); }, 50.f);
+    Coarse(m, segments, 0, 0, [](int s, int) { return Cone(s); });
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(int segments) {

@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<Mesh> Cone(int segments = 12);
     static std::shared_ptr<Mesh> Plane(int segments = 10);
     static std::shared_ptr<Mesh> RoundedBox(float bevel = 0.15f);
+    // The round primitives' lighter twin (half the segments), drawn instead where
+    // the shape is only a few pixels across; null for the others.
+    std::shared_ptr<Mesh> coarse;
     // Averages the normals of faces meeting at a corner whose angle is within
     // `creaseDegrees`; sharper edges keep their faces' normals.
     static void SmoothNormals(Mesh& m, float creaseDegrees);
@@ -61,6 +64,7 @@ public:
     static inline void (*releaseHook)(uint32_t vbo, uint32_t ebo, uint32_t vao, uint32_t glContext) = nullptr;
 
 private:
+    static std::shared_ptr<Mesh> SphereMesh(int segments, int rings);
     mutable uint32_t boundsVersion_ = 0;
     mutable Vec3 boundCenter_{0};
     mutable float boundRadius_ = 0;

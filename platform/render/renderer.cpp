@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/gl_backend.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_effect.h"
@@ -136,8 +137,12 @@ void Renderer::Render3D() {
     st.quads2D = s.stats.quads2D;
     for (ParticleSystem* p : ParticleSystem::all())
         if (p->isActiveAndEnabled()) p->Simulate(Time::deltaTime);
-    s.backend->BeginFrame();
     Camera::RenderOrder(s.cameras);
+    // only a frame with a perspective view has edges to smooth (a flat map's pictures are smooth already)
+    bool smooth = false;
+    if (RenderSettings::edgeSmoothing && RenderSettings::antiAliasing <= 1)
+        for (Camera* cam : s.cameras) smooth = smooth || !cam->orthographic;
+    s.backend->BeginFrame(smooth);
     // nothing is drawn without GL: a headless game builds no draw list
     const bool draw = s.backend->isGL() || drawListsWithoutGL;
     for (Camera* cam : s.cameras) {

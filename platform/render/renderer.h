@@ -32,6 +32,7 @@ struct RenderStats {
     int drawCalls = 0;     // GL draw calls last frame (0 on the null backend)
     int culled = 0;        // mesh renderers outside their camera's view, not sent to GL
     int postEffects = 0;
+    bool edgesSmoothed = false;  // the edge smoothing pass ran last frame
 };
 
 // What one camera draws, after culling (visible, in the camera's layers) and sorting.
@@ -46,7 +47,8 @@ struct CameraDrawList {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    virtual void BeginFrame() {}
+    // smoothEdges: this frame's 3D image gets the edge smoothing pass
+    virtual void BeginFrame(bool /*smoothEdges*/) {}
     virtual void DrawCamera(Camera& cam, const CameraDrawList& list, RenderStats& stats) = 0;
     // after the last camera, before the 2D layer
     virtual void EndCameras(RenderStats&) {}

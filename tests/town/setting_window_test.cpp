@@ -128,6 +128,7 @@ TEST_F(SettingWindowTest, TheHighQualitySwitchDecidesWhatIsDrawnAtOnce) {
     EXPECT_TRUE(QualitySettings::highQuality());
     // headless there is no graphics card to smooth edges
     EXPECT_EQ(engine::RenderSettings::antiAliasing, QualitySettings::MultisampleSamples(true));
+    EXPECT_FALSE(engine::RenderSettings::edgeSmoothing) << "nor an image to smooth";
     QualitySettings::changed().Remove(sub);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the engine's level stays";

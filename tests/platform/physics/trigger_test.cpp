@@ -55,6 +55,20 @@ TEST_F(TriggerTest, EnterAndExitReachBothObjectsOnce) {
     EXPECT_EQ(Take(), (Lines{"Player exit Coin", "Coin exit Player"}));
 }
 
+TEST_F(TriggerTest, ABoxTurnedWithinItsStillObjectReachesAsTurned) {
+    auto& coin = Item("Coin", 5);
+    HeroTo(3.9f);  // faces 0.1 apart while the box is square to the track
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+    coin.rotation = mathf::EulerToQuat(Vec3(0, 45, 0));  // a corner now points at the hero
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin", "Coin enter Player"}));
+    EXPECT_EQ(coin.transform().localRotation(), Quat(1, 0, 0, 0));
+    coin.rotation = Quat(1, 0, 0, 0);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player exit Coin", "Coin exit Player"}));
+}
+
 TEST_F(TriggerTest, ExitsComeBeforeEntersAndFollowCreationOrder) {
     Item("A", 0.5f);
     Item("B", 5);

@@ -256,6 +256,49 @@ TEST_F(GlDisplayTest, OneSidedMeshesKeepMirroredPartsAndCullOnlyWhatIsOutOfView)
     EXPECT_EQ(Renderer::stats().culled, 3) << "straight, it is out of view";
 }
 
+// Hard two-colour steps along a slanted rail: without smoothing nearly every
+// pixel is rail or ground; with it the steps become blends, while the rail's
+// middle, the flat ground and the interface on top keep their exact colours.
+TEST_F(GlDisplayTest, EdgeSmoothingBlendsHardStepsAndKeepsFlatAreasAndTheInterface) {
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    auto& rail = Cube("rail", {0, 0, 0}, 1, {1, 1, 1});
+    rail.transform().set_localScale({0.6f, 12.f, 0.6f});
+    rail.transform().set_eulerAngles({0, 0, 14});
+    int ui = app().AddHook(FramePhase::Render, [] { Draw2D::Push(Rect(300, 0, 105, 40, {1, 0, 0})); }, 100);
+    struct Count {
+        int between = 0, rail = 0;
+    };
+    auto count = [&](const Image& img) {
+        Count c;
+        for (int y = 200; y < 520; ++y)
+            for (int x = 120; x < 290; ++x) {
+                Rgb p = img.at(x, y);
+                if (p.r > 235) ++c.rail;
+                else if (p.r > 20) ++c.between;
+            }
+        return c;
+    };
+    RenderSettings::edgeSmoothing = false;
+    Image hard = Frame();
+    EXPECT_FALSE(Renderer::stats().edgesSmoothed);
+    RenderSettings::edgeSmoothing = true;
+    Image soft = Frame();
+    EXPECT_TRUE(Renderer::stats().edgesSmoothed);
+    RenderSettings::edgeSmoothing = false;
+    app().RemoveHook(ui);
+    Count h = count(hard), s = count(soft);
+
+    ASSERT_GT(h.rail, 1000) << "the rail is in the counted area";
+    EXPECT_LT(h.between, h.rail / 20) << "unsmoothed: hard steps";
+    EXPECT_GT(s.between, 3 * h.between + 100) << "smoothed: the steps become blends";
+    EXPECT_GT(s.rail, h.rail / 2) << "the rail itself stays";
+    Vec3 mid = cam.WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(ColorNear(soft.atScreen(mid), {255, 255, 255}, 2)) << "the rail's middle";
+    EXPECT_TRUE(ColorNear(soft.at(30, 360), {0, 0, 0}, 0)) << "flat ground untouched";
+    EXPECT_TRUE(ColorNear(soft.at(300, 20), {255, 0, 0}, 0)) << "the interface is drawn after the pass";
+    EXPECT_TRUE(ColorNear(soft.at(299, 20), {0, 0, 0}, 0)) << "its edge stays hard";
+}
+
 TEST_F(GlDisplayTest, PostEffectDrawsTheCameraImage) {
     Camera& cam = MakeCamera({0, 0, 1, 1});
     Cube("red", {0, 0, 0}, 2, {1, 0, 0});
