@@ -9,7 +9,9 @@
 //   xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_town     (adds the windowed frame)
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <memory>
 
@@ -35,6 +37,8 @@
 #include "town/slg_role_controller.h"
 #include "town/town_map_layout.h"
 #include "town/town_nav_mesh.h"
+#include "town/town_role_prefab.h"
+#include "platform/render/camera.h"
 
 using bench::g_allocs;
 using bench::g_counting;
@@ -254,6 +258,62 @@ void BM_TownFrameHeroWalking(benchmark::State& state) {
     Finish(app);
 }
 BENCHMARK(BM_TownFrameHeroWalking)->Unit(benchmark::kMicrosecond);
+
+// The hero alone on an empty scene, walking between the navigation points of buildings 3
+// and 10 on the town's mesh: the heap allocations of its own frame (walk, turn, bob,
+// drawing order, the cloud kept over it), apart from the rest of the town's.
+void BM_TownHeroWalkAlone(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    auto& app = engine::Application::Get();
+    app.Shutdown();
+    engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
+    tavrin::NewPlayerData::ResetInstance();
+    app.headless = true;
+    app.ResetScene("Hero");
+    auto& scene = *app.activeScene();
+    auto& camGo = scene.CreateObject("Camera");
+    camGo.transform().set_position(engine::Vec3{0, 0, -10});
+    auto& cam = camGo.AddComponent<engine::Camera>();
+    cam.orthographic = true;
+    auto& map = scene.CreateObject("Map");
+    auto& canvas = scene.CreateObject("Canvas");
+    auto objects = tavrin::BuildTownRole(scene, map.transform(), canvas.transform(), cam);
+    const auto& plots = tavrin::TownMapLayout::Get().plots;
+    tavrin::BaseSLGBuilding* ends[2];
+    for (int k = 0; k < 2; ++k) {
+        const auto& plot = plots[k == 0 ? 2 : 9];
+        auto& go = scene.CreateObject("Building");
+        go.transform().set_position(engine::Vec3{plot.center, 0});
+        ends[k] = &go.AddComponent<tavrin::BaseSLGBuilding>();
+        ends[k]->words = {"a line"};
+        ends[k]->SetPointOffsets({plot.navPoint - plot.center});
+    }
+    auto* role = objects.role;
+    role->SetTo(engine::Vec3{plots[2].navPoint, 0});
+    app.RunFrames(2, kDt);
+    // the map's pictures finish painting on threads of their own: not this frame's work
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int next = 1;
+    long long walkFrames = 0, walkAllocs = 0;
+    role->MoveTo(ends[next]);
+    g_counting = true;
+    for (auto _ : state) {
+        long before = g_allocs;
+        app.Frame(kDt);
+        if (role->isMoving) {
+            ++walkFrames;
+            walkAllocs += g_allocs - before;
+        } else {
+            next ^= 1;
+            role->MoveTo(ends[next]);
+        }
+    }
+    g_counting = false;
+    state.counters["allocs/walkFrame"] = static_cast<double>(walkAllocs) / static_cast<double>(std::max(1LL, walkFrames));
+    state.counters["walkFrames"] = static_cast<double>(walkFrames);
+    app.Shutdown();
+}
+BENCHMARK(BM_TownHeroWalkAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

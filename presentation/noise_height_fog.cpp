@@ -16,7 +16,7 @@ using engine::Vec4;
 namespace {
 // uniform names made once: the longer ones would allocate on every frame
 const std::string kRays = "_FrustumCornersRay", kColor = "_FogColor", kStart = "_FogStart", kEnd = "_FogEnd",
-                  kSpeedX = "_FogSpeedX", kSpeedY = "_FogSpeedY", kAmplitude = "_FogAmplitude", kNoise = "_NoiseTex";
+                  kSpeedX = "_FogSpeedX", kSpeedY = "_FogSpeedY", kAmplitude = "_FogAmplitude", kNoise = "_NoiseTex", kReach = "_FogReach";
 
 float Lerp(float a, float b, float t) { return a + (b - a) * engine::mathf::Clamp01(t); }
 engine::Color Lerp(engine::Color a, engine::Color b, float t) {
@@ -73,41 +73,11 @@ void NoiseHeightFog::OnRenderImage(engine::Camera& cam) {
     SetFloat(kSpeedX, fogSpeedX);
     SetFloat(kSpeedY, fogSpeedY);
     SetFloat(kAmplitude, fogAmplitude);
+    SetFloat(kReach, fogReach);
     if (noiseTex) {
         auto it = textures.find(kNoise);
         if (it == textures.end() || it->second != noiseTex) SetTexture(kNoise, noiseTex);
     }
-}
-
-const char* NoiseHeightFog::GameFogSource() {
-    return R"GLSL(
-uniform mat4 _FrustumCornersRay;
-uniform vec4 _FogColor;
-uniform float _FogStart;
-uniform float _FogEnd;
-uniform float _FogSpeedX;
-uniform float _FogSpeedY;
-uniform float _FogAmplitude;
-uniform sampler2D _NoiseTex;
-
-void main() {
-    float depth = LinearEyeDepth(texture(_CameraDepthTexture, v_uv).r);
-    mat4 rays = transpose(_FrustumCornersRay);
-    vec3 ray = (rays[0] * v_corner.x + rays[1] * v_corner.y + rays[2] * v_corner.z + rays[3] * v_corner.w).xyz;
-    vec3 world = _WorldSpaceCameraPos + depth * ray;
-    vec2 scroll = _Time.y * vec2(_FogSpeedX, _FogSpeedY);
-    // two octaves of drifting noise make banks and gaps
-    float noise = texture(_NoiseTex, world.xz * 0.035 + scroll).r * 0.65
-                + texture(_NoiseTex, world.xz * 0.11 - scroll * 1.7).r * 0.35 - 0.5;
-    float span = max(abs(_FogEnd - _FogStart), 1e-4);
-    float height = clamp((_FogEnd - world.y) / span, 0.0, 1.0);
-    // clear around the hero, thick toward the horizon
-    float reach = 1.0 - exp(-max(depth - 6.0, 0.0) / 26.0);
-    float density = clamp(height * reach * (1.0 + noise * _FogAmplitude), 0.0, 1.0);
-    vec4 c = texture(_MainTex, v_uv);
-    fragColor = vec4(mix(c.rgb, _FogColor.rgb, density * _FogColor.a), c.a);
-}
-)GLSL";
 }
 
 std::shared_ptr<engine::Texture> NoiseHeightFog::NoiseTexture() {

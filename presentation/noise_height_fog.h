@@ -23,6 +23,7 @@ public:
     float fogStart = 0, fogEnd = 2;
     float fogSpeedX = 0, fogSpeedY = 0;
     float fogAmplitude = 0;
+    float fogReach = 0;  // > 0: clear near the camera, thickening over this distance
     std::shared_ptr<engine::Texture> noiseTex;
 
     void Start() override;
@@ -33,8 +34,6 @@ public:
     engine::Camera* camera();
     engine::Transform* cameraTransform();
 
-    // The game's fog shader: the uniforms of the ready height fog, thinned near the camera.
-    static const char* GameFogSource();
     // 64 x 64 tiling value noise, made once.
     static std::shared_ptr<engine::Texture> NoiseTexture();
 

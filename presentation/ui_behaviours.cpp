@@ -15,6 +15,7 @@
 #include "rewards/get_objects_show.h"
 #include "rewards/tb_window_controller.h"
 #include "runflow/run_ui_common.h"
+#include "runflow/tavrin_scene_manager.h"
 #include "services/ad_helper.h"
 #include "services/setting_window.h"
 #include "town/base_slg_building.h"
@@ -40,20 +41,12 @@ void PlayIfThere(engine::Animator* a, const std::string& state) {
 } // namespace
 
 // ---- ShiPei ----
-bool ShiPei::Narrow(float width, float height) { return height > 0 && width / height < 0.5622189f; }
+bool ShiPei::Narrow(float width, float height) { return TavrinSceneManager::AdjustorFor(width, height) != 0; }
 
 void ShiPei::Fit(float width, float height) {
     fitW_ = static_cast<int>(width);
     fitH_ = static_cast<int>(height);
-    if (Narrow(width, height)) {
-        if (cats) cats->transform().set_localPosition(Vec3(25.4f, -20.31f, -3.11f));
-        if (newTask) newTask->transform().set_localPosition(Vec3(-167, 243, 0));
-        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(227, 426, 0));
-    } else {
-        if (cats) cats->transform().set_position(Vec3(26.5f, -20.31f, -3.11f));
-        if (newTask) newTask->transform().set_localPosition(Vec3(-279, 243, 0));
-        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(289, 426, 0));
-    }
+    TavrinSceneManager::PlaceTownFigures(Narrow(width, height), cats, newTask, RenWuHand);
 }
 
 void ShiPei::Start() { Fit(static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)); }

@@ -1,13 +1,13 @@
 #include "presentation/weather_manager.h"
-#include "presentation/quality_settings.h"
 
 #include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "presentation/noise_height_fog.h"
-#include "profile/new_player_data.h"
+#include "presentation/quality_settings.h"
 #include "runner/game_data.h"
 #include "runner/run_trace.h"
 
@@ -23,10 +23,20 @@ void TraceWeather(WeatherType t) {
 const engine::Color kRainFog{0.74f, 0.79f, 0.84f, 0.82f};
 } // namespace
 
-void WeatherManager::Awake() { Instance = this; }
+void WeatherManager::Awake() {
+    Instance = this;
+    // the switch decides what is drawn at once: a light shower and no fog without it
+    qualitySub_ = QualitySettings::changed().Add([this](bool high) { ApplyQuality(high); });
+}
 
 void WeatherManager::OnDestroy() {
+    QualitySettings::changed().Remove(qualitySub_);
     if (Instance == this) Instance = nullptr;
+}
+
+void WeatherManager::ApplyQuality(bool high) {
+    if (rainParticle) rainParticle->emissionRate = high ? denseRainRate : lightRainRate;
+    if (!high && noiseFog) noiseFog->set_enabled(false);
 }
 
 void WeatherManager::OnEnable() { StartSceneWeather(); }
@@ -36,14 +46,15 @@ void WeatherManager::StartSceneWeather() {
     curWeather_ = DayNone;
     const bool forest = GameData::Instance()->roadSubject == 2;
     // the desert opens under a shower; the dense rain and its fog only in high quality
+    const bool dense = QualitySettings::highQuality();
     if (rainParticle) {
         rainParticle->Stop(true);
-        rainParticle->emissionRate = highQuality_ ? denseRainRate : lightRainRate;
+        rainParticle->emissionRate = dense ? denseRainRate : lightRainRate;
         if (!forest) rainParticle->Play();
     }
     if (luoyeParticle) luoyeParticle->Stop(true);
     if (noiseFog) {
-        const bool fog = highQuality_ && !forest;
+        const bool fog = dense && !forest;
         noiseFog->set_enabled(fog);
         if (fog && fogManager) {
             // rolls in from clear over the fade time
@@ -60,6 +71,10 @@ void WeatherManager::StartSceneWeather() {
 bool WeatherManager::switching() const { return routine_ && IsRunning(routine_); }
 
 void WeatherManager::Update() {
+    // nothing draws headless: the drops and leaves would be simulated for no one
+    const bool drawn = engine::Renderer::hasGL() || engine::Renderer::drawListsWithoutGL;
+    if (rainParticle) rainParticle->enabled = drawn;
+    if (luoyeParticle) luoyeParticle->enabled = drawn;
     // the forest's leaves fall while the road runs through it; its rain belongs to the desert
     const bool forest = GameData::Instance()->roadSubject == 2;
     if (luoyeParticle && luoyeParticle->isPlaying() != forest) {

@@ -46,6 +46,8 @@ public:
 private:
     // the run's opening look, decided each time the run world is shown
     void StartSceneWeather();
+    void ApplyQuality(bool high);
+    int qualitySub_ = 0;
     WeatherType curWeather_ = DayNone;
     bool highQuality_ = false;
     engine::RoutineHandle routine_{};

@@ -126,8 +126,9 @@ void BuildRunWeather(engine::Scene& scene, RunWorld& run) {
     if (run.camera && run.camera->mainCamera) {
         engine::GameObject& cam = run.camera->mainCamera->gameObject();
         fog = &cam.AddComponent<NoiseHeightFog>();
-        fog->fogShader = NoiseHeightFog::GameFogSource();
+        fog->fogShader = engine::PostEffect::HeightFogSource();
         fog->noiseTex = NoiseHeightFog::NoiseTexture();
+        fog->fogReach = 26.f;
         fog->set_enabled(false);
         fade = &cam.AddComponent<FogManager>();
     }

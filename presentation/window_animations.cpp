@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/window_animation.h"
+#include "characters/choose_charcter_controller.h"
 #include "characters/shop_controller.h"
 #include "rewards/daily_mission_ui.h"
 #include "rewards/game_gift_ui.h"
@@ -27,6 +28,7 @@ void AnimateTownWindows() {
     if (auto* s = ShopController::Instance) AnimateWindow(s->showObj);
     if (auto* s = SettingWindow::Instance) AnimateWindow(s->showObj);
     if (auto* g = GameGiftUI::Instance) AnimateWindow(g->panelObj);
+    if (auto* c = ChooseCharcterController::Instance) AnimateWindow(c->showObj);
     if (auto* w = SLGWarningController::instance) {
         AnimateWindow(w->popUpWarningPanel);
         AnimateWindow(w->wordsWarningPanel);

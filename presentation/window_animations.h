@@ -10,7 +10,7 @@ namespace tavrin {
 // Puts the animation on `window` once (nothing for null).
 void AnimateWindow(engine::GameObject* window);
 // The town's windows and panels as assembled now: tasks, treasure boxes, daily missions,
-// shop, settings, gift panel and the warning pop-ups.
+// shop, settings, character window, gift panel and the warning pop-ups.
 void AnimateTownWindows();
 
 } // namespace tavrin

@@ -26,19 +26,24 @@ float TavrinSceneManager::AdjustorFor(float width, float height) {
     return ratio < reference ? reference / ratio : 0.f;
 }
 
+void TavrinSceneManager::PlaceTownFigures(bool narrow, engine::GameObject* cats, engine::GameObject* newTask,
+                                          engine::GameObject* renWuHand) {
+    if (narrow) {
+        if (cats) cats->transform().set_localPosition(Vec3(25.4f, -20.31f, -3.11f));
+        if (newTask) newTask->transform().set_localPosition(Vec3(-167, 243, 0));
+        if (renWuHand) renWuHand->transform().set_localPosition(Vec3(227, 426, 0));
+    } else {
+        if (cats) cats->transform().set_position(Vec3(26.5f, -20.31f, -3.11f));
+        if (newTask) newTask->transform().set_localPosition(Vec3(-279, 243, 0));
+        if (renWuHand) renWuHand->transform().set_localPosition(Vec3(289, 426, 0));
+    }
+}
+
 void TavrinSceneManager::Start() {
     device_width = static_cast<float>(engine::Screen::width);
     device_height = static_cast<float>(engine::Screen::height);
     adjustor = AdjustorFor(device_width, device_height);
-    if (adjustor != 0) {
-        if (cats) cats->transform().set_localPosition(Vec3(25.4f, -20.31f, -3.11f));
-        if (newTask) newTask->transform().set_localPosition(Vec3(-167, 243, 0));
-        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(227, 426, 0));
-    } else {
-        if (cats) cats->transform().set_position(Vec3(26.5f, -20.31f, -3.11f));
-        if (newTask) newTask->transform().set_localPosition(Vec3(-279, 243, 0));
-        if (RenWuHand) RenWuHand->transform().set_localPosition(Vec3(289, 426, 0));
-    }
+    PlaceTownFigures(adjustor != 0, cats, newTask, RenWuHand);
     if (startRunAtLaunch) {
         GameReviveUI::resurgenceNum = 3;
         GotoRunScene();

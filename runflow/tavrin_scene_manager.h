@@ -37,6 +37,9 @@ public:
 
     // (750 / 1334) / (width / height) for screens taller than the reference, else 0
     static float AdjustorFor(float width, float height);
+    // The town figures' places for a screen narrower than the reference (adjustor not 0) or not.
+    static void PlaceTownFigures(bool narrow, engine::GameObject* cats, engine::GameObject* newTask,
+                                 engine::GameObject* renWuHand);
     bool inRun() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
 #include "platform/ui/rect_transform.h"
@@ -78,19 +79,26 @@ void RoleCloudController::Place() {
     auto* holder = gameObject().GetComponent<engine::ui::RectTransform>();
     auto* cloud = Rect(cloudParent);
     if (!holder || !cloud || !player || !mapCamera) return;
-    Vec3 head = player->position() + Vec3{0, headHeight, 0};
-    Vec3 screen = mapCamera->WorldToScreenPoint(head);
-    Vec2 local;
-    if (!holder->ScreenPointToLocal(Vec2{screen.x, screen.y}, local)) return;
+    Vec3 head = mapCamera->WorldToScreenPoint(player->position() + Vec3{0, headHeight, 0});
+    Vec3 feet = mapCamera->WorldToScreenPoint(player->position());
+    Vec2 local, below;
+    if (!holder->ScreenPointToLocal(Vec2{head.x, head.y}, local) || !holder->ScreenPointToLocal(Vec2{feet.x, feet.y}, below))
+        return;
     const engine::ui::Rect area = holder->rect();
     const Vec2 size = cloud->sizeDelta;
-    float lo = area.x + size.x * 0.5f + kMargin, hi = area.xMax() - size.x * 0.5f - kMargin;
+    float lo = area.x + size.x * 0.5f + kMargin, hi = area.xMax() - size.x * 0.5f - rightClear;
     float x = lo <= hi ? std::clamp(local.x, lo, hi) : area.center().x;
-    cloud->set_anchoredPosition({std::round(x), std::round(local.y + kTailLength)});
+    // over the head, or under the feet where the top bars would cover it
+    bool under = local.y + kTailLength + size.y > area.yMax() - topClear;
+    float y = under ? below.y - kTailLength - size.y : local.y + kTailLength;
+    cloud->set_anchoredPosition({std::round(x), std::round(y)});
     if (tail) {
         // the point stays on the cloud, as near the figure as the cloud's round corners allow
         float reach = std::max(0.f, size.x * 0.5f - 30.f);
-        tail->set_anchoredPosition({std::round(std::clamp(local.x - x, -reach, reach)), 2});
+        float tx = std::round(std::clamp(local.x - x, -reach, reach));
+        tail->anchorMin = tail->anchorMax = {0.5f, under ? 1.f : 0.f};
+        tail->transform().set_localEulerAngles(Vec3{0, 0, under ? 180.f : 0.f});
+        tail->set_anchoredPosition({tx, under ? -2.f : 2.f});
     }
 }
 

@@ -31,6 +31,9 @@ public:
     float showSeconds = 3;
     float headHeight = 0.62f;  // world units above the figure's feet that the point aims at
     float maxTextWidth = 330;  // canvas units; longer lines wrap onto a second line
+    // canvas units kept free of the cloud: the town's bars along the top, its buttons
+    // down the right edge (the cloud would hide under them)
+    float topClear = 280, rightClear = 120;
 
     void Awake() override;
     void OnDestroy() override;

@@ -41,6 +41,7 @@ uniform float _FogSpeedX;
 uniform float _FogSpeedY;
 uniform float _FogAmplitude;
 uniform sampler2D _NoiseTex;
+uniform float _FogReach;
 
 void main() {
     float depth = LinearEyeDepth(texture(_CameraDepthTexture, v_uv).r);
@@ -53,7 +54,9 @@ void main() {
     // thick below _FogStart, gone above _FogEnd
     float span = max(abs(_FogEnd - _FogStart), 1e-4);
     float density = clamp((_FogEnd - world.y) / span, 0.0, 1.0);
-    density = clamp(density * (1.0 + noise), 0.0, 1.0);
+    // with a reach the fog is clear near the camera and thickens over that distance
+    float reach = _FogReach > 0.0 ? 1.0 - exp(-max(depth - 0.2 * _FogReach, 0.0) / _FogReach) : 1.0;
+    density = clamp(density * reach * (1.0 + noise), 0.0, 1.0);
     vec4 c = texture(_MainTex, v_uv);
     fragColor = vec4(mix(c.rgb, _FogColor.rgb, density * _FogColor.a), c.a);
 }

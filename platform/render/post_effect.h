@@ -57,7 +57,8 @@ public:
     // A ready height fog reading "_FrustumCornersRay" (rows: bottom-left,
     // bottom-right, top-right, top-left rays scaled so ray * eye depth is the
     // offset from the camera), "_FogColor", "_FogStart", "_FogEnd",
-    // "_FogSpeedX", "_FogSpeedY", "_FogAmplitude" and "_NoiseTex".
+    // "_FogSpeedX", "_FogSpeedY", "_FogAmplitude" and "_NoiseTex"; with "_FogReach" > 0
+    // it is clear near the camera and thickens over that distance.
     static const char* HeightFogSource();
 
     std::unordered_map<std::string, float> floats;

@@ -226,6 +226,7 @@ void UiSystem::Install() {
     app.AddHook(FramePhase::Input, [] {
         // Quads nobody drew last frame (headless runs have no renderer) must not pile up.
         Draw2D::Clear();
+        WindowAnimation::AdvanceClock(Time::unscaledDeltaTime);
         EventSystem::current().Update();
     }, 100);
     app.AddHook(FramePhase::Render, [] { DrawFrame(Draw2D::list()); }, 100);

@@ -38,7 +38,15 @@ WindowAnimation::WindowAnimation() { AddRole(kRoleWindowAnimation); }
 
 WindowAnimation::~WindowAnimation() { DropGhost(); }
 
-double WindowAnimation::Now() const { return Time::unscaledTime; }
+namespace {
+double g_clock = 0;
+} // namespace
+
+// A long frame (a window's first drawing) moves the animations by a short step only,
+// so the pop is still seen after it.
+void WindowAnimation::AdvanceClock(float dt) { g_clock += std::clamp(dt, 0.f, 0.05f); }
+
+double WindowAnimation::Now() const { return g_clock; }
 
 void WindowAnimation::OnEnable() {
     DropGhost();

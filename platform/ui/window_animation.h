@@ -37,6 +37,8 @@ public:
     // the interface walk: before and after this object's branch is emitted
     void BeginBranch(std::vector<Quad2D>* out, Vec2 centre, Canvas* canvas);
     void EndBranch(std::vector<Quad2D>* out);
+    // the animations' clock: unscaled time, at most 1/20 s a frame (the interface's frame hook)
+    static void AdvanceClock(float dt);
     // the closing pictures of `canvas`'s windows, on top of its quads
     static void EmitClosing(const Canvas* canvas, std::vector<Quad2D>& out);
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "presentation/noise_height_fog.h"
+#include "presentation/quality_settings.h"
 #include "presentation/weather_manager.h"
 #include "tests/runflow/run_flow_fixture.h"
 
@@ -70,6 +72,17 @@ TEST_F(WeatherTest, WithoutHighQualityTheWeatherNeverChangesAnything) {
     EXPECT_TRUE(weather().noiseFog->enabled());
 }
 
+TEST_F(WeatherTest, TurningTheSwitchOffMidRunThinsTheRainAndClearsTheFog) {
+    StartRun(1);
+    ASSERT_TRUE(weather().noiseFog->enabled());
+    QualitySettings::SetHighQuality(false);
+    EXPECT_FALSE(weather().noiseFog->enabled());
+    EXPECT_EQ(weather().rainParticle->emissionRate, weather().lightRainRate);
+    EXPECT_TRUE(weather().rainParticle->isPlaying());
+    QualitySettings::SetHighQuality(true);
+    EXPECT_EQ(weather().rainParticle->emissionRate, weather().denseRainRate);
+}
+
 TEST_F(WeatherTest, FreezingBeforeACheckEndsTheRoutineForGood) {
     StartRun(1);
     Seconds(3.f);
@@ -95,6 +108,14 @@ TEST_F(WeatherTest, TheDesertOpensInRainAndFogTheForestInLeaves) {
     EXPECT_NEAR(weather().transform().position().z, hero().transform().position().z, 0.5f);
     EXPECT_FLOAT_EQ(weather().transform().position().y, 2.f);
     EXPECT_GT(weather().rainParticle->particleCount(), 100);
+    EXPECT_LE(weather().rainParticle->particleCount(), weather().rainParticle->maxParticles);
+    // the headless game draws nothing, so the drops stand still (and cost nothing)
+    engine::Renderer::drawListsWithoutGL = false;
+    const int drops = weather().rainParticle->particleCount();
+    Seconds(1.f);
+    EXPECT_EQ(weather().rainParticle->particleCount(), drops);
+    EXPECT_TRUE(weather().rainParticle->isPlaying());
+    engine::Renderer::drawListsWithoutGL = true;
     EXPECT_FALSE(weather().luoyeParticle->isPlaying());
     run().roadSubject = 2;  // into the forest
     Frames(2);
@@ -158,7 +179,7 @@ TEST(NoiseHeightFogTest, WithoutAShaderTheImageIsCopied) {
     NoiseHeightFog fog;
     EXPECT_FALSE(fog.material());
     EXPECT_TRUE(fog.fragmentSource.empty()) << "an empty effect copies the image";
-    fog.fogShader = NoiseHeightFog::GameFogSource();
+    fog.fogShader = engine::PostEffect::HeightFogSource();
     EXPECT_TRUE(fog.material());
     EXPECT_EQ(fog.fragmentSource, fog.fogShader);
 }
