@@ -37,6 +37,12 @@ enum LanguageId : int {
     kGetItText = 117,            // the gift panel's plain "get" button
     kInThisPackText = 118,       // the gift panel's content caption
     kNewCatText = 119,           // a character pack's cat
+    kGuideOpenTasksText = 120,   // the town guide's captions ...
+    kGuideFirstBuildText = 121,
+    kGuideCloseTasksText = 122,
+    kGuideCloseMissionsText = 123,
+    kGuideCloseChestsText = 124,
+    kGuideTapOnText = 125,       // under a caption that only explains
 };
 
 } // namespace tavrin

@@ -239,6 +239,14 @@ Sp Hand(const std::string& n) {
     return Make(p, n);
 }
 
+// The town guide's ring round the control it points at: a rounded frame, sliced to any size.
+Sp GuideFrame(const std::string& n) {
+    SpritePainter p(96, 96);
+    p.StrokeRoundedRect(1, 1, 94, 94, 30, 4, Color(1, 1, 1, 0.35f));
+    p.StrokeRoundedRect(5, 5, 86, 86, 26, 7, Color::White());
+    return Make(p, n, {34, 34, 34, 34});
+}
+
 // Treasure chests: body colour, band colour, and what sits on the lid.
 Sp Chest(const std::string& n, unsigned body, unsigned band, int kind) {
     SpritePainter p(128, 128);
@@ -587,6 +595,7 @@ const std::map<std::string, Maker>& Fixed() {
         f["Icon/Hammer"] = Hammer;
         f["Icon/Euro"] = Euro;
         f["Icon/Heart"] = Heart;
+        f["UI/GuideFrame"] = GuideFrame;
         f["Icon/ArrowRight"] = [](const std::string& n) { return Arrow(n, 0); };
         f["Icon/ArrowDown"] = [](const std::string& n) { return Arrow(n, 90); };
         f["Icon/ArrowLeft"] = [](const std::string& n) { return Arrow(n, 180); };

@@ -56,7 +56,9 @@
 #include "runflow/save_notice.h"
 #include "runflow/score.h"
 #include "runflow/tavrin_scene_manager.h"
+#include "town/guide_scene.h"
 #include "town/slg_controller.h"
+#include "town/slg_guide_ui.h"
 #include "town/slg_warning_controller.h"
 #include "town/town_scene.h"
 #include "runner/game_data.h"
@@ -625,6 +627,38 @@ int ValidateRefs(const UIScene& s) {
     return missing;
 }
 
+// The guide's screens that point into windows other folders build.
+void PointGuideIntoWindows(SLGGuideUI& g, const RewardsScene& r, Transform& townCanvas) {
+    auto at = [&g](int screen) -> std::function<Transform*()>& {
+        return g.targets[static_cast<size_t>(screen - SLGGuideUI::kFirstScreen)];
+    };
+    Transform* daily = r.dailyUI ? &r.dailyUI->transform() : nullptr;
+    Transform* missionCard = daily ? daily->Find("Window/Panel/MissionCard") : nullptr;
+    Transform* closeMissions = daily ? daily->Find("Window/Panel/Button_CloseDailyMission") : nullptr;
+    at(12) = [missionCard] { return missionCard; };
+    at(14) = [closeMissions] { return closeMissions; };
+    if (auto* w = r.tbWindow) {
+        Transform* hangon = w->transform().Find("showObj/Panel/HangonArea");
+        Transform* close = w->transform().Find("showObj/Panel/CloseTBWindow");
+        at(18) = [hangon] { return hangon; };
+        at(19) = [w] { return w->chosenHangonTB ? &w->chosenHangonTB->transform() : nullptr; };
+        at(20) = [close] { return close; };
+    }
+    // the character window is built later: its first power's upgrade button, found once it stands
+    auto found = std::make_shared<Transform*>(nullptr);
+    at(22) = [&townCanvas, found]() -> Transform* {
+        if (*found) return *found;
+        std::vector<Transform*> open{&townCanvas};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().name() == "Button_Ability1Upgrate") return *found = t;
+            for (auto* c : t->children()) open.push_back(c);
+        }
+        return nullptr;
+    };
+}
+
 UIScene g_current;
 
 } // namespace
@@ -705,6 +739,9 @@ UIScene UIScene::Build(engine::Scene& scene, const UISceneOptions& options) {
         if (auto* icon = button.Find("Icon")) icon->gameObject().SetActive(false);
         s.boxIcons = &RewardsScene::BuildBoxIcons(button, {0, 0}, 118);
     }
+    // the town guide over every town window, pointing into the reward and character windows too
+    s.townGuide = &BuildTownGuide(town.transform());
+    PointGuideIntoWindows(*s.townGuide, s.rewards, town.transform());
 
     // run world root: the 3D run and its interface
     auto& runRoot = scene.CreateObject("RunSceneRoot");

@@ -44,6 +44,7 @@ struct UIScene {
     // the treasure-box window, the reward display and the daily missions
     RewardsScene rewards;
     BoxScript* boxIcons = nullptr;
+    class SLGGuideUI* townGuide = nullptr;
     class ShopController* shop = nullptr;
     engine::GameObject* townRoot = nullptr;  // UIScenObj
     engine::GameObject* runRoot = nullptr;   // RunSceneObj

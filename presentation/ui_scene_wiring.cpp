@@ -41,6 +41,7 @@
 #include "track/track_world.h"
 #include "town/persistent_data.h"
 #include "town/slg_controller.h"
+#include "town/slg_guide_ui.h"
 #include "town/slg_role_controller.h"
 #include "town/slg_warning_controller.h"
 #include "town/task_controller.h"
@@ -65,6 +66,12 @@ void WireRewards() {
     t.treasureBoxWindowShown = [] { return TBWindowController::Instance && TBWindowController::Instance->shown(); };
     t.treasureBoxWindowSetNeedNum = [](const std::string& n) {
         if (auto* w = TBWindowController::Instance; w && w->needNumText) w->needNumText->text = n;
+    };
+    t.treasureBoxGuideOpenBigBox = [] {
+        if (auto* w = TBWindowController::Instance) w->GuideOpenBigBox();
+    };
+    t.treasureBoxWindowClose = [] {
+        if (auto* w = TBWindowController::Instance) w->CloseTBWindow();
     };
     t.dailyMissionWindowShow = [] {
         if (auto* d = DailyMissionUI::Instance) d->Show();
@@ -106,6 +113,9 @@ void WireRewards() {
     r.hideCharacterWindow = [] { CallLink(TownLinks::Get().characterWindowHide); };
     r.openTaskWindow = [] {
         if (auto* c = SLGController::Instance) c->Button_OpenTaskWindow();
+    };
+    r.showGuideStep = [](int step) {
+        if (auto* g = SLGGuideUI::Instance) g->Show(step);
     };
 }
 // The shop: the town's shop button and the windows that detour through it open it, the
@@ -204,6 +214,9 @@ void WireCharacters() {
     t.characterWindowShown = [] { return ChooseCharcterController::Instance && ChooseCharcterController::Instance->shown(); };
     t.characterWindowInitRoles = [] {
         if (auto* r = RolePreAndNext::instance) r->Init();
+    };
+    t.characterAbility1Upgrate = [] {
+        if (auto* w = ChooseCharcterController::Instance) w->Button_Ability1Upgrate();
     };
     t.setSuit = [](int id) {
         if (auto* s = SLGController::Instance; s && s->catSuitChange) s->catSuitChange->SetSuit(id);
@@ -401,8 +414,7 @@ int ReportUIScene() {
     missing += TownLinks::Get().ReportMissing(kScene);
     missing += ProfileLink::Get().ReportMissing(kScene);
     missing += CharacterLinks::Get().ReportMissing(kScene);
-    // the town guide is not built yet
-    missing += RewardLinks::Get().ReportMissing(kScene, {"showGuideStep"});
+    missing += RewardLinks::Get().ReportMissing(kScene);
     return missing;
 }
 

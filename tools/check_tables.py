@@ -38,7 +38,7 @@ PROFILE_NUMBER_KEYS = ("Coin", "Jewel", "DaiBi", "MiaoBi", "SetMiaoBi", "BulId",
                        "Mat_Brole", "Mat_Double", "Mat_Mag", "Mat_Plane", "ChosenCharacter", "RunLevel", "Score",
                        "GuideState", "PayPolicy", "NoviceBuy", "LoginDay", "TodayGet", "LastGetDay", "Lianji",
                        "LianjiReward", "VideoRewardNum", "FirstDay", "Language", "Music", "Sound",
-                       "Buff_DoubleCoinNum", "Buff_BigNum", "DoubleCoinNum", "DoubleScoreNum")
+                       "Buff_DoubleCoinNum", "Buff_BigNum", "DoubleCoinNum", "DoubleScoreNum", "GuideBoxOpened")
 PROFILE_TEXT_KEYS = ("UnlockChar", "HadCharacters", "BuildLevel", "FinishedTasks", "CurrentDay", "CurrentProgress",
                      "HadNewDayList", "HangonTBList", "LastOpenFreeTBTime", "DailyNums", "DailyMissionInfo",
                      "UseHighQuality", "YULu", "ShopRefreshTime", "ShopObjectList", "LoginDate", "LastGetDate",

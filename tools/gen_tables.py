@@ -281,6 +281,20 @@ LANGUAGE = {
     117: ("Get it", "领取", "Obtener", "Obtenir", "Holen"),
     118: ("In this pack", "礼包内容", "En este pack", "Dans ce pack", "In diesem Paket"),
     119: ("New cat", "新猫咪", "Gato nuevo", "Nouveau chat", "Neue Katze"),
+    # the town guide's captions on the screens that point at a control
+    120: ("Let's build our town! Tap here to see what to build.", "一起来建设小镇吧！点这里看看能建什么。",
+          "¡Construyamos el pueblo! Toca aquí para ver qué construir.",
+          "Construisons la ville ! Touchez ici pour voir quoi bâtir.",
+          "Bauen wir die Stadt! Tippe hier für die Bauliste."),
+    121: ("The first step is on me: tap Build!", "第一次建造免费：点击建造！", "El primer paso lo pago yo: ¡toca Construir!",
+          "La première étape est offerte : touchez Bâtir !", "Der erste Schritt geht auf mich: Tippe auf Bauen!"),
+    122: ("Close the list and look at your town.", "关闭列表，看看你的小镇。", "Cierra la lista y mira tu pueblo.",
+          "Fermez la liste et admirez votre ville.", "Schließe die Liste und sieh dir deine Stadt an."),
+    123: ("Close the missions. Time for a run!", "关闭任务，该去奔跑了！", "Cierra las misiones. ¡A correr!",
+          "Fermez les missions. Place à la course !", "Schließe die Missionen. Zeit zum Laufen!"),
+    124: ("Well done! Close the chest window.", "干得好！关闭宝箱窗口。", "¡Bien hecho! Cierra la ventana de cofres.",
+          "Bravo ! Fermez la fenêtre des coffres.", "Gut gemacht! Schließe das Truhenfenster."),
+    125: ("Tap to go on", "点击继续", "Toca para seguir", "Touchez pour continuer", "Tippen zum Weitermachen"),
 }
 LANGUAGE.update({110 + i: name for i, name in enumerate(GIFT_PACK_NAMES)})
 

@@ -28,6 +28,7 @@
 #include "town/base_slg_building.h"
 #include "town/persistent_data.h"
 #include "town/slg_camera_zoom.h"
+#include "town/slg_guide_ui.h"
 #include "town/slg_role_controller.h"
 #include "town/slg_scene_camera_controller.h"
 #include "town/slg_warning_controller.h"
@@ -240,7 +241,9 @@ void SLGController::OnApplicationQuit() { NewPlayerData::Instance().SaveData(); 
 void SLGController::RefreshWindowButtons() {
     auto& l = links();
     SetShown(characterButton, l.characterWindowExists());
-    SetShown(treasureBoxButton, l.treasureBoxWindowExists());
+    // the box button waits for the guide's third lesson
+    SetShown(treasureBoxButton, l.treasureBoxWindowExists() &&
+                                    SLGGuideUI::BoxButtonShown(NewPlayerData::Instance().GetGuideState()));
     SetShown(shopButton, l.shopExists());
     SetShown(settingButton, l.settingWindowExists());
     SetShown(dailyTaskButton, l.dailyMissionWindowExists());

@@ -20,11 +20,16 @@ struct TownLinks : engine::LinkTable {
     Link<void()> characterWindowHide{this, "characterWindowHide"};
     Link<bool()> characterWindowShown{this, "characterWindowShown"};
     Link<void()> characterWindowInitRoles{this, "characterWindowInitRoles"};
+    // characters: ChooseCharcterController.Button_Ability1Upgrate (the guide's last lesson)
+    Link<void()> characterAbility1Upgrate{this, "characterAbility1Upgrate"};
     // rewards: TBWindowController Show / Hide / showObj active, its needNumText
     Link<void()> treasureBoxWindowShow{this, "treasureBoxWindowShow"};
     Link<void()> treasureBoxWindowHide{this, "treasureBoxWindowHide"};
     Link<bool()> treasureBoxWindowShown{this, "treasureBoxWindowShown"};
     Link<void(const std::string&)> treasureBoxWindowSetNeedNum{this, "treasureBoxWindowSetNeedNum"};
+    // rewards: TBWindowController.GuideOpenBigBox (the guide's free box) and CloseTBWindow
+    Link<void()> treasureBoxGuideOpenBigBox{this, "treasureBoxGuideOpenBigBox"};
+    Link<void()> treasureBoxWindowClose{this, "treasureBoxWindowClose"};
     // characters: ShopController Show, SetLastUITag, SetLastUI
     Link<void()> shopShow{this, "shopShow"};
     Link<void(const std::string&)> shopSetLastUITag{this, "shopSetLastUITag"};

@@ -78,4 +78,9 @@ void TownTrace::HeroGreet(const char* show) {
     RunTrace::Emit(Head("hero_greet") + ",\"show\":\"" + show + "\"}");
 }
 
+void TownTrace::Guide(int screen, int state) {
+    if (!RunTrace::installed()) return;
+    RunTrace::Emit(Head("guide") + ",\"screen\":" + std::to_string(screen) + ",\"state\":" + std::to_string(state) + "}");
+}
+
 } // namespace tavrin

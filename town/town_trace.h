@@ -19,6 +19,8 @@ struct TownTrace {
     static void HeroLine(int building, int line, const std::string& text);
     static void HeroNoPath(int building);
     static void HeroGreet(const char* show);
+    // a guide screen shown, with the guide state at that moment
+    static void Guide(int screen, int state);
 };
 
 } // namespace tavrin

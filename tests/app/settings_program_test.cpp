@@ -41,6 +41,11 @@ TEST(SettingsProgramTest, VolumesSwitchesAndLanguageSurviveARestartExactly) {
     const std::string data = "--data-dir '" + dir.path().string() + "'";
     // past the run tutorial, so the launch opens the town
     ASSERT_EQ(RunTavrin("--headless --start-run --frames 60 " + data).code, 0);
+    {  // and past the town guide, whose lessons would cover the settings button
+        auto save = nlohmann::json::parse(ReadFileText(dir.path() / "NewPlayerData"));
+        save["GuideState"] = 5;
+        std::ofstream(dir.path() / "NewPlayerData") << save.dump();
+    }
     const fs::path input = dir.path() / "settings.txt";
     // the sliders pressed near their left ends, both switches, German
     std::ofstream(input) << "420 tap Button_OpenSettingWindow\n"

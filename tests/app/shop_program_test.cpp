@@ -40,7 +40,7 @@ TEST(ShopProgramTest, ScriptedPurchasesAreGrantedOnceAndSaved) {
     const std::string data = "--data-dir '" + dir.path().string() + "'";
     ASSERT_EQ(RunTavrin("--headless --frames 3 " + data).code, 0);
     auto save = nlohmann::json::parse(ReadFileText(dir.path() / "NewPlayerData"));
-    save["GuideState"] = 4;
+    save["GuideState"] = 5;  // past the town guide too
     save["DaiBi"] = 25;
     std::ofstream(dir.path() / "NewPlayerData") << save.dump();
     const int daibi = 25, coins = save["Coin"].get<int>();
@@ -160,7 +160,7 @@ TEST(ShopProgramTest, KilledDuringPurchasesTheSaveHoldsWholeGrantsOnly) {
     const fs::path data = dir.path() / "data";
     ASSERT_EQ(RunTavrin("--headless --frames 3 --data-dir '" + data.string() + "'").code, 0);
     auto save = nlohmann::json::parse(ReadFileText(data / "NewPlayerData"));
-    save["GuideState"] = 4;
+    save["GuideState"] = 5;  // past the town guide too
     save["DaiBi"] = 25;
     std::ofstream(data / "NewPlayerData") << save.dump();
 

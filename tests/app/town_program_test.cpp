@@ -60,7 +60,7 @@ TEST(TownProgramTest, ScriptedTapsPayAStepAndTheSaveAgreesOnTheNextLaunch) {
     // a player past the tutorial with 1000 coins
     ASSERT_EQ(RunTavrin("--headless --frames 3 " + data).code, 0);
     auto save = ReadJson(dir.path() / "NewPlayerData");
-    save["GuideState"] = 4;
+    save["GuideState"] = 5;  // past the town guide too
     save["Coin"] = 1000;
     std::ofstream(dir.path() / "NewPlayerData") << save.dump();
 

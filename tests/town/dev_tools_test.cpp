@@ -98,6 +98,7 @@ TEST_F(DevToolsTest, TheOverlayShowsTheFiguresAndTheDeviceAndItsButtonsActByName
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
     auto& p = profile();
+    p.SetGuideState(4);  // the town shows past the guide (5); the panel's step then goes 4, 5, 0
     struct Case {
         const char* button;
         int (NewPlayerData::*get)();

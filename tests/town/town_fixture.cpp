@@ -52,7 +52,7 @@ void TownTest::TearDown() {
 
 void TownTest::LoadTown() {
     auto& p = NewPlayerData::Instance();
-    p.SetGuideState(4);
+    p.SetGuideState(5);  // past the town guide: its screens would cover the town
     PrepareProfile(p);
     GameSceneOptions o;
     o.ui.prewarmPools = false;
