@@ -206,6 +206,10 @@ void PlayerController::ResetMove_Y() {
 }
 
 void PlayerController::QuickGround(float endValue, float time) {
+    if (!std::isfinite(endValue)) {
+        engine::Log::Error("QuickGround: no finite landing height, landing on the road");
+        endValue = ROAD_HEIGHT_ROAD;
+    }
     float y = transform().position().y;
     MoveBody(Vec3(0, endValue - y + 0.01f, 0));
     engine::Tweens::LocalMoveY(transform(), endValue, time);
@@ -227,7 +231,19 @@ void PlayerController::OnExitRunAnimation() { Show(runDustEffect, false); }
 
 // ---- frame ----
 
+void PlayerController::KeepPositionFinite() {
+    Vec3 p = transform().position();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+        lastFinitePos_ = p;
+        return;
+    }
+    engine::Log::Error("PlayerController: hero position not finite, put back where it last stood");
+    engine::Tweens::Kill(&transform());
+    transform().set_position(lastFinitePos_);
+}
+
 void PlayerController::Update() {
+    KeepPositionFinite();
     if (inputController) inputController->InputDetect();
     // the ramp's clock is frame time: a freeze does not hold it back
     if (startSpeedCheck) {
@@ -238,6 +254,7 @@ void PlayerController::Update() {
     MoveForward();
     actionRoot->ActionUpdate();
     CheckPos();
+    KeepPositionFinite();
     PlaceCameraTarget();
     Footsteps();
     Vec3 p = transform().position();

@@ -181,6 +181,9 @@ private:
     bool firstIn = true;
     float protectShieldTime = 2;
     bool inDizze_ = false;
+    // where the hero last stood on finite ground: a broken height never outlives a frame
+    engine::Vec3 lastFinitePos_{0, 0, 0};
+    void KeepPositionFinite();
     int dizzeInt = 0;
 };
 

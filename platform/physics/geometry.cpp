@@ -320,7 +320,8 @@ bool Ray(const Vec3& o, const Vec3& dir, float maxDistance, const Shape& s, floa
                 if (tc >= 0 && h >= 0 && h <= len) best = std::min(best, tc);
             }
         }
-        if (best > maxDistance) return false;
+        // nothing met stays infinite, which an unlimited ray would otherwise take as a hit
+        if (!std::isfinite(best) || best > maxDistance) return false;
         tOut = best;
         Vec3 hp = o + dir * best;
         ClosestSegSeg(hp, hp, s.a, s.b, p, q);

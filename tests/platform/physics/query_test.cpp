@@ -51,6 +51,12 @@ TEST_F(RaycastTest, RaysFromInsideABodySkipItAndFindWhatIsBelow) {
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 3.55f, -5), Vec3(0, 0, 1), hit));
     EXPECT_EQ(hit.collider, &cc);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // an unlimited ray past the capsule, beside it or behind it, misses it (no hit at infinity)
+    road.enabled = false;
+    for (Vec3 from : {Vec3(0, 2.55f, -1.07f), Vec3(1.2f, 8, 0), Vec3(0, 3.55f, 5)}) {
+        Vec3 dir = from.z > 1 ? Vec3(0, 0, 1) : Vec3(0, -1, 0);
+        EXPECT_FALSE(Physics::Raycast(from, dir, hit)) << from.x << " " << from.y << " " << from.z;
+    }
 }
 
 TEST_F(RaycastTest, TurnedScaledAndFarShapes) {
