@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
         engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
                                                 << sum.launchToFirstFrameMs << " ms after launch";
         engine::LogLine(engine::LogLevel::Info) << "steady frames with a save point: " << sum.saveFrames << ", the longest "
-                                                << sum.saveWorkMax << " us, at most " << sum.saveAllocsMax
+                                                << sum.saveWorkMax << " us (the save points themselves at most " << sum.savePointMax << " us), at most " << sum.saveAllocsMax
                                                 << " allocations; other steady frames at most " << sum.otherAllocsMax;
     }
     // the scene goes before the window that shows it

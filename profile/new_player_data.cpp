@@ -3,6 +3,7 @@
 #include "profile/profile_saver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -501,7 +502,13 @@ void NewPlayerData::NoteSaveFailure(const std::string& why) {
 }
 
 void NewPlayerData::SaveData() {
-    engine::FrameStats::MarkSave();
+    const auto began = std::chrono::steady_clock::now();
+    struct Told {
+        std::chrono::steady_clock::time_point began;
+        ~Told() {
+            engine::FrameStats::MarkSave(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
+        }
+    } told{began};
     if (beforeSave) beforeSave();
     if (saver_) {
         // captured now, written on the saver thread; what earlier writes told is reported here
@@ -551,6 +558,7 @@ void NewPlayerData::FlushSaves() {
 
 void NewPlayerData::PollSaves() {
     if (!saver_) return;
+    saver_->Pump();
     auto o = saver_->TakeOutcome();
     ApplySaveOutcome(o.finished, o.error);
 }

@@ -30,6 +30,8 @@ struct State {
     std::vector<int> allocs;  // per frame; -1 for frames that are not steady
     std::vector<unsigned char> saved;  // per frame: 1 when it reached a save point
     bool savedNow = false;
+    std::vector<float> savePointUs;  // per frame: the save points' own time in it
+    float savePointNow = 0;
     Clock::time_point begin, first, last;
     long allocsAtBegin = 0;
     int sinceSwitch = 0;
@@ -65,6 +67,7 @@ void FrameStats::Enable(int reserveFrames) {
     s.workUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.allocs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.saved.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+    s.savePointUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     const char* trace = std::getenv("TAVRIN_ALLOC_TRACE");
     traceAllocs = trace && *trace && *trace != '0';
     if (traceAllocs) {
@@ -102,7 +105,9 @@ void FrameStats::EndFrame() {
     s.workUs.push_back(std::chrono::duration<float, std::micro>(end - s.begin).count());
     s.allocs.push_back(steady ? static_cast<int>(allocs) : -1);
     s.saved.push_back(s.savedNow ? 1 : 0);
+    s.savePointUs.push_back(s.savePointNow);
     s.savedNow = false;
+    s.savePointNow = 0;
 }
 
 void FrameStats::MarkLaunch() {
@@ -110,7 +115,11 @@ void FrameStats::MarkLaunch() {
     S().launchKnown = true;
 }
 
-void FrameStats::MarkSave() { S().savedNow = true; }
+void FrameStats::MarkSave(double microseconds) {
+    auto& s = S();
+    s.savedNow = true;
+    s.savePointNow += static_cast<float>(microseconds);
+}
 
 void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
 
@@ -146,6 +155,7 @@ FrameStats::Summary FrameStats::Summarise() {
         if (save) {
             ++r.saveFrames;
             r.saveWorkMax = std::max<double>(r.saveWorkMax, s.workUs[i]);
+            if (i < s.savePointUs.size()) r.savePointMax = std::max<double>(r.savePointMax, s.savePointUs[i]);
         }
         long& worst = save ? r.saveAllocsMax : r.otherAllocsMax;
         worst = std::max<long>(worst, s.allocs[i]);
@@ -175,6 +185,7 @@ void FrameStats::Reset() {
     s.workUs.clear();
     s.allocs.clear();
     s.saved.clear();
+    s.savePointUs.clear();
     s.savedNow = false;
     s.sinceSwitch = 0;
 }

@@ -23,8 +23,9 @@ public:
     static void SceneSwitched();
     // The moment the program started, for the time to its first frame.
     static void MarkLaunch();
-    // This frame reached a save point (its capture); the summary gives those frames apart.
-    static void MarkSave();
+    // This frame reached a save point whose own work (capture and hand-over) took
+    // `microseconds`; the summary gives those frames apart.
+    static void MarkSave(double microseconds = 0);
 
     struct Summary {
         long frames = 0;
@@ -37,6 +38,7 @@ public:
         double mainCpuUsPerFrame = 0;
         long saveFrames = 0;         // steady frames with a save point
         double saveWorkMax = 0;      // the longest of them, microseconds
+        double savePointMax = 0;     // the longest save point itself in them, microseconds
         long saveAllocsMax = 0;      // the most allocations of them
         long otherAllocsMax = 0;     // the most allocations of the steady frames without a save
         double launchToFirstFrameMs = 0;  // from MarkLaunch to the first frame's start  // CPU time of the main thread per frame, all of it (swap and GL included)
