@@ -192,7 +192,7 @@ Parts BuildScreen(SLGGuideUI& g, Transform& holder, const ScreenDef& d, const st
 
     // the bubble with the guide cat
     const bool tall = d.extra != Extra::None;
-    p.bubbleHeight = tall ? 290.f : 210.f;
+    p.bubbleHeight = tall ? 320.f : 210.f;
     auto& bubble = ui::CreateImage("Bubble", S, "UI/PanelWhite", {{640, p.bubbleHeight}, {0, 0}});
     bubble.raycastTarget = false;
     p.bubble = Rt(bubble.gameObject());
@@ -200,7 +200,7 @@ Parts BuildScreen(SLGGuideUI& g, Transform& holder, const ScreenDef& d, const st
     auto& face = ui::CreateImage("CatBack", B, "UI/Circle", {{128, 128}, {-250, 0}}, Color::FromHex(0xffe9b0));
     face.raycastTarget = false;
     Picture("Cat", &face.transform(), "CharacterIcon/1001", {118, 118}, {0, 0});
-    const float textTop = tall ? 52.f : 10.f;
+    const float textTop = tall ? 70.f : 10.f;
     ui::Text& caption = Caption("Caption", B, {450, tall ? 150.f : 150.f}, {62, textTop}, 32);
     switch (d.screen) {
     case 8: g.g8T = &caption; break;
@@ -222,7 +222,7 @@ Parts BuildScreen(SLGGuideUI& g, Transform& holder, const ScreenDef& d, const st
     case 21: g.captions.push_back({&caption, 71}); break;   // upgrade your cat's powers
     default: break;
     }
-    const float extraY = -82;
+    const float extraY = -58;  // clear of the tap hint along the bottom edge
     if (d.extra == Extra::Number) {
         auto& pill = ui::CreateImage("Number", B, "UI/PanelDark", {{250, 76}, {62, extraY}}, Color(1, 1, 1, 0.9f));
         pill.raycastTarget = false;
@@ -255,7 +255,7 @@ Parts BuildScreen(SLGGuideUI& g, Transform& holder, const ScreenDef& d, const st
     }
     if (!d.action) {
         auto& hint = ui::CreateText("TapOn", B, LanguageData::Instance().GetLanguageById(kGuideTapOnText), 22,
-                                    {{300, 34}, {-20, 16}, {1, 0}}, TextAnchor::LowerRight, Color::FromHex(0x9a7a55));
+                                    {{300, 34}, {-24, 12}, {1, 0}}, TextAnchor::LowerRight, Color::FromHex(0x9a7a55));
         hint.raycastTarget = false;
         hint.resizeTextForBestFit = true;
         hint.resizeTextMaxSize = 22;
