@@ -139,10 +139,20 @@ std::vector<Tri> FigureTriangles(int characterId) {
     return out;
 }
 
-} // namespace
+void Size(PortraitKind kind, int& w, int& h) {
+    w = kind == PortraitKind::Icon ? 128 : 160;
+    h = kind == PortraitKind::Icon ? 128 : 200;
+}
 
-std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, PortraitKind kind, const std::string& name) {
-    const int outW = kind == PortraitKind::Icon ? 128 : 160, outH = kind == PortraitKind::Icon ? 128 : 200;
+std::shared_ptr<engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture> tex, PortraitKind kind, const std::string& name) {
+    auto sprite = engine::Sprite::FromTexture(std::move(tex), name);
+    if (kind == PortraitKind::Figure) sprite->pivot = engine::Vec2(0.5f, 0.02f);
+    return sprite;
+}
+
+void Paint(int characterId, PortraitKind kind, engine::Texture& tex) {
+    int outW = 0, outH = 0;
+    Size(kind, outW, outH);
     constexpr int kSuper = 2;
     const int W = outW * kSuper, H = outH * kSuper;
     std::vector<Tri> tris = FigureTriangles(characterId);
@@ -178,7 +188,6 @@ std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, Portrait
             r.Draw(s);
         }
     // down to the picture size, with a soft dark outline around the figure
-    auto tex = std::make_shared<engine::Texture>(outW, outH);
     std::vector<float> alpha(static_cast<size_t>(outW * outH));
     std::vector<Color> colour(static_cast<size_t>(outW * outH));
     for (int y = 0; y < outH; ++y)
@@ -230,11 +239,33 @@ std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, Portrait
                 float cx = outW * 0.5f, cy = outH * 0.5f, d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
                 out.a *= std::clamp(outW * 0.48f - d + 0.5f, 0.f, 1.f);
             }
-            tex->SetPixel(x, y, out);
+            tex.SetPixel(x, y, out);
         }
-    auto sprite = engine::Sprite::FromTexture(tex, name);
-    if (kind == PortraitKind::Figure) sprite->pivot = engine::Vec2(0.5f, 0.02f);
-    return sprite;
+    tex.Touch();
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, PortraitKind kind, const std::string& name) {
+    int w = 0, h = 0;
+    Size(kind, w, h);
+    auto tex = std::make_shared<engine::Texture>(w, h);
+    Paint(characterId, kind, *tex);
+    return MakeSprite(std::move(tex), kind, name);
+}
+
+std::shared_ptr<engine::Sprite> LazyCharacterPortrait(int characterId, PortraitKind kind, const std::string& name) {
+    int w = 0, h = 0;
+    Size(kind, w, h);
+    auto tex = std::make_shared<engine::Texture>(w, h);
+    engine::Texture* raw = tex.get();
+    // the texture owns this callable, so it never outlives the pixels it fills
+    tex->painting = [raw, characterId, kind, done = std::make_shared<bool>(false)] {
+        if (*done) return;
+        *done = true;
+        Paint(characterId, kind, *raw);
+    };
+    return MakeSprite(std::move(tex), kind, name);
 }
 
 } // namespace tavrin

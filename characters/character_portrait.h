@@ -9,13 +9,18 @@
 #include <string>
 
 namespace engine {
+class Texture;
 struct Sprite;
-}
+} // namespace engine
 
 namespace tavrin {
 
 enum class PortraitKind { Icon, Figure };
 
+// Draws the picture now.
 std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, PortraitKind kind, const std::string& name);
+// The picture, drawn the first time its pixels are needed (its upload to the GPU or a
+// pixel read): a game that never shows it, such as a headless one, never draws it.
+std::shared_ptr<engine::Sprite> LazyCharacterPortrait(int characterId, PortraitKind kind, const std::string& name);
 
 } // namespace tavrin

@@ -684,12 +684,12 @@ void GamePictures::Install() {
     if (installed) return;
     installed = true;
     for (auto& [path, make] : Fixed()) SpriteResources::Register(path, make);
-    // drawn from the hero figure on first use (the registry keeps each one)
+    // drawn from the hero figure when first shown (the registry keeps each one)
     SpriteResources::RegisterFamily(IsCharacterIcon, [](const std::string& path) {
-        return PaintCharacterPortrait(std::atoi(path.c_str() + 14), PortraitKind::Icon, path);
+        return LazyCharacterPortrait(std::atoi(path.c_str() + 14), PortraitKind::Icon, path);
     });
     SpriteResources::RegisterFamily(IsCharacterFigure, [](const std::string& path) {
-        return PaintCharacterPortrait(std::atoi(path.c_str() + 16), PortraitKind::Figure, path);
+        return LazyCharacterPortrait(std::atoi(path.c_str() + 16), PortraitKind::Figure, path);
     });
     SpriteResources::RegisterFamily(IsMissionPicture, [](const std::string& path) {
         return MissionPicture(path, std::atoi(path.c_str() + 8));

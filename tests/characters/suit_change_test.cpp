@@ -1,6 +1,7 @@
 // Suits on the hero figure: the table's parts exist on the figure, dressing with the
 // id wrap, browsing order, hiding rules, the two material sets, and the pictures
 // drawn from the figure.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,6 +146,18 @@ TEST_F(SuitChangeTest, PicturesComeFromTheFigureOneLookPerCharacter) {
         EXPECT_GT(bottom, 5) << id;
     }
     EXPECT_EQ(icons.size(), 13u) << "thirteen different icons";
+}
+
+TEST_F(SuitChangeTest, APictureAskedForIsDrawnOnlyWhenItsPixelsAreNeeded) {
+    auto lazy = LazyCharacterPortrait(1009, PortraitKind::Icon, "CharacterIcon/1009");
+    ASSERT_EQ(lazy->w, 128.f);
+    auto& px = lazy->texture->pixels;
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint8_t b) { return b == 0; })) << "not drawn yet";
+    lazy->texture->WaitPainted();  // what the upload to the screen calls
+    EXPECT_EQ(px, PaintCharacterPortrait(1009, PortraitKind::Icon, "now")->texture->pixels);
+    const auto version = lazy->texture->version;
+    lazy->texture->WaitPainted();
+    EXPECT_EQ(lazy->texture->version, version) << "drawn once";
 }
 
 } // namespace

@@ -86,7 +86,8 @@ TEST_F(GamePicturesTest, EveryNamedPicturePathResolves) {
         ASSERT_TRUE(s);
         EXPECT_FALSE(s->placeholder);
         EXPECT_GT(s->w, 0);
-        // something is drawn
+        // something is drawn (a picture drawn on first use is drawn by this read)
+        s->texture->WaitPainted();
         bool any = false;
         for (size_t i = 3; i < s->texture->pixels.size() && !any; i += 4) any = s->texture->pixels[i] > 0;
         EXPECT_TRUE(any);
