@@ -43,7 +43,7 @@ TEST(GuideProgramTest, AFreshPlayerGoesFromTheRunTutorialThroughTheFourLessons) 
     EXPECT_EQ(save["GuideState"], 5) << "the guide is over";
     EXPECT_EQ(save["BuildLevel"], "1;0;0;0;0;0;0;0;0;0;0;0") << "the lesson's step, built once";
 
-    std::vector<int> screens, states, builds;
+    std::vector<int> screens, states, builds, upgradedSlots;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line);
@@ -53,8 +53,10 @@ TEST(GuideProgramTest, AFreshPlayerGoesFromTheRunTutorialThroughTheFourLessons) 
             states.push_back(j["state"].get<int>());
         }
         if (ev == "build") builds.push_back(j["building"].get<int>());
+        if (ev == "upgrade") upgradedSlots.push_back(j["slot"].get<int>());
     }
     EXPECT_EQ(builds, std::vector<int>{1});
+    EXPECT_EQ(upgradedSlots, std::vector<int>{0}) << "the last lesson upgrades the first power";
     // every screen from 6 to 22 in order (a lesson's first screen may show again as the town shows)
     std::vector<int> seen = screens;
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
