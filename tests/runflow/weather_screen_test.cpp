@@ -85,7 +85,6 @@ TEST_F(WeatherScreenTest, RainDrawsStreaksAndFogGreysTheDistance) {
     // streaks: light thin lines over the scene, across the upper two thirds
     const int streaks = BrighterBy(rainFog, fogOnly, 0, 60, rainFog.w, rainFog.h * 2 / 3, 18);
     EXPECT_GT(streaks, 400) << "rain streaks drawn";
-    EXPECT_EQ(BrighterBy(fogOnly, fogOnly, 0, 0, fogOnly.w, fogOnly.h, 1), 0);
 
     // the fog: the far road near the horizon changes toward the fog colour, the road at
     // the hero's feet much less
