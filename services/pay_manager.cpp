@@ -42,6 +42,7 @@ void PayManager::Pay(int PayId, PayCallBack paycallback) {
         // the request waiting so far keeps its own callback for a late answer
         Waiting& slot = replaced_[static_cast<size_t>(current_) % replaced_.size()];
         slot.transaction = current_;
+        slot.payId = PayIdOf(current_);
         slot.callBack = std::move(payCallBack);
     }
     payCallBack = std::move(paycallback);
@@ -73,8 +74,8 @@ void PayManager::CallBack(const std::string& message) {
     if (transaction != current_ && old.transaction == transaction && old.callBack) {
         // a replaced request answered at last: its own item, once
         PayCallBack cb = std::move(old.callBack);
+        const int payId = old.payId;
         old = Waiting{};
-        const int payId = PayIdOf(transaction);
         CallLink(AdHelper::links().payAnswered, payId, result, transaction, false);
         cb(payId, result);
         NewPlayerData::Instance().SaveData();

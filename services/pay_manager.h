@@ -44,9 +44,11 @@ private:
     // the last requests' pay items, for the trace of a late answer
     std::array<std::pair<int, int>, 8> recent_{};
     // requests replaced by a newer one before their answer came: a paid one still gets
-    // its own item (the oldest is forgotten when a fifth comes)
+    // its own item (the oldest is forgotten when a fifth comes). The item is kept here, not
+    // looked up in recent_, which forgets a request after eight newer ones.
     struct Waiting {
         int transaction = 0;
+        int payId = 0;
         PayCallBack callBack;
     };
     std::array<Waiting, 4> replaced_{};

@@ -263,6 +263,30 @@ TEST_F(ShopTest, ASecondTapWithinTheBlockingSecondGrantsThePaidRowNotTheTappedOn
     EXPECT_EQ(shop->numT->text, "+60");
 }
 
+// A replaced request keeps its own item however many requests follow before its late answer
+// (the list of recent items forgets a request after eight newer ones).
+TEST_F(ShopTest, AReplacedRequestPaidAfterManyNewerOnesStillGetsItsOwnRow) {
+    MakeShop();
+    shop->Show();
+    for (int newer : {1, 6, 7, 12}) {
+        SCOPED_TRACE(newer);
+        const int daibi = profile().GetDaiBiNum(), jewels = profile().GetJewelNum();
+        const size_t first = store->pays.size();
+        shop->Buy(1);  // 50 daibi, left waiting
+        Seconds(1.5f);
+        for (int i = 0; i < newer; ++i) {
+            shop->Buy(4);  // 60 jewels, refused
+            store->Reply("0");
+            Seconds(1.5f);
+        }
+        store->ReplyTo(first, "1");
+        EXPECT_EQ(profile().GetDaiBiNum() - daibi, 50);
+        EXPECT_EQ(profile().GetJewelNum(), jewels);
+        store->ReplyTo(first, "1");  // and only once
+        EXPECT_EQ(profile().GetDaiBiNum() - daibi, 50);
+    }
+}
+
 TEST_F(ShopTest, BuyFailSaysPaymentFailed) {
     MakeShop();
     shop->BuyFail();

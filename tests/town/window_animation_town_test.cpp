@@ -53,9 +53,10 @@ TEST_F(TownWindowAnimationTest, EveryTownWindowHasOneOpeningAndClosingAnimation)
         EXPECT_TRUE(pop) << c.name;
         EXPECT_FALSE(clips) << c.name << ": one animation, not two";
         // the cards of the warnings and the task sheet popped by their own clips once
-        if (c.root == tasks().showObj || c.root->transform().parent() == &warnings().transform())
+        if (c.root == tasks().showObj || c.root->transform().parent() == &warnings().transform()) {
             for (auto* child : c.root->transform().children())
                 EXPECT_EQ(child->gameObject().GetComponent<engine::Animator>(), nullptr) << c.name << "/" << child->name();
+        }
     }
 }
 
