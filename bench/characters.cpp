@@ -53,7 +53,7 @@ engine::Application& LoadTown() {
     engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
     tavrin::NewPlayerData::ResetInstance();
     auto& p = tavrin::NewPlayerData::Instance();
-    p.SetGuideState(4);
+    p.SetGuideState(5);  // past the town guide
     p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
     p.SetMat_BroleNum(30);
     engine::AdvertisingSdk::Set(std::make_unique<engine::ScriptedAdvertisingSdk>());

@@ -64,7 +64,7 @@ engine::Application& LoadTown() {
     engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
     tavrin::NewPlayerData::ResetInstance();
     auto& p = tavrin::NewPlayerData::Instance();
-    p.SetGuideState(4);
+    p.SetGuideState(5);  // past the town guide
     p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
     p.SetCoinNum(900);
     p.SetJewelNum(4);

@@ -471,8 +471,7 @@ void PaintRendered(SpritePainter& p, const Rendered& t, int ox, int oy) {
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
             const uint8_t* px = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 4];
-            if (px[3]) p.FillRect(static_cast<float>(ox + x), static_cast<float>(oy + y), 1, 1,
-                                  Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
+            if (px[3]) p.BlendPixel(ox + x, oy + y, Color(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f));
         }
 }
 

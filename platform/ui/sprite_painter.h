@@ -52,6 +52,8 @@ public:
         return s;
     }
     Texture& texture() { return *tex_; }
+    // One pixel blended over what is there (pasting rendered text pixel by pixel).
+    void BlendPixel(int x, int y, Color c) { Blend(x, y, c, 1.f); }
 
 private:
     void Blend(int x, int y, Color c, float coverage);
