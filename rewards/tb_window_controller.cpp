@@ -83,7 +83,9 @@ void TBWindowController::Show() {
     SetShown(showObj, true);
     SetLabels();  // the profile's language may have changed since
     lastOpenKnown_ = false;
+    // the window's prices are coins and daibi: the plain bar, never both bars at once
     if (auto& bar = RewardLinks::Get().showCurrencyBar) bar(true);
+    engine::CallLink(RewardLinks::Get().showJewelBar, false);
     engine::CallLink(RewardLinks::Get().setFrontPanel, std::string("TB"));
     RefreshMiaoBi();
     RefreshHangonTB();
@@ -456,6 +458,7 @@ void TBWindowController::CloseTBWindow() {
         if (l.clearShopLastUI) l.clearShopLastUI();
         Hide();
         if (l.showCurrencyBar) l.showCurrencyBar(false);
+        engine::CallLink(l.showJewelBar, true);  // the town's own bar again
     }
 }
 

@@ -79,6 +79,20 @@ TEST_F(TownWindowAnimationTest, ButtonsAnswerScriptedTapsWhileTheWindowIsStillPo
     EXPECT_TRUE(DailyMissionUI::Instance->shown());
 }
 
+TEST_F(TownWindowAnimationTest, TheBoxWindowShowsOneCurrencyBarAndGivesTheTownItsOwnBack) {
+    LoadTown();
+    ASSERT_TRUE(Shown(town().GemUp));
+    ASSERT_FALSE(Shown(town().CommonUp));
+    TapNow("Button_OpenTBWindow");
+    ASSERT_TRUE(TBWindowController::Instance->shown());
+    EXPECT_TRUE(Shown(town().CommonUp)) << "the plain bar over the boxes";
+    EXPECT_FALSE(Shown(town().GemUp)) << "not the jewel bar on top of it";
+    TapNow("CloseTBWindow");
+    EXPECT_FALSE(TBWindowController::Instance->shown());
+    EXPECT_TRUE(Shown(town().GemUp));
+    EXPECT_FALSE(Shown(town().CommonUp));
+}
+
 TEST_F(TownWindowAnimationTest, ClosingHooksCloseTheirWindows) {
     LoadTown();
     auto& hooks = town().gameObject().AddComponent<UIFrameEvent>();
