@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/town_fixture.h"
 #include "characters/character_portrait.h"
 #include "characters/choose_charcter_controller.h"
 #include "characters/role_pre_and_next.h"
@@ -37,33 +38,13 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-std::filesystem::path DataDir() {
-    static std::filesystem::path d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("tavrin-bench-characters-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return d;
-}
 
 engine::Application& LoadTown() {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    auto& app = engine::Application::Get();
-    app.Shutdown();
-    engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
-    tavrin::NewPlayerData::ResetInstance();
-    auto& p = tavrin::NewPlayerData::Instance();
-    p.SetGuideState(5);  // past the town guide
-    p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
-    p.SetMat_BroleNum(30);
-    engine::AdvertisingSdk::Set(std::make_unique<engine::ScriptedAdvertisingSdk>());
-    engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
-    tavrin::GameSceneOptions o;
-    o.ui.prewarmPools = false;
-    tavrin::RegisterGameScenes(o);
-    app.LoadScene("UIScene");
-    app.RunFrames(180, kDt);
-    return app;
+    return bench::LoadTown("characters", nullptr, [](tavrin::NewPlayerData& p) {
+        p.SetGuideState(5);  // past the town guide
+        p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
+        p.SetMat_BroleNum(30);
+    });
 }
 
 // The town with the character window open and settled.

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/town_fixture.h"
 #include "foundation/date_time.h"
 #include "platform/app/application.h"
 #include "platform/content/paths.h"
@@ -43,40 +44,24 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 const tavrin::DateTime kNoon = tavrin::DateTime::FromCivil(2024, 3, 5, 12);
 
-std::filesystem::path DataDir() {
-    static std::filesystem::path d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("tavrin-bench-rewards-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return d;
-}
 
 // The town of a player past the tutorial, with a big box waiting in the first slot.
 engine::Application& LoadTown(const std::string& timeHost = "") {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    auto& app = engine::Application::Get();
-    app.Shutdown();
-    engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
-    engine::Prefs::Reload();
-    tavrin::DailyMissionManager::Destroy();
-    tavrin::BoxScript::ResetStatic();
-    tavrin::NewPlayerData::ResetInstance();
-    tavrin::DateTime::SetNowOverride(kNoon);
-    auto& p = tavrin::NewPlayerData::Instance();
-    p.SetGuideState(6);
-    p.SetText("LoginDate", "");
-    p.SetLoginDay(0);
-    p.SetHangonTBList({{tavrin::TBType::BigTB, "2024-03-05 11:50:00"}, {tavrin::TBType::BigTB, ""}});
-    tavrin::TimeServer::configPath = tavrin::TimeServer::AddressOf(timeHost);
-    engine::AdvertisingSdk::Set(std::make_unique<engine::ScriptedAdvertisingSdk>());
-    engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
-    tavrin::GameSceneOptions o;
-    o.ui.prewarmPools = false;
-    tavrin::RegisterGameScenes(o);
-    app.LoadScene("UIScene");
-    app.RunFrames(180, kDt);
-    return app;
+    return bench::LoadTown(
+        "rewards",
+        [] {
+            engine::Prefs::Reload();
+            tavrin::DailyMissionManager::Destroy();
+            tavrin::BoxScript::ResetStatic();
+            tavrin::DateTime::SetNowOverride(kNoon);
+        },
+        [&](tavrin::NewPlayerData& p) {
+            p.SetGuideState(6);
+            p.SetText("LoginDate", "");
+            p.SetLoginDay(0);
+            p.SetHangonTBList({{tavrin::TBType::BigTB, "2024-03-05 11:50:00"}, {tavrin::TBType::BigTB, ""}});
+            tavrin::TimeServer::configPath = tavrin::TimeServer::AddressOf(timeHost);
+        });
 }
 
 void Finish(engine::Application& app) {

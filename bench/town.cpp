@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/town_fixture.h"
 #include "platform/app/application.h"
 #include "platform/app/screen.h"
 #include "platform/content/paths.h"
@@ -47,35 +48,16 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-std::filesystem::path DataDir() {
-    static std::filesystem::path d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("tavrin-bench-town-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return d;
-}
+std::filesystem::path DataDir() { return bench::TownDataDir("town"); }
 
 // A town in progress, shown and settled.
 engine::Application& LoadTown() {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    auto& app = engine::Application::Get();
-    app.Shutdown();
-    engine::Paths::SetPersistentDataOverride(DataDir().string() + "/");
-    tavrin::NewPlayerData::ResetInstance();
-    auto& p = tavrin::NewPlayerData::Instance();
-    p.SetGuideState(5);  // past the town guide
-    p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
-    p.SetCoinNum(900);
-    p.SetJewelNum(4);
-    engine::AdvertisingSdk::Set(std::make_unique<engine::ScriptedAdvertisingSdk>());
-    engine::AndroidSide::Set(std::make_unique<engine::ScriptedAndroidSide>());
-    tavrin::GameSceneOptions o;
-    o.ui.prewarmPools = false;
-    tavrin::RegisterGameScenes(o);
-    app.LoadScene("UIScene");
-    app.RunFrames(180, kDt);  // the auto-open wait, the music, the map's life all started
-    return app;
+    return bench::LoadTown("town", nullptr, [](tavrin::NewPlayerData& p) {
+        p.SetGuideState(5);  // past the town guide
+        p.SetBuildLevelStr("4;4;4;3;2;1;0;0;0;0;0;0");
+        p.SetCoinNum(900);
+        p.SetJewelNum(4);
+    });
 }
 
 void Finish(engine::Application& app) {
