@@ -132,6 +132,12 @@ TEST(AdversaryTest, ASecondGameOnOneDataFolderRefusesBeforeTouchingAnything) {
         if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(held) << ReadFile(dir.path() / "first.log");
+    // frozen, the first game keeps its lock but writes nothing more (its saves and caches
+    // would otherwise change the folder under the comparison below)
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    int stopped = 0;
+    ASSERT_EQ(waitpid(first, &stopped, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(stopped));
     const std::string save = ReadFile(data / "NewPlayerData");
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
