@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <string_view>
 
 #include "app/content_check.h"
@@ -259,9 +258,8 @@ int main(int argc, char** argv) {
     // sounds come from the data folder once a launch has rendered them
     engine::AudioLibrary::SetCacheFile(tavrin::GameSounds::kCacheFile);
     // a launch straight into a run builds its scene on this thread: the sounds are read
-    // or rendered beside it, not before it
-    std::thread sounds;
-    if (opt.startRun) sounds = std::thread([] { engine::AudioLibrary::Entries(); });
+    // or rendered beside it and its first frames, not before them
+    if (opt.startRun) engine::AudioLibrary::LoadInBackground();
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial
         auto& profile = tavrin::NewPlayerData::Instance();
@@ -327,6 +325,6 @@ int main(int argc, char** argv) {
     }
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
-    if (sounds.joinable()) sounds.join();
+    engine::AudioLibrary::JoinBackgroundLoad();
     return rc;
 }
