@@ -22,6 +22,7 @@
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
 #include "platform/render/sdl_host.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/audio_toolkit.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
     app.headless = !host;  // headless runs get the silent audio backend
     // nothing is drawn headless, so nothing is culled, sorted or laid out into quads
     engine::Renderer::drawListsWithoutGL = host != nullptr;
+    // nor are any pictures painted: headless, nothing shows or reads their pixels
+    engine::Texture::paintPixels = host != nullptr;
     engine::Input::developerKeys = opt.dev;
 
     tavrin::GameSceneOptions scenes;
