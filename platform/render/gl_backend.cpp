@@ -47,12 +47,14 @@ uniform vec4 _NearCurve;
 uniform vec4 _FarCurve;
 uniform float _Dist;
 uniform vec2 u_fog;                      // start, 1 / (end - start); 0 0: none
-out vec3 v_world;
+uniform vec4 u_toCamera;                 // xyz: camera position, or direction to the camera when w = 1 (orthographic)
+// Few outputs: a processor-drawn frame sets up and interpolates each one for
+// every triangle, so what is the same over an instance is flat and the rest packed.
+out vec4 v_toCam;                        // xyz: towards the camera, w: fog
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_fog;
-flat out vec4 v_params;
+out vec2 v_uv;                           // picture or world tiling coordinates
+flat out vec4 v_color;
+flat out vec2 v_shade;                   // x: lit, y: rim
 
 // d = max(z, 0) / _Dist; bend = _NearCurve.xy * d^2 + _FarCurve.xy * d^3 / 1000
 vec2 CurveOffset(float z) {
@@ -66,17 +68,18 @@ void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 world = model * vec4(a_pos, 1.0);
     vec4 view = u_view * world;
-    v_fog = u_fog.y > 0.0 ? clamp((length(view.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) : 0.0;
+    float fog = u_fog.y > 0.0 ? clamp((length(view.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) : 0.0;
     if (i_params.y > 0.5) view.xy += CurveOffset(view.z);
     gl_Position = u_proj * view;
     // inverse transpose of a rotation times a scale: each column over its squared length
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     mat3 nm = mat3(c0 / max(dot(c0, c0), 1e-12), c1 / max(dot(c1, c1), 1e-12), c2 / max(dot(c2, c2), 1e-12));
     v_normal = nm * a_normal;
-    v_world = world.xyz;
-    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);   // texture rows are stored top first
+    v_toCam = vec4(u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - world.xyz, fog);
+    // texture rows are stored top first
+    v_uv = i_params.z > 0.0 ? world.xz * i_params.z : vec2(a_uv.x, 1.0 - a_uv.y);
     v_color = i_color;
-    v_params = i_params;
+    v_shade = i_params.xw;
 }
 )GLSL";
 
@@ -84,14 +87,12 @@ void main() {
 // the viewer; a sky/ground hemisphere term, the directional lights and a
 // distance fog towards the camera's horizon colour.
 const char* kMeshFS = R"GLSL(#version 330 core
-in vec3 v_world;
+in vec4 v_toCam;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
-in float v_fog;
-flat in vec4 v_params;
+flat in vec4 v_color;
+flat in vec2 v_shade;
 uniform sampler2D u_tex;
-uniform vec4 u_toCamera;      // xyz: camera position, or direction to the camera when w = 1 (orthographic)
 uniform vec3 u_ambSky;
 uniform vec3 u_ambGround;
 uniform vec3 u_fogColor;
@@ -100,26 +101,25 @@ uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 out vec4 fragColor;
 void main() {
-    vec2 uv = v_params.z > 0.0 ? v_world.xz * v_params.z : v_uv;
-    vec4 c = texture(u_tex, uv) * v_color;
-    if (v_params.x > 0.5 || v_params.w > 0.0) {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    if (v_shade.x > 0.5 || v_shade.y > 0.0) {
         vec3 n = normalize(v_normal);
-        vec3 toCam = normalize(u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - v_world);
+        vec3 toCam = normalize(v_toCam.xyz);
         float facing = dot(n, toCam);
         if (facing < 0.0) { n = -n; facing = -facing; }
-        if (v_params.x > 0.5) {
+        if (v_shade.x > 0.5) {
             vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5);
             for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
             c.rgb *= light;
         }
-        if (v_params.w > 0.0) {
+        if (v_shade.y > 0.0) {
             // fresnel rim: clear in the middle, bright at the edge
-            float rim = pow(1.0 - facing, 3.0) * v_params.w;
+            float rim = pow(1.0 - facing, 3.0) * v_shade.y;
             c.rgb += vec3(rim);
             c.a = clamp(c.a + rim, 0.0, 1.0);
         }
     }
-    c.rgb = mix(c.rgb, u_fogColor, v_fog);
+    c.rgb = mix(c.rgb, u_fogColor, v_toCam.w);
     fragColor = c;
 }
 )GLSL";
