@@ -827,8 +827,9 @@ private:
         const bool persp = !cam.orthographic;
         const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
         const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
-        // a round mesh is drawn with its lightest twin whose outline stays this close to a circle
-        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kOutlinePixels = 1.25f;
+        // a round mesh this few pixels across (in radius) is drawn with its lightest twin
+        // whose outline stays this close to a circle
+        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kTwinBelowPixels = 10.f, kOutlinePixels = 1.25f;
         // past the fog's end a mesh is the fog's colour, as is the ground behind it: not sent
         const float fogEnd = cam.fogEnd > cam.fogStart ? cam.fogEnd : 0.f;
         int level = 0;  // 0: the mesh itself, 1: its coarse twin, 2: the twin's twin...
@@ -844,7 +845,7 @@ private:
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
             if (fogEnd > 0 && glm::length(v) - rad > fogEnd) return false;
-            if (r->mesh->coarse && v.z > rad) {
+            if (r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kTwinBelowPixels * v.z) {
                 // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
                 const float px = rad * pixelsPerUnit / v.z;
                 for (const Mesh* m = r->mesh->coarse.get(); m && level < kLevels - 1 && px * (1.f - std::cos(m->roundStep * 0.5f)) < kOutlinePixels;
