@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <string_view>
 
 #include "app/content_check.h"
@@ -23,6 +22,7 @@
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
 #include "platform/render/sdl_host.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/audio_toolkit.h"
@@ -250,6 +250,8 @@ int main(int argc, char** argv) {
     app.headless = !host;  // headless runs get the silent audio backend
     // nothing is drawn headless, so nothing is culled, sorted or laid out into quads
     engine::Renderer::drawListsWithoutGL = host != nullptr;
+    // nor are any pictures painted: headless, nothing shows or reads their pixels
+    engine::Texture::paintPixels = host != nullptr;
     engine::Input::developerKeys = opt.dev;
 
     tavrin::GameSceneOptions scenes;
@@ -259,9 +261,8 @@ int main(int argc, char** argv) {
     // sounds come from the data folder once a launch has rendered them
     engine::AudioLibrary::SetCacheFile(tavrin::GameSounds::kCacheFile);
     // a launch straight into a run builds its scene on this thread: the sounds are read
-    // or rendered beside it, not before it
-    std::thread sounds;
-    if (opt.startRun) sounds = std::thread([] { engine::AudioLibrary::Entries(); });
+    // or rendered beside it and its first frames, not before them
+    if (opt.startRun) engine::AudioLibrary::LoadInBackground();
     if (opt.startRun) {
         // a player who starts runs from the town has finished the run tutorial
         auto& profile = tavrin::NewPlayerData::Instance();
@@ -329,6 +330,6 @@ int main(int argc, char** argv) {
     }
     engine::AudioToolkit::Get().Shutdown();
     host.reset();
-    if (sounds.joinable()) sounds.join();
+    engine::AudioLibrary::JoinBackgroundLoad();
     return rc;
 }

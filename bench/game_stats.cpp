@@ -1,15 +1,20 @@
 // The real game's frames, as its own --stats reports them: a bot run headless
-// back to back and paced like a 60 Hz game, and (under xvfb-run) in a window.
+// back to back and paced like a 60 Hz game, and (under xvfb-run) in a window; and
+// the launch straight into a run, from main() to its first frame, headless.
 //
 //   cmake --build build --target bench_game_stats tavrin && build/bench_game_stats
 //   xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_game_stats   (adds the window case)
 //
 // Each repetition starts build/tavrin in a fresh data folder and reads the JSON
 // object it prints at exit; the counters are the program's figures.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -54,6 +59,44 @@ void BM_HeadlessBotPaced60Hz(benchmark::State& state) {
     Report(state, "--headless --bot --paced --seed " + std::to_string(state.range(0)) + " --frames 3600");
 }
 BENCHMARK(BM_HeadlessBotPaced60Hz)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Milliseconds from main() to the first frame of `--start-run`, as the game's info line
+// says; negative when it said nothing.
+double FirstFrameMs(const std::string& dir) {
+    const std::string log = dir + "/launch.log";
+    std::string cmd = std::string("TAVRIN_LOG=info '") + TAVRIN_EXE +
+                      "' --headless --start-run --frames 2 --stats --data-dir '" + dir + "/data' >/dev/null 2>'" + log + "'";
+    if (std::system(cmd.c_str()) != 0) return -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str(), key = "first frame ";
+    auto at = s.find(key);
+    return at == std::string::npos ? -1 : std::atof(s.c_str() + at + key.size());
+}
+
+// Arg 0: the data folder keeps the sounds an earlier launch rendered; 1: a new folder
+// each time (the sounds are rendered beside the first frames).
+void BM_StartRunFirstFrame(benchmark::State& state) {
+    const bool fresh = state.range(0) == 1;
+    char tmpl[] = "/tmp/tavrin-bench-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) return state.SkipWithError("no temporary folder");
+    if (!fresh) FirstFrameMs(dir);  // renders and keeps the sounds
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (fresh) std::filesystem::remove_all(std::string(dir) + "/data");
+        double v = FirstFrameMs(dir);
+        if (v < 0) return state.SkipWithError("the game printed no first-frame time");
+        ms.push_back(v);
+    }
+    std::filesystem::remove_all(dir);
+    std::sort(ms.begin(), ms.end());
+    state.counters["first_frame_ms_min"] = ms.front();
+    state.counters["first_frame_ms_median"] = ms[ms.size() / 2];
+    state.counters["first_frame_ms_max"] = ms.back();
+}
+BENCHMARK(BM_StartRunFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_WindowedBot(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {

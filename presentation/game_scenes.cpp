@@ -61,7 +61,10 @@ void RegisterGameScenes(const GameSceneOptions& options) {
         [] { CustomsGroupData::Instance().JustInit(); },
         [] { RoadBuildNameData::Instance().JustInit(); },
         [] { TrackMoveData::Instance().JustInit(); },
-        [] { engine::AudioLibrary::Entries(); },  // every sound, synthesised off the main thread
+        // every sound, synthesised off the main thread (a launch into a run has them loaded beside it)
+        [] {
+            if (!engine::AudioLibrary::loadingInBackground()) engine::AudioLibrary::Entries();
+        },
     });
     auto& app = engine::Application::Get();
     app.RegisterScene("Splash", {[](engine::Scene& s) {

@@ -18,6 +18,7 @@ constexpr float kTau = 6.2831853f;
 template <class Shade> std::shared_ptr<engine::Texture> Make(Shade shade) {
     auto t = std::make_shared<engine::Texture>(kSize, kSize);
     t->repeat = true;
+    if (!engine::Texture::paintPixels) return t;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             Color c = shade(static_cast<float>(x), static_cast<float>(y));

@@ -1453,8 +1453,10 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout) { return Pa
 
 std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout, std::shared_ptr<void>* background) {
     auto art = std::make_unique<TownArt>();
-    auto bg = background ? std::make_shared<BackgroundPaint>() : nullptr;
-    const bool later = bg != nullptr;
+    // a game that never shows the town's pixels leaves them unpainted (the places stay)
+    const bool paint = engine::Texture::paintPixels;
+    auto bg = background && paint ? std::make_shared<BackgroundPaint>() : nullptr;
+    const bool later = bg != nullptr || !paint;
     auto ground = std::make_unique<Ground>(layout);
     // the ground's grids serve its painting only (the props' places ask the shapes directly)
     if (!later) ground->Prepare();
@@ -1483,7 +1485,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout, std::shared
             RunJobs(b->jobs, &b->stop);
         });
         *background = bg;
-    } else {
+    } else if (paint) {
         RunJobs(jobs);
     }
 

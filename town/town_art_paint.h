@@ -120,6 +120,7 @@ public:
     // Any shape by signed distance (negative inside) over a box; `soft` widens the edge.
     template <class SD, class COL>
     void Fill(float x0, float y0, float x1, float y1, SD sd, COL col, float soft = 1.f) {
+        if (!engine::Texture::paintPixels) return;
         int ix0 = std::max(0, static_cast<int>(std::floor(x0 - soft)) - 1);
         int iy0 = std::max(0, static_cast<int>(std::floor(y0 - soft)) - 1);
         int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1 + soft)) + 1);

@@ -1,8 +1,10 @@
 #include "platform/audio/audio_library.h"
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/audio_toolkit.h"
 #include "platform/content/atomic_file.h"
@@ -17,7 +19,10 @@ struct Library {
     AudioLibrary::Source source;
     std::vector<AudioLibrary::Entry> entries;
     std::string cacheFile;
-    bool rendered = false, fromCache = false;
+    bool fromCache = false;
+    // read without the lock, which a rendering thread holds for its whole work
+    std::atomic<bool> rendered{false}, background{false};
+    std::thread loader;
 };
 Library& TheLibrary() {
     static Library* l = new Library;
@@ -155,11 +160,34 @@ bool AudioLibrary::fromCache() {
 }
 
 void AudioLibrary::ResetForTests() {
+    JoinBackgroundLoad();
     auto& l = TheLibrary();
     std::lock_guard lock(l.mutex);
     l.entries.clear();
     l.source = nullptr;
-    l.rendered = l.fromCache = false;
+    l.rendered = l.background = l.fromCache = false;
+}
+
+bool AudioLibrary::ready() { return TheLibrary().rendered.load(std::memory_order_acquire); }
+
+bool AudioLibrary::loadingInBackground() { return TheLibrary().background.load(); }
+
+void AudioLibrary::LoadInBackground() {
+    auto& l = TheLibrary();
+    std::lock_guard lock(l.mutex);
+    if (l.rendered || !l.source || l.loader.joinable()) return;
+    l.background = true;
+    l.loader = std::thread([] { Entries(); });
+}
+
+void AudioLibrary::JoinBackgroundLoad() {
+    auto& l = TheLibrary();
+    std::thread t;
+    {
+        std::lock_guard lock(l.mutex);
+        t = std::move(l.loader);
+    }
+    if (t.joinable()) t.join();
 }
 
 void AudioLibrary::SetSource(Source source) {
@@ -183,11 +211,11 @@ const std::vector<AudioLibrary::Entry>& AudioLibrary::Entries() {
     }
     if (!cache.empty() && ReadCache(cache, l.entries)) {
         l.fromCache = true;
-        l.rendered = true;
+        l.rendered.store(true, std::memory_order_release);
         return l.entries;
     }
     l.entries = l.source();
-    l.rendered = true;
+    l.rendered.store(true, std::memory_order_release);
     if (cache.empty()) return l.entries;
     // written after the lock: whoever waits for the sounds has them; the entries no longer change.
     // A cache that cannot be written only costs the next launch the rendering.

@@ -28,6 +28,15 @@ public:
     // Every item, rendered on the first call after a source is set (any thread); empty before.
     // With a cache file set, a launch reads what an earlier one rendered instead.
     static const std::vector<Entry>& Entries();
+    // Starts reading or rendering the items on a thread of the library's own (once; nothing
+    // when they are rendered or no source is set), so a launch goes on without waiting.
+    static void LoadInBackground();
+    // Whether LoadInBackground started that thread (it stays true once it did).
+    static bool loadingInBackground();
+    // Waits for that thread (before the process ends, so the cache it writes is whole).
+    static void JoinBackgroundLoad();
+    // The items are there: Entries returns without waiting. Never blocks.
+    static bool ready();
     // A file in the data folder that keeps the rendered items between launches; its name
     // carries the sounds' version, so a game whose sounds changed renders them anew.
     // Empty: no cache (the default).

@@ -29,7 +29,17 @@ void AudioToolkit::Init(BackendKind kind) {
         }
     }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
-    AudioLibrary::Install(*this);
+    AddCategory("Music");
+    AddCategory("Sound");
+    // a launch that loads the sounds beside its first frames does not wait for them here;
+    // headless they come on a fixed frame whether they are ready or not
+    waitForAll_ = Application::Get().headless;
+    if (AudioLibrary::loadingInBackground() && (waitForAll_ || !AudioLibrary::ready())) {
+        itemsPending_ = true;
+        pendingFrames_ = 0;
+    } else {
+        AudioLibrary::Install(*this);
+    }
     auto& app = Application::Get();
     // frame hooks outlive Application::Shutdown; register once, again only if removed
     if (hook_ == 0 || !app.HasHook(hook_))
@@ -37,7 +47,19 @@ void AudioToolkit::Init(BackendKind kind) {
             auto& a = AudioToolkit::Get();
             if (a.initialized()) a.Update(Time::unscaledDeltaTime);
         });
-    LogLine(LogLevel::Debug) << "audio on " << backend_->name() << " with " << items_.size() << " items";
+    LogLine(LogLevel::Debug) << "audio on " << backend_->name() << " with " << items_.size() << " items"
+                             << (itemsPending_ ? " (the others still loading)" : "");
+}
+
+void AudioToolkit::InstallLateItems() {
+    itemsPending_ = false;
+    AudioLibrary::Install(*this);
+    LogLine(LogLevel::Debug) << "audio items installed " << pendingFrames_ << " frames late: " << items_.size();
+    if (!lateMusic_) return;
+    auto music = std::move(lateMusic_);
+    const bool paused = musicPaused_;
+    PlayMusic(music->item, music->volume, music->delay);
+    if (paused) PauseMusic();
 }
 
 void AudioToolkit::Shutdown() {
@@ -51,6 +73,8 @@ void AudioToolkit::Shutdown() {
     categories_.clear();
     warned_.clear();
     musicPaused_ = false;
+    itemsPending_ = false;
+    lateMusic_.reset();
 }
 
 void AudioToolkit::EnsureInit() {
@@ -110,6 +134,7 @@ std::vector<std::string> AudioToolkit::itemNames() const {
 const AudioItem* AudioToolkit::Resolve(std::string_view name) {
     EnsureInit();
     const AudioItem* item = FindItem(name);
+    if (!item && itemsPending_) return nullptr;  // not loaded yet: skipped, not unknown
     if (!item || item->clips.empty()) {
         if (warned_.insert(std::string(name)).second)
             LogLine(LogLevel::Warning) << "audio item '" << name << "' does not exist; not played";
@@ -173,6 +198,13 @@ AudioHandle AudioToolkit::Play(std::string_view name, float volume, float delay)
 }
 
 AudioHandle AudioToolkit::PlayMusic(std::string_view name, float volume, float delay) {
+    EnsureInit();
+    if (itemsPending_ && !FindItem(name)) {
+        // the track starts when the items come
+        lateMusic_ = std::make_unique<LateMusic>(LateMusic{std::string(name), volume, delay});
+        musicPaused_ = false;
+        return {};
+    }
     const AudioItem* item = Resolve(name);
     if (!item) return {};
     // one track at a time: a newer request replaces one still waiting
@@ -205,6 +237,7 @@ void AudioToolkit::StopVoice(size_t i) {
 
 void AudioToolkit::Stop(std::string_view name) {
     if (!backend_) return;
+    if (lateMusic_ && lateMusic_->item == name) lateMusic_.reset();
     std::erase_if(pending_, [&](const Pending& p) { return p.item->name == name; });
     for (size_t i = voices_.size(); i-- > 0;)
         if (voices_[i].item->name == name) StopVoice(i);
@@ -219,6 +252,7 @@ void AudioToolkit::Stop(AudioHandle h) {
 
 void AudioToolkit::StopMusic() {
     if (!backend_) return;
+    lateMusic_.reset();
     std::erase_if(pending_, [](const Pending& p) { return p.music; });
     for (size_t i = voices_.size(); i-- > 0;)
         if (voices_[i].music) StopVoice(i);
@@ -240,6 +274,7 @@ void AudioToolkit::UnPauseMusic() {
 
 void AudioToolkit::StopCategory(std::string_view category) {
     if (!backend_) return;
+    if (category == "Music") lateMusic_.reset();
     std::erase_if(pending_, [&](const Pending& p) { return p.item->category->name() == category; });
     for (size_t i = voices_.size(); i-- > 0;)
         if (voices_[i].item->category->name() == category) StopVoice(i);
@@ -265,6 +300,7 @@ void AudioToolkit::UnPauseCategory(std::string_view category) {
 
 void AudioToolkit::StopAll() {
     if (!backend_) return;
+    lateMusic_.reset();
     pending_.clear();
     for (size_t i = voices_.size(); i-- > 0;) StopVoice(i);
 }
@@ -336,6 +372,8 @@ std::vector<AudioVoiceInfo> AudioToolkit::Voices() const {
 
 void AudioToolkit::Update(float seconds) {
     if (!backend_) return;
+    if (itemsPending_ && (++pendingFrames_ >= kLateItemsFrames || (!waitForAll_ && AudioLibrary::ready())))
+        InstallLateItems();
     backend_->Advance(seconds);
     std::erase_if(voices_, [this](const Voice& v) { return !backend_->IsPlaying(v.backendVoice); });
     if (pending_.empty()) return;

@@ -40,7 +40,11 @@ struct AudioVoiceInfo {
 //   audio.SetCategoryVolume("Music", 0.3f);     // applies to what plays, at once
 //   audio.PauseCategory("Sound");  audio.UnPauseCategory("Sound");
 //
-// Every item is synthesised at start-up (AudioLibrary). A name that no item has is logged
+// Every item is synthesised at start-up (AudioLibrary). When the library is still loading
+// on its own thread, Init does not wait: the items come kLateItemsFrames frames later
+// (headless always exactly then, so a headless run is the same on a quiet or a busy machine;
+// in a window as soon as they are there, at the latest then). Until then effects are skipped
+// and the music asked for starts when they come. A name that no item has is logged
 // once and ignored. Delays count real time, so they run while the game's clock stands.
 // Pausing holds what plays and what waits to play in that category; a sound asked for while
 // its category is paused still plays (a click on a pause screen must be heard).
@@ -107,6 +111,11 @@ public:
     // Registered on the frame loop by Init.
     void Update(float seconds);
 
+    // Frames after Init at which items still loading are installed (waiting for them if need be).
+    static constexpr int kLateItemsFrames = 30;
+    // Init found the library loading and its items are not installed yet.
+    bool itemsPending() const { return itemsPending_; }
+
 private:
     AudioToolkit() = default;
     struct Voice {
@@ -131,6 +140,7 @@ private:
     void SetPaused(Voice& v, bool paused);
     void Refresh();  // volumes of every voice
     void StopVoice(size_t i);
+    void InstallLateItems();
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<std::unique_ptr<AudioCategory>> categories_;
@@ -142,6 +152,14 @@ private:
     bool musicPaused_ = false;
     bool hearing_ = true;
     int hook_ = 0;
+    // items still loading (see kLateItemsFrames)
+    bool itemsPending_ = false, waitForAll_ = false;
+    int pendingFrames_ = 0;
+    struct LateMusic {
+        std::string item;
+        float volume = 1, delay = 0;
+    };
+    std::unique_ptr<LateMusic> lateMusic_;
 };
 
 } // namespace engine

@@ -36,6 +36,7 @@ float SdPolygon(Vec2 p, const Vec2* v, int n) {
 SpritePainter::SpritePainter(int w, int h) : tex_(std::make_shared<Texture>(w, h)) {}
 
 void SpritePainter::Blend(int x, int y, Color c, float coverage) {
+    if (!Texture::paintPixels) return;
     Texture& t = *tex_;
     if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
     float a = c.a * std::clamp(coverage, 0.f, 1.f);
@@ -55,6 +56,7 @@ void SpritePainter::Blend(int x, int y, Color c, float coverage) {
 
 void SpritePainter::FillDistance(float x0, float y0, float x1, float y1, const std::function<float(Vec2)>& dist,
                                  const std::function<Color(Vec2)>& color) {
+    if (!Texture::paintPixels) return;
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     int ix1 = std::min(tex_->width - 1, static_cast<int>(std::ceil(x1)) + 1);
     int iy1 = std::min(tex_->height - 1, static_cast<int>(std::ceil(y1)) + 1);
@@ -140,6 +142,7 @@ void SpritePainter::FillStar(float cx, float cy, float outer, float inner, int p
 
 void SpritePainter::DrawText(std::string_view text, float cx, float cy, int px, Color c, int outline, float maxWidth,
                              bool bold) {
+    if (!Texture::paintPixels) return;
     auto& fonts = FontLibrary::Get();
     TextStyle st;
     st.pixelSize = px;

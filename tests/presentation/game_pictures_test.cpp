@@ -7,6 +7,7 @@
 #include "platform/content/paths.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/sprite_resources.h"
 #include "presentation/game_pictures.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -120,6 +121,43 @@ TEST_F(GamePicturesTest, LabelsComeFromTheTableByLanguageWithEnglishFallback) {
     EXPECT_EQ(GamePictures::LabelText("Custom", 1), "");
     EXPECT_TRUE(SpriteResources::Get("LanImage/Custom_1")->placeholder);
     EXPECT_TRUE(log.Contains("LanImageLabels"));
+}
+
+// A headless game paints no pixels, but every picture keeps the size and shape it has
+// when painted: layout and taps by name read sizes, never pixels.
+TEST_F(GamePicturesTest, UnpaintedPicturesKeepTheirSizes) {
+    const std::vector<std::string> paths = {
+        "LanImage/GO_1",  "LanImage/gift3_5", "LanImage/Yulu/24_5",           "PayType/Jewel", "Picture/1",
+        "UI/Circle",      "UI/ButtonYellow",  "GameSceneUI/TB/BigTBIcon",     "CharacterIcon/1001"};
+    struct Seen {
+        float w, h;
+        bool keepAspect, anyPixel;
+    };
+    auto look = [&](bool paint) {
+        Texture::paintPixels = paint;
+        SpriteResources::Clear();
+        std::vector<Seen> out;
+        for (auto& p : paths) {
+            auto s = SpriteResources::Get(p);
+            bool any = false;
+            for (int y = 0; y < s->texture->height && !any; ++y)
+                for (int x = 0; x < s->texture->width && !any; ++x) any = s->texture->GetPixel(x, y).a > 0;
+            out.push_back({s->w, s->h, s->keepAspect, any});
+        }
+        return out;
+    };
+    const auto painted = look(true);
+    // the character icon is painted lazily, from its figure: it stays as it is
+    const auto blank = look(false);
+    Texture::paintPixels = true;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_TRUE(painted[i].anyPixel);
+        EXPECT_EQ(blank[i].anyPixel, paths[i].rfind("CharacterIcon/", 0) == 0);
+        EXPECT_EQ(blank[i].w, painted[i].w);
+        EXPECT_EQ(blank[i].h, painted[i].h);
+        EXPECT_EQ(blank[i].keepAspect, painted[i].keepAspect);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/texture.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/support/engine_fixture.h"
 #include "town/town_art.h"
@@ -212,6 +213,35 @@ TEST(TownArt, PaintedInTheBackgroundItIsThePictureOfAPaintingAtOnce) {
     same(*later->cars[2][1], *now->cars[2][1], "a car");
     ASSERT_EQ(later->props.size(), now->props.size());
     for (size_t i = 0; i < now->props.size(); ++i) EXPECT_EQ(later->props[i].at, now->props[i].at);
+}
+
+// A game that never shows the town (headless) leaves its pixels unpainted and starts no
+// painting threads; every picture keeps its place in its page, its size and its pivot.
+TEST(TownArt, UnpaintedItKeepsEveryPlaceAndStartsNoThreads) {
+    std::shared_ptr<void> painting, none;
+    auto painted = TownArt::Paint(TownMapLayout::Get(), &painting);
+    engine::Texture::paintPixels = false;
+    auto blank = TownArt::Paint(TownMapLayout::Get(), &none);
+    engine::Texture::paintPixels = true;
+    EXPECT_NE(painting, nullptr);
+    EXPECT_EQ(none, nullptr);
+    auto same = [](const engine::Sprite& a, const engine::Sprite& b, const std::string& what) {
+        EXPECT_EQ(a.x, b.x) << what;
+        EXPECT_EQ(a.y, b.y) << what;
+        EXPECT_EQ(a.w, b.w) << what;
+        EXPECT_EQ(a.h, b.h) << what;
+        EXPECT_EQ(a.pivot, b.pivot) << what;
+        EXPECT_EQ(b.texture->GetPixel(static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h / 2)).a, 0.f) << what;
+    };
+    same(*painted->ground, *blank->ground, "ground");
+    for (int b = 0; b < 12; ++b)
+        for (int lv = 0; lv < 5; ++lv)
+            same(*painted->looks[b][lv].body, *blank->looks[b][lv].body,
+                 "building " + std::to_string(b + 1) + " level " + std::to_string(lv));
+    same(*painted->cars[2][1], *blank->cars[2][1], "a car");
+    same(*painted->fountain, *blank->fountain, "the fountain");
+    ASSERT_EQ(painted->props.size(), blank->props.size());
+    for (size_t i = 0; i < painted->props.size(); ++i) EXPECT_EQ(painted->props[i].at, blank->props[i].at);
 }
 
 TEST(TownArt, FinishedBuildingsHaveLifeAndSitesHaveNone) {
