@@ -7,17 +7,48 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/shared_library.h"
 
 namespace engine {
 
 namespace {
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+// SDL_mixer is opened with the first sound device: a headless game never needs it
+struct Mixer {
+    SharedLibrary lib{"libSDL2_mixer-2.0.so.0"};
+#define TAVRIN_MIX(name) decltype(&::Mix_##name) name = lib.Get<decltype(::Mix_##name)>("Mix_" #name)
+    TAVRIN_MIX(OpenAudioDevice);
+    TAVRIN_MIX(AllocateChannels);
+    TAVRIN_MIX(ReserveChannels);
+    TAVRIN_MIX(GroupChannels);
+    TAVRIN_MIX(GroupOldest);
+    TAVRIN_MIX(HaltChannel);
+    TAVRIN_MIX(FreeChunk);
+    TAVRIN_MIX(CloseAudio);
+    TAVRIN_MIX(QuickLoad_RAW);
+    TAVRIN_MIX(PlayChannel);
+    TAVRIN_MIX(Volume);
+    TAVRIN_MIX(Pause);
+    TAVRIN_MIX(Resume);
+    TAVRIN_MIX(Playing);
+#undef TAVRIN_MIX
+};
+
+Mixer& Mix() {
+    static Mixer* m = new Mixer;  // never closed: its audio thread may run until exit
+    return *m;
+}
 } // namespace
 
 SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
 bool SdlMixerBackend::Open(std::string* error) {
     if (open_) return true;
+    if (!Mix().lib.ok()) {
+        if (error) *error = "no SDL_mixer (" + Mix().lib.error() + ")";
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = SDL_GetError();
@@ -26,15 +57,15 @@ bool SdlMixerBackend::Open(std::string* error) {
         ownsSubsystem_ = true;
     }
     // no format changes allowed: the clips are mixed as they are
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
+    if (Mix().OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
         if (error) *error = Mix_GetError();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return false;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // channel 0: the music
-    Mix_GroupChannels(1, kChannels - 1, 1);  // the effects
+    Mix().AllocateChannels(kChannels);
+    Mix().ReserveChannels(1);  // channel 0: the music
+    Mix().GroupChannels(1, kChannels - 1, 1);  // the effects
     std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
     open_ = true;
     return true;
@@ -42,10 +73,10 @@ bool SdlMixerBackend::Open(std::string* error) {
 
 void SdlMixerBackend::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix().HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) Mix().FreeChunk(chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
     open_ = false;
@@ -55,7 +86,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(&clip);
     if (it != chunks_.end()) return it->second;
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples.data()));
-    Mix_Chunk* c = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
+    Mix_Chunk* c = Mix().QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
     if (c) chunks_[&clip] = c;
     return c;
 }
@@ -65,18 +96,18 @@ int SdlMixerBackend::Start(const AudioClip& clip, float volume, bool loop, bool 
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     int want = music ? 0 : -1;
-    if (music) Mix_HaltChannel(0);
-    int ch = Mix_PlayChannel(want, chunk, loop ? -1 : 0);
+    if (music) Mix().HaltChannel(0);
+    int ch = Mix().PlayChannel(want, chunk, loop ? -1 : 0);
     if (ch < 0 && !music) {
         // every channel busy: the oldest effect makes way
-        int oldest = Mix_GroupOldest(1);
+        int oldest = Mix().GroupOldest(1);
         if (oldest > 0) {
-            Mix_HaltChannel(oldest);
-            ch = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+            Mix().HaltChannel(oldest);
+            ch = Mix().PlayChannel(oldest, chunk, loop ? -1 : 0);
         }
     }
     if (ch < 0 || ch >= kChannels) return 0;
-    Mix_Volume(ch, MixVolume(volume));
+    Mix().Volume(ch, MixVolume(volume));
     int id = next_++;
     channelVoice_[static_cast<size_t>(ch)] = id;
     return id;
@@ -90,29 +121,29 @@ int SdlMixerBackend::ChannelOf(int voice) const {
 }
 
 void SdlMixerBackend::SetVolume(int voice, float volume) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (int ch = ChannelOf(voice); ch >= 0) Mix().Volume(ch, MixVolume(volume));
 }
 void SdlMixerBackend::Pause(int voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) Mix().Pause(ch);
 }
 void SdlMixerBackend::Resume(int voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (int ch = ChannelOf(voice); ch >= 0) Mix().Resume(ch);
 }
 void SdlMixerBackend::Stop(int voice) {
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_HaltChannel(ch);
+        Mix().HaltChannel(ch);
         channelVoice_[static_cast<size_t>(ch)] = 0;
     }
 }
 
 bool SdlMixerBackend::IsPlaying(int voice) const {
     int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && Mix().Playing(ch) != 0;
 }
 
 int SdlMixerBackend::ChannelVolumeOf(int voice) const {
     int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) ? Mix_Volume(ch, -1) : -1;
+    return ch >= 0 && Mix().Playing(ch) ? Mix().Volume(ch, -1) : -1;
 }
 
 } // namespace engine

@@ -5,14 +5,30 @@
 #include <curl/curl.h>
 
 #include "platform/core/main_thread.h"
+#include "platform/core/shared_library.h"
 
 namespace engine {
 
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened at the first request: most launches never make one
+struct Curl {
+    SharedLibrary lib{"libcurl.so.4"};
+    decltype(&curl_global_init) global_init = lib.Get<decltype(curl_global_init)>("curl_global_init");
+    decltype(&curl_easy_init) easy_init = lib.Get<decltype(curl_easy_init)>("curl_easy_init");
+    decltype(&curl_easy_setopt) easy_setopt = lib.Get<decltype(curl_easy_setopt)>("curl_easy_setopt");
+    decltype(&curl_easy_perform) easy_perform = lib.Get<decltype(curl_easy_perform)>("curl_easy_perform");
+    decltype(&curl_easy_getinfo) easy_getinfo = lib.Get<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
+    decltype(&curl_easy_cleanup) easy_cleanup = lib.Get<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
+    decltype(&curl_easy_strerror) easy_strerror = lib.Get<decltype(curl_easy_strerror)>("curl_easy_strerror");
+    Curl() {
+        if (lib.ok()) global_init(CURL_GLOBAL_DEFAULT);
+    }
+};
+
+const Curl& TheCurl() {
+    static Curl* c = new Curl;  // never closed: transfers may end during exit
+    return *c;
 }
 
 size_t Collect(char* data, size_t size, size_t n, void* user) {
@@ -30,7 +46,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 } // namespace
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds, Callback onDone) {
-    GlobalInit();
+    TheCurl();
     std::unique_ptr<HttpRequest> req(new HttpRequest());
     req->shared_ = std::make_shared<Shared>();
     auto shared = req->shared_;
@@ -38,31 +54,33 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     if (timeoutMs < 1) timeoutMs = 1;
     req->worker_ = std::thread([shared, url, timeoutMs, onDone = std::move(onDone)]() mutable {
         HttpResult r;
-        if (CURL* c = curl_easy_init()) {
-            curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
-            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
-            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &shared->cancelled);
-            CURLcode code = curl_easy_perform(c);
-            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+        const Curl& curl = TheCurl();
+        CURL* c = curl.lib.ok() ? curl.easy_init() : nullptr;
+        if (c) {
+            curl.easy_setopt(c, CURLOPT_URL, url.c_str());
+            curl.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+            curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+            curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+            curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+            curl.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+            curl.easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+            curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+            curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+            curl.easy_setopt(c, CURLOPT_XFERINFODATA, &shared->cancelled);
+            CURLcode code = curl.easy_perform(c);
+            curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
             if (code != CURLE_OK) {
-                r.error = curl_easy_strerror(code);
+                r.error = curl.easy_strerror(code);
             } else if (r.status < 200 || r.status >= 300) {
                 r.error = "HTTP status " + std::to_string(r.status);
             } else {
                 r.ok = true;
             }
-            curl_easy_cleanup(c);
+            curl.easy_cleanup(c);
         } else {
-            r.error = "cannot start a transfer";
+            r.error = curl.lib.ok() ? "cannot start a transfer" : "no web client (" + curl.lib.error() + ")";
         }
         shared->finished = true;
         if (shared->cancelled) return;
