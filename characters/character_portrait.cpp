@@ -257,6 +257,13 @@ std::shared_ptr<engine::Sprite> PaintCharacterPortrait(int characterId, Portrait
 std::shared_ptr<engine::Sprite> LazyCharacterPortrait(int characterId, PortraitKind kind, const std::string& name) {
     int w = 0, h = 0;
     Size(kind, w, h);
+    if (!engine::Texture::paintPixels) {
+        // nothing will show it: its size only
+        auto blank = std::make_shared<engine::Texture>(0, 0);
+        blank->width = w;
+        blank->height = h;
+        return MakeSprite(std::move(blank), kind, name);
+    }
     auto tex = std::make_shared<engine::Texture>(w, h);
     engine::Texture* raw = tex.get();
     // the texture owns this callable, so it never outlives the pixels it fills

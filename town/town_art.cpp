@@ -1466,7 +1466,7 @@ std::unique_ptr<TownArt> TownArt::Paint(const TownMapLayout& layout, std::shared
     for (int id = 1; id <= 12; ++id)
         for (int lv = 0; lv <= 4; ++lv) PaintLook(atlas, id, lv, art->looks[id - 1][lv], jobs, later);
     // in the background the small pictures below get pages of their own, painted here
-    Atlas smallAtlas(1024);
+    Atlas smallAtlas(1024, !paint);
     Atlas& more = later ? smallAtlas : atlas;
     if (bg) {
         std::weak_ptr<BackgroundPaint> weak = bg;

@@ -14,6 +14,7 @@ Texture::~Texture() {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (pixels.size() < static_cast<size_t>(width) * height * 4) return;  // left unpainted
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);

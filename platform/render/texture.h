@@ -23,8 +23,9 @@ public:
     std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom
     bool linearFilter = true;
     bool repeat = false;    // wraps around (tiling ground textures), else clamps at the edges
-    // False in a game that never shows or reads its pictures (headless): the painters
-    // leave new pictures blank (their sizes stay right) instead of spending the launch on pixels.
+    // False in a game that never shows or reads its pictures (headless): the painters make
+    // new pictures of the right size without pixels (reads give clear, writes are dropped)
+    // instead of spending the launch on them.
     static inline bool paintPixels = true;
     // renderer-side state
     uint32_t glId = 0;

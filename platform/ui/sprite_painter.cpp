@@ -33,7 +33,16 @@ float SdPolygon(Vec2 p, const Vec2* v, int n) {
     return s * std::sqrt(d);
 }
 
-SpritePainter::SpritePainter(int w, int h) : tex_(std::make_shared<Texture>(w, h)) {}
+SpritePainter::SpritePainter(int w, int h) {
+    if (Texture::paintPixels) {
+        tex_ = std::make_shared<Texture>(w, h);
+        return;
+    }
+    // the size alone: its pixels would never be painted, shown or read
+    tex_ = std::make_shared<Texture>(0, 0);
+    tex_->width = w;
+    tex_->height = h;
+}
 
 void SpritePainter::Blend(int x, int y, Color c, float coverage) {
     if (!Texture::paintPixels) return;

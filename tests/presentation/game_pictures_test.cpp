@@ -123,8 +123,8 @@ TEST_F(GamePicturesTest, LabelsComeFromTheTableByLanguageWithEnglishFallback) {
     EXPECT_TRUE(log.Contains("LanImageLabels"));
 }
 
-// A headless game paints no pixels, but every picture keeps the size and shape it has
-// when painted: layout and taps by name read sizes, never pixels.
+// A headless game paints no pixels (its pictures have none), but every picture keeps the
+// size and shape it has when painted: layout and taps by name read sizes, never pixels.
 TEST_F(GamePicturesTest, UnpaintedPicturesKeepTheirSizes) {
     const std::vector<std::string> paths = {
         "LanImage/GO_1",  "LanImage/gift3_5", "LanImage/Yulu/24_5",           "PayType/Jewel", "Picture/1",
@@ -147,13 +147,12 @@ TEST_F(GamePicturesTest, UnpaintedPicturesKeepTheirSizes) {
         return out;
     };
     const auto painted = look(true);
-    // the character icon is painted lazily, from its figure: it stays as it is
     const auto blank = look(false);
     Texture::paintPixels = true;
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
         EXPECT_TRUE(painted[i].anyPixel);
-        EXPECT_EQ(blank[i].anyPixel, paths[i].rfind("CharacterIcon/", 0) == 0);
+        EXPECT_FALSE(blank[i].anyPixel);
         EXPECT_EQ(blank[i].w, painted[i].w);
         EXPECT_EQ(blank[i].h, painted[i].h);
         EXPECT_EQ(blank[i].keepAspect, painted[i].keepAspect);
