@@ -514,7 +514,7 @@ public:
             glBindVertexArray(fullVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
             glBindVertexArray(0);
-            ++st.drawCalls;
+            Count(st, 6);
             st.edgesSmoothed = true;
             smoothing_ = false;
             target_ = 0;
@@ -586,6 +586,7 @@ public:
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+        up_.bytes += static_cast<long>(ui_.size() * sizeof(UiVertex));
         glActiveTexture(GL_TEXTURE0);
         size_t start = 0;
         for (size_t i = 1; i <= quads.size(); ++i) {
@@ -596,7 +597,7 @@ public:
             countUploads_ = true;
             Note(uiProg_, kUi, SamplerBits(quads[start].texture), st);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
-            ++st.drawCalls;
+            Count(st, static_cast<long>((i - start) * 6));
             start = i;
         }
         glBindVertexArray(0);
@@ -740,6 +741,7 @@ public:
         target_ = 0;
         smoothing_ = false;
         uploads_ = 0;
+        up_ = {};
         glFinish();
     }
 
@@ -763,6 +765,17 @@ public:
     }
 
 private:
+    // one draw call of `vertices` corners in triangles, with the uploads made since the last one
+    void Count(RenderStats& st, long vertices) {
+        ++st.drawCalls;
+        st.vertices += vertices;
+        st.triangles += vertices / 3;
+        st.textureUploads += up_.textures;
+        st.meshUploads += up_.meshes;
+        st.uploadBytes += up_.bytes;
+        up_ = {};
+    }
+
     void MakeVao(GLuint& vao, GLuint& vbo, int posDims) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -829,6 +842,8 @@ private:
         if (t->uploadedVersion != t->version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+            ++up_.textures;
+            up_.bytes += static_cast<long>(t->width) * t->height * 4;
             GLint f = t->linearFilter ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -890,6 +905,8 @@ private:
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(), GL_STATIC_DRAW);
             m.glIndexCount = static_cast<int>(index.size());
             m.uploadedVersion = m.version;
+            ++up_.meshes;
+            up_.bytes += static_cast<long>(unique.size() * sizeof(Vertex) + index.size() * sizeof(uint32_t));
         }
     }
 
@@ -941,7 +958,7 @@ private:
         Note(prog, kSky, 0, st);
         glBindVertexArray(fullVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++st.drawCalls;
+        Count(st, 6);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
@@ -1051,6 +1068,7 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(k * sizeof(Instance)), inst_.data());
+        up_.bytes += static_cast<long>(k * sizeof(Instance));
     }
 
     // draws_[from, to): opaque ones one-sided and depth-writing, transparent ones blended and two-sided
@@ -1122,7 +1140,7 @@ private:
             // instances past the start of the buffer reach the driver as another vertex layout
             Note(meshProg_, opaque ? (dr.mirrored ? kOpaqueMirrored : kOpaque) : kTransparent, SamplerBits(dr.tex) | (dr.first ? 16u : 0u), st);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.glIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.count));
-            ++st.drawCalls;
+            Count(st, static_cast<long>(mesh.glIndexCount) * static_cast<long>(dr.count));
         }
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
@@ -1182,6 +1200,7 @@ private:
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)), quads_.data(), GL_STREAM_DRAW);
+        up_.bytes += static_cast<long>(quads_.size() * sizeof(QuadVertex));
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
@@ -1192,7 +1211,7 @@ private:
             glBindTexture(GL_TEXTURE_2D, Tex(b.tex));
             Note(quadProg_, kQuads, SamplerBits(b.tex), st);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-            ++st.drawCalls;
+            Count(st, static_cast<long>(b.count));
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -1367,7 +1386,7 @@ private:
         Note(prog, kEffect, 0, st);
         glBindVertexArray(fullVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++st.drawCalls;
+        Count(st, 6);
         glBindVertexArray(0);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -1436,6 +1455,10 @@ private:
     bool countUploads_ = true;
     std::unique_ptr<Mesh> warmMesh_;
     std::vector<std::unique_ptr<Texture>> uiKinds_;
+    struct Uploads {
+        int textures = 0, meshes = 0;
+        long bytes = 0;
+    } up_;  // since the last counted draw
 };
 
 } // namespace

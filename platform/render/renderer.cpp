@@ -33,6 +33,7 @@ public:
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
     RenderStats stats;
+    RenderStats totals;
     std::vector<Camera*> cameras;
     CameraDrawList list;  // reused every frame
     struct DepthKey {
@@ -80,6 +81,7 @@ bool Renderer::hasGL() { return S().backend->isGL(); }
 bool Renderer::isSoftware() { return S().backend->isSoftware(); }
 
 const RenderStats& Renderer::stats() { return S().stats; }
+const RenderStats& Renderer::totals() { return S().totals; }
 
 const std::vector<Camera*>& Renderer::lastCameras() { return S().cameras; }
 
@@ -169,6 +171,23 @@ void Renderer::Render2D() {
     s.stats.quads2D = static_cast<int>(quads.size());
     s.backend->Draw2D(quads, s.stats);
     Draw2D::Clear();
+    // the frame is complete once its 2D layer is drawn
+    const RenderStats& f = s.stats;
+    RenderStats& t = s.totals;
+    t.frames = f.frames;
+    t.cameras += f.cameras;
+    t.meshes += f.meshes;
+    t.sprites += f.sprites;
+    t.particles += f.particles;
+    t.quads2D += f.quads2D;
+    t.drawCalls += f.drawCalls;
+    t.culled += f.culled;
+    t.postEffects += f.postEffects;
+    t.triangles += f.triangles;
+    t.vertices += f.vertices;
+    t.textureUploads += f.textureUploads;
+    t.meshUploads += f.meshUploads;
+    t.uploadBytes += f.uploadBytes;
 }
 
 void Renderer::Prepare() {

@@ -32,6 +32,11 @@ struct RenderStats {
     int particles = 0;
     int quads2D = 0;
     int drawCalls = 0;     // GL draw calls last frame (0 on the null backend)
+    long triangles = 0;    // triangles sent to GL last frame, 2D layer included
+    long vertices = 0;     // vertices (indices) sent to GL last frame
+    int textureUploads = 0;  // pictures copied to GL last frame (new or changed)
+    int meshUploads = 0;     // meshes copied to GL last frame (new or changed)
+    long uploadBytes = 0;    // bytes of pictures, meshes and streamed vertices copied last frame
     int culled = 0;        // mesh renderers outside their camera's view, not sent to GL
     int postEffects = 0;
     bool edgesSmoothed = false;  // the edge smoothing pass ran last frame
@@ -89,6 +94,8 @@ public:
     static bool isSoftware();
 
     static const RenderStats& stats();
+    // the per-frame figures summed over every frame drawn since start (frames: how many)
+    static const RenderStats& totals();
     // the cameras drawn in the last frame, in drawing order
     static const std::vector<Camera*>& lastCameras();
     // Culls and sorts what `cam` would draw now.

@@ -177,6 +177,37 @@ TEST_F(GlDisplayTest, ScreenshotOfAKnownScene) {
     EXPECT_GT(Renderer::stats().drawCalls, 0);
 }
 
+// What a frame sends and copies to GL: a picture or a mesh is copied when new or
+// changed, never again for a frame that only draws it.
+TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged) {
+    MakeCamera({0, 0, 1, 1});
+    auto& a = Cube("a", {-2, 0, 0}, 1, {1, 0, 0});
+    auto pic = std::make_shared<Texture>(4, 4);
+    a.GetComponent<MeshRenderer>()->material->texture = pic;
+    Frame();
+    const RenderStats first = Renderer::stats();
+    EXPECT_EQ(first.textureUploads, 1) << "the cube's picture";
+    EXPECT_EQ(first.meshUploads, 1) << "the cube mesh";
+    EXPECT_GE(first.uploadBytes, 4 * 4 * 4);
+    EXPECT_EQ(first.vertices, first.triangles * 3);
+
+    Frame();
+    const RenderStats steady = Renderer::stats();
+    EXPECT_EQ(steady.textureUploads, 0);
+    EXPECT_EQ(steady.meshUploads, 0);
+    EXPECT_EQ(steady.triangles, first.triangles);
+
+    Cube("b", {2, 0, 0}, 1, {0, 1, 0});  // the same mesh: one more instance, nothing copied
+    pic->Touch();
+    const RenderStats before = Renderer::totals();
+    Frame();
+    EXPECT_EQ(Renderer::stats().triangles, first.triangles + 12) << "a cube is twelve triangles";
+    EXPECT_EQ(Renderer::stats().textureUploads, 1) << "the changed picture";
+    EXPECT_EQ(Renderer::stats().meshUploads, 0);
+    EXPECT_EQ(Renderer::totals().triangles - before.triangles, Renderer::stats().triangles) << "the totals add each frame";
+    EXPECT_EQ(Renderer::totals().frames, before.frames + 1);
+}
+
 TEST_F(GlDisplayTest, LightsShadeLitMaterials) {
     MakeCamera({0, 0, 0, 1});
     Cube("lit", {0, 0, 0}, 2, {1, 0, 0}, true);
