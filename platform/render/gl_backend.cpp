@@ -983,11 +983,13 @@ private:
         const bool persp = !cam.orthographic;
         const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
         const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
-        // a round mesh this few pixels across is drawn with its lighter twin
-        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kCoarseBelowPixels = 10.f;
-        bool coarse = false;
+        // a round mesh is drawn with its lightest twin whose outline stays this close to a circle
+        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kOutlinePixels = 1.25f;
+        // past the fog's end a mesh is the fog's colour, as is the ground behind it: not sent
+        const float fogEnd = cam.fogEnd > cam.fogStart ? cam.fogEnd : 0.f;
+        int level = 0;  // 0: the mesh itself, 1: its coarse twin, 2: the twin's twin...
         auto seen = [&](MeshRenderer* r, const Mat4& model) {
-            coarse = false;
+            level = 0;
             if (!persp) return true;
             Vec3 c;
             float rad;
@@ -997,7 +999,14 @@ private:
             rad *= scale;
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
-            coarse = r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kCoarseBelowPixels * v.z;
+            if (fogEnd > 0 && glm::length(v) - rad > fogEnd) return false;
+            if (r->mesh->coarse && v.z > rad) {
+                // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
+                const float px = rad * pixelsPerUnit / v.z;
+                for (const Mesh* m = r->mesh->coarse.get(); m && level < kLevels - 1 && px * (1.f - std::cos(m->roundStep * 0.5f)) < kOutlinePixels;
+                     m = m->coarse.get())
+                    ++level;
+            }
             if (r->material->curved) {
                 // the bend moves the whole sphere; how much it differs across its depth widens it
                 Vec2 o = bend(v.z), lo = bend(v.z - rad), hi = bend(v.z + rad);
@@ -1020,7 +1029,7 @@ private:
         auto push = [&](Mesh* mesh, Texture* tex, size_t first, bool mirrored) {
             if (k > first) draws_.push_back({mesh, tex, first, k - first, mirrored});
         };
-        // instances of one batch apart by mesh (full or coarse) and winding (plain or mirrored)
+        // instances of one batch apart by mesh (itself or a twin) and winding (plain or mirrored)
         auto& groups = groups_;
         const auto& op = list.opaque;
         for (size_t start = 0; start < op.size();) {
@@ -1035,16 +1044,19 @@ private:
                         ++st.culled;
                         continue;
                     }
-                    int g = (coarse ? 2 : 0) + (glm::determinant(glm::mat3(model)) < 0 ? 1 : 0);
+                    int g = level * 2 + (glm::determinant(glm::mat3(model)) < 0 ? 1 : 0);
                     if (g == 0) add(op[i], model);
                     else groups[g].push_back(op[i]);
                 }
                 Texture* tex = op[start]->material->texture.get();
                 push(full, tex, first, false);
-                for (int g = 1; g < 4; ++g) {
+                Mesh* twin = full;
+                for (int g = 1; g < 2 * kLevels; ++g) {
+                    if (g % 2 == 0) twin = twin ? twin->coarse.get() : nullptr;
+                    if (groups[g].empty()) continue;
                     first = k;
                     for (MeshRenderer* r : groups[g]) add(r, r->transform().localToWorldMatrix());
-                    push(g >= 2 ? full->coarse.get() : full, tex, first, g & 1);
+                    push(twin, tex, first, g & 1);
                 }
             }
             start = end;
@@ -1445,7 +1457,8 @@ private:
     std::vector<Instance> inst_;
     std::vector<Draw> draws_;
     size_t opaqueDraws_ = 0;  // draws_ before this are opaque
-    std::vector<MeshRenderer*> groups_[4];
+    static constexpr int kLevels = 4;  // a mesh and up to three lighter twins
+    std::vector<MeshRenderer*> groups_[2 * kLevels];
     std::vector<QuadVertex> quads_;
     std::vector<UiVertex> ui_;
     std::vector<Batch> batches_;
