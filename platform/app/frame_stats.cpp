@@ -121,7 +121,10 @@ void FrameStats::MarkSave(double microseconds) {
     s.savePointNow += static_cast<float>(microseconds);
 }
 
-void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
+void FrameStats::SceneSwitched() {
+    S().sinceSwitch = 0;
+    HeapCount::threadTrap = nullptr;  // the rest of this frame is not a steady one: nothing to trace
+}
 
 FrameStats::Summary FrameStats::Summarise() {
     auto& s = S();

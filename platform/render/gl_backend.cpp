@@ -573,7 +573,8 @@ public:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         ui_.clear();
-        ui_.reserve(quads.size() * 6);
+        // grown with room to spare: a screen with a few more quads than ever before allocates seldom
+        if (ui_.capacity() < quads.size() * 6) ui_.reserve(std::max<size_t>(quads.size() * 12, 6 * 2048));
         for (const Quad2D& q : quads) {
             Vec4 c = ToVec(q.color);
             static const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -1358,7 +1359,8 @@ private:
         glDisable(GL_BLEND);
         GLuint prog = EffectProgram(e);
         glUseProgram(prog);
-        auto L = [prog](const std::string& n) { return glGetUniformLocation(prog, n.c_str()); };
+        // names by pointer: a name's text is never copied in a frame
+        auto L = [prog](const char* n) { return glGetUniformLocation(prog, n); };
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, fboColor_);
         glUniform1i(L("_MainTex"), 0);
@@ -1371,9 +1373,9 @@ private:
         float t = static_cast<float>(Time::time);
         glUniform4f(L("_Time"), t / 20.f, t, t * 2.f, t * 3.f);
         if (prog != copyProg_) {
-            for (auto& [n, v] : e.floats) glUniform1f(L(n), v);
-            for (auto& [n, v] : e.vectors) glUniform4fv(L(n), 1, &v[0]);
-            for (auto& [n, m] : e.matrices) glUniformMatrix4fv(L(n), 1, GL_FALSE, &m[0][0]);
+            for (auto& [n, v] : e.floats) glUniform1f(L(n.c_str()), v);
+            for (auto& [n, v] : e.vectors) glUniform4fv(L(n.c_str()), 1, &v[0]);
+            for (auto& [n, m] : e.matrices) glUniformMatrix4fv(L(n.c_str()), 1, GL_FALSE, &m[0][0]);
             // every other sampler reads white
             GLint count = 0;
             glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
@@ -1385,12 +1387,13 @@ private:
                 GLenum type = 0;
                 glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
                 if (type != GL_SAMPLER_2D) continue;
-                std::string n(name, static_cast<size_t>(len));
+                std::string& n = samplerName_;  // kept: its room is reused frame after frame
+                n.assign(name, static_cast<size_t>(len));
                 if (n == "_MainTex" || n == "_CameraDepthTexture") continue;
                 auto it = e.textures.find(n);
                 glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
                 glBindTexture(GL_TEXTURE_2D, it != e.textures.end() ? Tex(it->second.get()) : white_);
-                glUniform1i(L(n), unit);
+                glUniform1i(L(n.c_str()), unit);
                 ++unit;
             }
         }
@@ -1447,6 +1450,7 @@ private:
     GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0, smoothProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+    std::string samplerName_ = std::string(64, ' ');  // an image effect's sampler name, read each frame
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, target_ = 0;
     int msW_ = 0, msH_ = 0, msSamples_ = 0;
     GLuint smFbo_ = 0, smColor_ = 0, smDepth_ = 0;
