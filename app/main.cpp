@@ -310,9 +310,19 @@ int main(int argc, char** argv) {
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
+        if (const char* log = std::getenv("TAVRIN_FRAME_LOG"); log && *log && !engine::FrameStats::WriteFrames(log))
+            std::cerr << "tavrin: cannot write the frame log " << log << "\n";
         const auto sum = engine::FrameStats::Summarise();
         engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
                                                 << sum.launchToFirstFrameMs << " ms after launch";
+        if (const auto& t = engine::Renderer::totals(); host && t.frames > 0) {
+            const double n = t.frames;
+            engine::LogLine(engine::LogLevel::Info) << "drawn per frame: " << t.drawCalls / n << " draw calls, " << t.triangles / n << " triangles, "
+                                                    << t.vertices / n << " vertices, " << t.meshes / n << " meshes (" << t.culled / n << " culled), " << t.sprites / n << " sprites, "
+                                                    << t.particles / n << " particles, " << t.quads2D / n << " interface quads, "
+                                                    << t.textureUploads / n << " picture and " << t.meshUploads / n << " mesh uploads, "
+                                                    << t.uploadBytes / n << " bytes copied";
+        }
         engine::LogLine(engine::LogLevel::Info) << "steady frames with a save point: " << sum.saveFrames << ", the longest "
                                                 << sum.saveWorkMax << " us (the save points themselves at most " << sum.savePointMax << " us), at most " << sum.saveAllocsMax
                                                 << " allocations; other steady frames at most " << sum.otherAllocsMax;

@@ -259,6 +259,8 @@ GameMainUI& BuildHud(Transform& canvas) {
     auto& hud = root.AddComponent<GameMainUI>();
     // counted up every frame of a run: drawn glyph by glyph, never rasterised again
     for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
+    // the mission clock ticks every second: its caption is rasterised once, its digits come from the atlas
+    dailyTime.glyphAtlas = dailyTime.numberAfterCaption = true;
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;

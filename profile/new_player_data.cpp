@@ -616,6 +616,17 @@ int NewPlayerData::GetInt(const std::string& key) {
 
 std::string NewPlayerData::GetText(const std::string& key) { return ValueText(GetProperty(key)); }
 
+void NewPlayerData::SetText(const std::string& key, std::string_view value) {
+    if (miniJsonData.is_object()) {
+        auto it = miniJsonData.find(key);
+        if (it != miniJsonData.end() && it->is_string()) {
+            it->get_ref<std::string&>().assign(value);
+            return;
+        }
+    }
+    SetProperty(key, Json(std::string(value)));
+}
+
 void NewPlayerData::SetAndRaise(const std::string& key, int value, PlayerDataChangeHandler<int>& event) {
     SetInt(key, value);
     event.Invoke(value);

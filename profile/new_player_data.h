@@ -234,7 +234,8 @@ public:
     int GetInt(const std::string& key);
     std::string GetText(const std::string& key);
     void SetInt(const std::string& key, int value) { SetProperty(key, Json(value)); }
-    void SetText(const std::string& key, const std::string& value) { SetProperty(key, Json(value)); }
+    // a key that holds text already keeps its string's room: rewriting it allocates nothing
+    void SetText(const std::string& key, std::string_view value);
 
 private:
     void SetAndRaise(const std::string& key, int value, PlayerDataChangeHandler<int>& event);

@@ -8,7 +8,12 @@
 
 namespace tavrin {
 
-ProfileSaver::ProfileSaver(WriteFn write) : write_(std::move(write)), thread_([this] { Loop(); }) {}
+ProfileSaver::ProfileSaver(WriteFn write) : write_(std::move(write)) {
+    // the three buffers trade places; each is given a profile's room now, so no save point grows one
+    held_.reserve(kRoom);
+    pending_.reserve(kRoom);
+    thread_ = std::thread([this] { Loop(); });
+}
 
 ProfileSaver::~ProfileSaver() {
     HandOver(true);
@@ -24,6 +29,7 @@ ProfileSaver::~ProfileSaver() {
 void ProfileSaver::Submit(const std::string& snapshot) {
     // held_, pending_ and the writer's buffer trade places, each keeping its room
     if (hasHeld_) ++heldReplaced_;  // a snapshot never handed over is replaced by this one
+    if (held_.capacity() < snapshot.size()) held_.reserve(snapshot.size() * 2);  // grows seldom as the profile does
     held_.assign(snapshot);
     hasHeld_ = true;
     HandOver(false);
@@ -80,6 +86,7 @@ void ProfileSaver::Loop() {
         pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
     }
     std::string job;
+    job.reserve(kRoom);
     std::unique_lock lock(m_);
     for (;;) {
         // looks for work every few milliseconds: a save point never wakes this thread, since

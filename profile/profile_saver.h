@@ -45,6 +45,7 @@ public:
     long replaced() const;
 
 private:
+    static constexpr size_t kRoom = 16 * 1024;  // a profile is a few kilobytes
     void Loop();
     WriteFn write_;
     mutable std::mutex m_;

@@ -1,5 +1,6 @@
 #include "rewards/daily_mission_manager.h"
 
+#include <charconv>
 #include <memory>
 
 #include "foundation/convert_tool.h"
@@ -228,7 +229,15 @@ void DailyMissionManager::ClearDailyNums(int dmType) {
 
 void DailyMissionManager::SaveDailyNumsData() {
     dirty_ = false;
-    NewPlayerData::Instance().SetDailyNumsStr(ConvertTool::AnyTypeListToString(DmnList, ";"));
+    // "3;0;1;..." written into a kept buffer: a save point after a pickup allocates nothing
+    numsText_.clear();
+    for (size_t i = 0; i < DmnList.size(); ++i) {
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, DmnList[i]).ptr;
+        if (i) numsText_ += ';';
+        numsText_.append(digits, end);
+    }
+    NewPlayerData::Instance().SetDailyNumsStr(numsText_);
 }
 
 void DailyMissionManager::AddReward() {

@@ -60,6 +60,7 @@ private:
     mutable int cachedId_ = 0;
     // counters changed since they were last written into the profile
     bool dirty_ = false;
+    std::string numsText_ = std::string(64, ' ');  // the counters' text, its room kept
 };
 
 // DailyMissionType of an enum name, Mission_None for an unknown one.

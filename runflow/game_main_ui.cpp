@@ -90,7 +90,9 @@ void GameMainUI::Update() {
             long long secs = std::chrono::duration_cast<std::chrono::seconds>(left).count();
             if (secs != dailyTimeShown_) {
                 dailyTimeShown_ = secs;
-                dailyTime->text = LanguageData::Instance().GetLanguageById(76) + TimeTool::GetTimeStrByTimeSpan(left);
+                // written into the label's own text: its room is kept from second to second
+                dailyTime->text.assign(LanguageData::Instance().GetLanguageById(76));
+                dailyTime->text += TimeTool::GetTimeStrByTimeSpan(left);
             }
         } else if (!dailyTime->text.empty()) {
             dailyTime->text.clear();

@@ -1,5 +1,7 @@
 #include "track/curver_control.h"
 
+#include <cstdio>
+
 #include "platform/core/log.h"
 #include "platform/render/shader.h"
 #include "platform/tween/tweens.h"
@@ -49,8 +51,11 @@ void TrackMoveData::ResetCurverControl() {
     auto* cc = CurverControl::Instance;
     if (!cc || cc->inReset) return;
     const int r = ranId + 1;
-    if (engine::Log::Wants(engine::LogLevel::Info))
-        engine::Log::Info("CurverControl ranId: " + std::to_string(r));
+    if (engine::Log::Wants(engine::LogLevel::Info)) {
+        char line[48];  // formatted on the stack: the line costs no allocation mid-run
+        std::snprintf(line, sizeof line, "CurverControl ranId: %d", r);
+        engine::Log::Info(line);
+    }
     cc->deltaId = r;
     auto& links = TrackLinks::Get();
     if (links.noiseFogOff) links.noiseFogOff();

@@ -1,6 +1,7 @@
 #include "track/items_create_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 #include "platform/anim/animator.h"
@@ -144,8 +145,11 @@ int ItemsCreateManager::GeneratePartId() {
         needTransGroup = false;
         LastRewardOrTransGroup = true;
         picked = engine::Random::Range(0, 2) == 0 ? TransGroup1 : TransGroup2;
-        if (engine::Log::Wants(engine::LogLevel::Info))
-            engine::Log::Info("Trans ID  transId : " + std::to_string(picked));
+        if (engine::Log::Wants(engine::LogLevel::Info)) {
+            char line[48];  // formatted on the stack: the line costs no allocation mid-run
+            std::snprintf(line, sizeof line, "Trans ID  transId : %d", picked);
+            engine::Log::Info(line);
+        }
     } else {
         int h = GameData::Instance()->roadDifficulty;
         if (h > 6) h = engine::Random::Range(0, 2) == 0 ? 6 : 7;

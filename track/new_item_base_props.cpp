@@ -21,7 +21,7 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-void Mission(const char* name) { CallLink(RunLinks::Get().addDailyNums, std::string(name), 1); }
+void Mission(const char* name) { CallLink(RunLinks::Get().addDailyNums, std::string_view(name), 1); }
 void Sound(const char* name) { CallLink(RunLinks::Get().playSound, std::string(name), 1.f); }
 void HappyRun(PlayerController* pc) {
     if (pc && pc->animationController) pc->animationController->SetHappyRun();

@@ -209,6 +209,8 @@ void Application::Quit(int code) {
     if (quit_) return;
     quit_ = true;
     exitCode_ = code;
+    // a quit inside a frame tears the scene down and saves: like a scene switch, that frame is not a steady one
+    if (inFrame_) FrameStats::SceneSwitched();
     if (scene_) scene_->BroadcastQuit();
     for (size_t i = 0; i < onQuit.size(); ++i) {
         try {

@@ -123,7 +123,10 @@ void FrameStats::MarkSave(double microseconds) {
     s.savePointNow += static_cast<float>(microseconds);
 }
 
-void FrameStats::SceneSwitched() { S().sinceSwitch = 0; }
+void FrameStats::SceneSwitched() {
+    S().sinceSwitch = 0;
+    HeapCount::threadTrap = nullptr;  // the rest of this frame is not a steady one: nothing to trace
+}
 
 FrameStats::Summary FrameStats::Summarise() {
     auto& s = S();
@@ -179,6 +182,14 @@ std::string FrameStats::Json() {
                   "\"peak_rss_kb\":%ld,\"fps\":%.2f}",
                   r.frames, r.workMean, r.workP50, r.workP99, r.workMax, r.allocsMean, r.allocsMax, r.peakRssKb, r.fps);
     return buf;
+}
+
+bool FrameStats::WriteFrames(const char* path) {
+    auto& s = S();
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    for (size_t i = 0; i < s.workUs.size(); ++i) std::fprintf(f, "%zu %.1f %d\n", i, s.workUs[i], i < s.allocs.size() ? s.allocs[i] : -1);
+    return std::fclose(f) == 0;
 }
 
 void FrameStats::Reset() {

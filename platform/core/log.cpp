@@ -55,10 +55,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     // a line nobody reads costs no copy
     if (s.sinks.empty() && (level < s.level || s.level == LogLevel::Off)) return;
-    std::string line(text);
-    for (auto& [id, sink] : s.sinks) sink(level, line);
+    if (!s.sinks.empty()) {
+        std::string line(text);
+        for (auto& [id, sink] : s.sinks) sink(level, line);
+    }
+    // the console line goes out without a copy: a line during a frame allocates nothing
     if (level >= s.level && s.level != LogLevel::Off) {
-        std::cerr << "[tavrin " << Tag(level) << "] " << line << '\n';
+        std::cerr << "[tavrin " << Tag(level) << "] " << text << '\n';
     }
 }
 

@@ -166,11 +166,15 @@ std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
     });
 }
 
-// The lighter twin of a round mesh: half the segments (and rings), no fewer than
-// six around, so a far shape keeps its outline while costing a fraction.
+// The lighter twins of a round mesh: half the segments (and rings) down to six
+// around, then a last four-sided one for shapes only a few pixels across; the
+// renderer picks the lightest whose outline stays within a pixel of the round one.
 static void Coarse(const std::shared_ptr<Mesh>& m, int segments, int rings, int minRings, std::shared_ptr<Mesh> (*make)(int, int)) {
+    // the widest angle between neighbouring corners, around or along the profile
+    m->roundStep = std::max(2 * kPi / static_cast<float>(std::max(segments, 3)), rings > 0 ? kPi / static_cast<float>(rings) : 0.f);
     if (m->coarse) return;
-    int s = std::max(6, segments / 2), r = std::max(minRings, rings / 2);
+    int s = segments > 6 ? std::max(6, segments / 2) : 4;
+    int r = segments > 6 ? std::max(minRings, rings / 2) : std::max(std::min(2, rings), rings / 2);
     if (s <= segments && r <= rings && (s < segments || r < rings)) m->coarse = make(s, r);
 }
 

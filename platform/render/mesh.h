@@ -46,9 +46,13 @@ public:
     static std::shared_ptr<Mesh> Cone(int segments = 12);
     static std::shared_ptr<Mesh> Plane(int segments = 10);
     static std::shared_ptr<Mesh> RoundedBox(float bevel = 0.15f);
-    // The round primitives' lighter twin (half the segments), drawn instead where
-    // the shape is only a few pixels across; null for the others.
+    // The round primitives' lighter twin (half the segments, down to six around,
+    // then four), drawn instead where the shape is only a few pixels across, itself
+    // with a lighter twin; null for the others and the lightest.
     std::shared_ptr<Mesh> coarse;
+    // round primitives: the widest angle in radians between neighbouring corners of
+    // the profile or around it (0: not round); how far the outline departs from a circle
+    float roundStep = 0.f;
     // Averages the normals of faces meeting at a corner whose angle is within
     // `creaseDegrees`; sharper edges keep their faces' normals.
     static void SmoothNormals(Mesh& m, float creaseDegrees);

@@ -4,6 +4,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/light.h"
@@ -32,6 +33,7 @@ public:
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
     RenderStats stats;
+    RenderStats totals;
     std::vector<Camera*> cameras;
     CameraDrawList list;  // reused every frame
     struct DepthKey {
@@ -79,6 +81,7 @@ bool Renderer::hasGL() { return S().backend->isGL(); }
 bool Renderer::isSoftware() { return S().backend->isSoftware(); }
 
 const RenderStats& Renderer::stats() { return S().stats; }
+const RenderStats& Renderer::totals() { return S().totals; }
 
 const std::vector<Camera*>& Renderer::lastCameras() { return S().cameras; }
 
@@ -168,6 +171,54 @@ void Renderer::Render2D() {
     s.stats.quads2D = static_cast<int>(quads.size());
     s.backend->Draw2D(quads, s.stats);
     Draw2D::Clear();
+    // the frame is complete once its 2D layer is drawn
+    const RenderStats& f = s.stats;
+    RenderStats& t = s.totals;
+    t.frames = f.frames;
+    t.cameras += f.cameras;
+    t.meshes += f.meshes;
+    t.sprites += f.sprites;
+    t.particles += f.particles;
+    t.quads2D += f.quads2D;
+    t.drawCalls += f.drawCalls;
+    t.culled += f.culled;
+    t.postEffects += f.postEffects;
+    t.triangles += f.triangles;
+    t.vertices += f.vertices;
+    t.textureUploads += f.textureUploads;
+    t.meshUploads += f.meshUploads;
+    t.uploadBytes += f.uploadBytes;
+}
+
+void Renderer::Prepare() {
+    auto& s = S();
+    if (!s.backend->isGL()) return;
+    PrepareList p;
+    auto addTex = [](std::vector<Texture*>& v, Texture* t) {
+        if (t && std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+    };
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (r->destroyed() || !r->mesh || !r->material) continue;
+        if (std::find(p.meshes.begin(), p.meshes.end(), r->mesh.get()) == p.meshes.end()) p.meshes.push_back(r->mesh.get());
+        addTex(p.meshTextures, r->material->texture.get());
+    }
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (!r->destroyed() && r->sprite) addTex(p.quadTextures, r->sprite->texture.get());
+    for (ParticleSystem* ps : ParticleSystem::all())
+        if (!ps->destroyed()) addTex(p.quadTextures, ps->texture.get());
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->destroyed()) continue;
+        p.cameras.push_back(cam);
+        for (auto& c : cam->gameObject().components())
+            if (auto* e = dynamic_cast<PostEffect*>(c.get()); e && !c->destroyed()) {
+                e->OnPrepare();
+                p.effects.push_back(e);
+            }
+    }
+    RenderStats st;
+    s.backend->Prepare(p, st);
+    LogLine(LogLevel::Debug) << "renderer prepared " << p.meshes.size() << " meshes, " << p.meshTextures.size() + p.quadTextures.size()
+                             << " pictures, " << p.effects.size() << " image effects, " << st.newStates << " pipeline states";
 }
 
 bool Renderer::ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) { return S().backend->ReadPixels(w, h, rgba); }

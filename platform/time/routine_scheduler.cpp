@@ -1,7 +1,8 @@
 #include "platform/time/routine_scheduler.h"
 
+#include <cstring>
+#include <functional>
 #include <mutex>
-#include <unordered_set>
 
 #include <algorithm>
 #include <exception>
@@ -28,17 +29,28 @@ void ReportError(Behaviour* owner, std::exception_ptr e) {
 } // namespace
 
 namespace {
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-const std::string* Interned(std::string_view name) {
+// Routine names are a few literals; each is copied once into a table kept for the
+// process, on static storage, so even a name's first start allocates nothing.
+std::string_view Interned(std::string_view name) {
+    if (name.empty()) return {};
+    constexpr size_t kSlots = 1024;  // a power of two
     static std::mutex m;
-    static auto* names = new std::unordered_set<std::string, NameHash, std::equal_to<>>;  // kept for the process
+    static std::string_view slots[kSlots];
+    static char arena[32 * 1024];
+    static size_t used = 0;
     std::lock_guard lock(m);
-    auto it = names->find(name);
-    if (it == names->end()) it = names->emplace(name).first;
-    return &*it;
+    auto keep = [&]() -> std::string_view {
+        char* at = used + name.size() <= sizeof arena ? arena + used : new char[name.size()];  // kept for the process
+        if (at == arena + used) used += name.size();
+        std::memcpy(at, name.data(), name.size());
+        return {at, name.size()};
+    };
+    size_t h = std::hash<std::string_view>{}(name) & (kSlots - 1);
+    for (size_t probe = 0; probe < kSlots; ++probe, h = (h + 1) & (kSlots - 1)) {
+        if (!slots[h].data()) return slots[h] = keep();
+        if (slots[h] == name) return slots[h];
+    }
+    return keep();  // the table is full: this name is kept on its own
 }
 } // namespace
 
@@ -78,7 +90,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::Stop(Behaviour* owner, std::string_view name) {
     for (auto& e : entries_)
-        if (e.owner == owner && *e.name == name) Kill(e);
+        if (e.owner == owner && e.name == name) Kill(e);
     if (iterating_ == 0) Compact();
 }
 

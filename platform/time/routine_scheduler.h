@@ -31,7 +31,7 @@ private:
         Routine::Handle handle;
         uint32_t id;
         // routine names are a few literals: kept once for the process, so starting one allocates nothing
-        const std::string* name;
+        std::string_view name;
         bool running = false;
         bool dead = false;
     };
@@ -48,6 +48,8 @@ private:
 // Named timed calls of one scene.
 class InvokeScheduler {
 public:
+    // room for a busy scene's timed calls, so adding one rarely grows the list mid-game
+    InvokeScheduler() { entries_.reserve(64); }
     void Add(Behaviour* owner, std::string name, double due, float interval, std::function<void()> fn);
     void Cancel(Behaviour* owner);
     void Cancel(Behaviour* owner, const std::string& name);

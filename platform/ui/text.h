@@ -3,11 +3,14 @@
 // cached: a frame where nothing that shapes the text changed renders nothing.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
 namespace engine::ui {
+
+class GlyphAtlas;
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -35,6 +38,9 @@ public:
     // a number that changes often (score, coins): drawn a quad per glyph from a
     // glyph atlas instead of being rasterised again, while its characters allow
     bool glyphAtlas = false;
+    // with glyphAtlas, a one-line caption followed by such a number (a clock): the
+    // caption is rasterised once, the number drawn from the atlas
+    bool numberAfterCaption = false;
 
     // Convenience for game code (SetText("12") or SetText(12)).
     void SetText(std::string t) { text = std::move(t); }
@@ -61,9 +67,16 @@ private:
         float lineSpacing = 1, scale = 0, width = -1, height = -1;
         float r = -1, g = -1, b = -1, outlineR = -1, outlineG = -1, outlineB = -1, outlineA = -1;
     };
-    bool Matches(float scale, float width, float height) const;
+    bool Matches(std::string_view shown, float scale, float width, float height) const;
     bool EmitFromAtlas(const RectTransform& rt, float scale, float alpha, std::vector<Quad2D>& out);
-    void Remember(float scale, float width, float height, int pixelSize);
+    bool EmitCaptionAndNumber(const RectTransform& rt, float scale, float alpha, std::vector<Quad2D>& out);
+    void EmitGlyphs(const RectTransform& rt, GlyphAtlas& atlas, float scale, const Color& c, std::string_view shown,
+                    float x, float top, std::vector<Quad2D>& out) const;
+    void EmitTexture(const RectTransform& rt, const Color& c, float x, float y, float w, float h,
+                     std::vector<Quad2D>& out) const;
+    // renders `shown` into texture_ unless the last render was of it in this style
+    void Rasterise(std::string_view shown, const Rect& r, float scale);
+    void Remember(std::string_view shown, float scale, float width, float height, int pixelSize);
     Key cached_;
     std::shared_ptr<Texture> texture_;
 };

@@ -35,7 +35,11 @@ struct State {
 
 // never freed: canvases and widgets may go after static destructors at exit
 State& S() {
-    static State* s = new State;
+    static State* s = [] {
+        auto* st = new State;
+        st->hits.reserve(512);  // a busy screen's targets: a window opening mid-run grows nothing
+        return st;
+    }();
     return *s;
 }
 

@@ -177,6 +177,74 @@ TEST_F(GlDisplayTest, ScreenshotOfAKnownScene) {
     EXPECT_GT(Renderer::stats().drawCalls, 0);
 }
 
+// What a frame sends and copies to GL: a picture or a mesh is copied when new or
+// changed, never again for a frame that only draws it.
+TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged) {
+    MakeCamera({0, 0, 1, 1});
+    auto& a = Cube("a", {-2, 0, 0}, 1, {1, 0, 0});
+    auto pic = std::make_shared<Texture>(4, 4);
+    a.GetComponent<MeshRenderer>()->material->texture = pic;
+    Frame();
+    const RenderStats first = Renderer::stats();
+    EXPECT_EQ(first.textureUploads, 1) << "the cube's picture";
+    EXPECT_EQ(first.meshUploads, 1) << "the cube mesh";
+    EXPECT_GE(first.uploadBytes, 4 * 4 * 4);
+    EXPECT_EQ(first.vertices, first.triangles * 3);
+
+    Frame();
+    const RenderStats steady = Renderer::stats();
+    EXPECT_EQ(steady.textureUploads, 0);
+    EXPECT_EQ(steady.meshUploads, 0);
+    EXPECT_EQ(steady.triangles, first.triangles);
+
+    Cube("b", {2, 0, 0}, 1, {0, 1, 0});  // the same mesh: one more instance, nothing copied
+    pic->Touch();
+    const RenderStats before = Renderer::totals();
+    Frame();
+    EXPECT_EQ(Renderer::stats().triangles, first.triangles + 12) << "a cube is twelve triangles";
+    EXPECT_EQ(Renderer::stats().textureUploads, 1) << "the changed picture";
+    EXPECT_EQ(Renderer::stats().meshUploads, 0);
+    EXPECT_EQ(Renderer::totals().triangles - before.triangles, Renderer::stats().triangles) << "the totals add each frame";
+    EXPECT_EQ(Renderer::totals().frames, before.frames + 1);
+}
+
+// A round mesh a few pixels across is sent as the lightest twin whose outline stays within a pixel of
+// its circle: whole up close, lighter as it shrinks on the screen; a mesh wholly past
+// the fog's end (the fog's colour over fogged ground) is not sent at all.
+TEST_F(GlDisplayTest, FarRoundMeshesUseLighterTwinsAndFullyFoggedOnesAreNotSent) {
+    Camera& cam = MakeCamera({0, 0, 1, 1});
+    auto& ball = CreatePrimitive(PrimitiveType::Sphere, "ball", nullptr, {1, 1, 0});
+    const Mesh& full = *ball.GetComponent<MeshRenderer>()->mesh;
+    ASSERT_TRUE(full.coarse && full.coarse->coarse) << "a sphere has lighter twins";
+    int prev = full.triangleCount() + 1;
+    struct Case {
+        float distance;
+        int triangles;  // sent for the ball
+    } cases[] = {{3, full.triangleCount()}, {60, full.coarse->triangleCount()}, {400, full.coarse->coarse->triangleCount()}};
+    for (const Case& c : cases) {
+        ball.transform().set_position({0, 0, c.distance - 10.f});  // the camera stands at z -10
+        Frame();
+        const int sent = static_cast<int>(Renderer::stats().triangles) - 2;  // less the sky's or smoothing's quad, if any
+        EXPECT_NEAR(sent, c.triangles, 2) << "at " << c.distance;
+        EXPECT_LT(c.triangles, prev);
+        prev = c.triangles;
+    }
+    // whole again up close: no twin sticks
+    ball.transform().set_position({0, 0, -7});
+    Frame();
+    EXPECT_NEAR(static_cast<int>(Renderer::stats().triangles) - 2, full.triangleCount(), 2);
+
+    cam.farClipPlane = 1000;
+    cam.fogStart = 10;
+    cam.fogEnd = 100;
+    ball.transform().set_position({0, 0, 95});  // its near side at 104.5 from the camera
+    Frame();
+    EXPECT_EQ(Renderer::stats().culled, 1) << "wholly in the fog";
+    ball.transform().set_position({0, 0, 80});
+    Frame();
+    EXPECT_EQ(Renderer::stats().culled, 0) << "its near side still shows through the fog";
+}
+
 TEST_F(GlDisplayTest, LightsShadeLitMaterials) {
     MakeCamera({0, 0, 0, 1});
     Cube("lit", {0, 0, 0}, 2, {1, 0, 0}, true);

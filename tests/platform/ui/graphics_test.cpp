@@ -178,6 +178,50 @@ TEST_F(GraphicsTest, UnchangedTextIsNotRenderedAgain) {
     EXPECT_TRUE(BuildQuads().empty());
 }
 
+TEST_F(GraphicsTest, AClockAfterItsCaptionRastersOnlyWhenTheCaptionChanges) {
+    GameObject& canvas = CreateCanvas();
+    Text& t = CreateText("clock", &canvas.transform(), "Ends in: 13:35:34", 28, {{600, 44}}, TextAnchor::MiddleCenter);
+    t.outline = 2;
+    t.glyphAtlas = t.numberAfterCaption = true;
+    auto& fonts = FontLibrary::Get();
+    auto caption = [](const std::vector<Quad2D>& q) {
+        return std::count_if(q.begin(), q.end(), [&](const Quad2D& x) { return x.texture != q.back().texture; });
+    };
+    std::vector<Quad2D> first = BuildQuads();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(caption(first), 1) << "the caption is one picture, the number glyphs from one atlas";
+    const long r0 = fonts.renders();
+    // each second: only the digits change, nothing is rasterised
+    for (const char* tick : {"Ends in: 13:35:33", "Ends in: 13:35:32", "Ends in: 9:05:00"}) {
+        t.text = tick;
+        std::vector<Quad2D> q = BuildQuads();
+        EXPECT_EQ(fonts.renders(), r0) << tick;
+        EXPECT_EQ(caption(q), 1) << tick;
+    }
+    // the number follows the caption and the two are centred together
+    std::vector<Quad2D> q = BuildQuads();
+    float left = 1e9f, right = -1e9f, captionRight = 0, numberLeft = 1e9f;
+    for (const Quad2D& x : q)
+        for (const Vec2& p : x.pos) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            if (x.texture == q.front().texture) captionRight = std::max(captionRight, p.x);
+            else numberLeft = std::min(numberLeft, p.x);
+        }
+    EXPECT_NEAR((left + right) * 0.5f, 405 * 0.5f, 2.f);
+    EXPECT_GT(numberLeft, captionRight - 8.f) << "the number starts where the caption ends";
+    EXPECT_LT(numberLeft, captionRight + 8.f);
+    // another language: its caption is rasterised once
+    t.text = "Endet in: 9:05:00";
+    BuildQuads();
+    EXPECT_EQ(fonts.renders(), r0 + 1);
+    BuildQuads();
+    EXPECT_EQ(fonts.renders(), r0 + 1);
+    // without the switch the whole label is one picture again
+    t.numberAfterCaption = false;
+    EXPECT_EQ(BuildQuads().size(), 1u);
+}
+
 TEST_F(GraphicsTest, RichColourIsBakedIntoTheTextWhateverFontIsInstalled) {
     GameObject& canvas = CreateCanvas();
     Text& t = CreateText("t", &canvas.transform(), "<color=#ff0000>HH</color><color=#0000ff>HH</color> 中文", 40,
