@@ -310,6 +310,8 @@ int main(int argc, char** argv) {
     trace.Close();
     if (opt.stats) {
         std::cout << engine::FrameStats::Json() << std::endl;
+        if (const char* log = std::getenv("TAVRIN_FRAME_LOG"); log && *log && !engine::FrameStats::WriteFrames(log))
+            std::cerr << "tavrin: cannot write the frame log " << log << "\n";
         const auto sum = engine::FrameStats::Summarise();
         engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
                                                 << sum.launchToFirstFrameMs << " ms after launch";

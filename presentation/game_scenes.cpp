@@ -9,6 +9,7 @@
 #include "foundation/treasure_box_data.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_library.h"
+#include "platform/render/renderer.h"
 #include "presentation/game_pictures.h"
 #include "platform/services/house_advert_sdk.h"
 #include "platform/services/sandbox_store.h"
@@ -76,6 +77,8 @@ void RegisterGameScenes(const GameSceneOptions& options) {
                                       ProfileBoot::LoadAtLaunch();
                                       ChooseServices(options.desktopServicesWhenHeadless);
                                       UIScene::Build(s, options.ui);
+                                      // a window's software renderer compiles nothing in play
+                                      engine::Renderer::Prepare();
                                   },
                                   [] { SceneLoadOperation::PreloadNow("UIScene"); }});
 }

@@ -80,6 +80,11 @@ void NoiseHeightFog::OnRenderImage(engine::Camera& cam) {
     }
 }
 
+void NoiseHeightFog::OnPrepare() {
+    if (!material()) return;
+    if (noiseTex) SetTexture(kNoise, noiseTex);
+}
+
 std::shared_ptr<engine::Texture> NoiseHeightFog::NoiseTexture() {
     static std::shared_ptr<engine::Texture> tex = [] {
         constexpr int kSize = 64;

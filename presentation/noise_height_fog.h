@@ -28,6 +28,7 @@ public:
 
     void Start() override;
     void OnRenderImage(engine::Camera& camera) override;
+    void OnPrepare() override;
 
     // the effect's material: the shader made usable, else false (the image is copied unchanged)
     bool material();

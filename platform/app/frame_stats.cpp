@@ -182,6 +182,14 @@ std::string FrameStats::Json() {
     return buf;
 }
 
+bool FrameStats::WriteFrames(const char* path) {
+    auto& s = S();
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    for (size_t i = 0; i < s.workUs.size(); ++i) std::fprintf(f, "%zu %.1f %d\n", i, s.workUs[i], i < s.allocs.size() ? s.allocs[i] : -1);
+    return std::fclose(f) == 0;
+}
+
 void FrameStats::Reset() {
     auto& s = S();
     s.on = false;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/app/screen.h"
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_effect.h"
@@ -47,12 +49,14 @@ uniform vec4 _NearCurve;
 uniform vec4 _FarCurve;
 uniform float _Dist;
 uniform vec2 u_fog;                      // start, 1 / (end - start); 0 0: none
-out vec3 v_world;
+uniform vec4 u_toCamera;                 // xyz: camera position, or direction to the camera when w = 1 (orthographic)
+// Few outputs: a processor-drawn frame sets up and interpolates each one for
+// every triangle, so what is the same over an instance is flat and the rest packed.
+out vec4 v_toCam;                        // xyz: towards the camera, w: fog
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_fog;
-flat out vec4 v_params;
+out vec2 v_uv;                           // picture or world tiling coordinates
+flat out vec4 v_color;
+flat out vec2 v_shade;                   // x: lit, y: rim
 
 // d = max(z, 0) / _Dist; bend = _NearCurve.xy * d^2 + _FarCurve.xy * d^3 / 1000
 vec2 CurveOffset(float z) {
@@ -66,17 +70,18 @@ void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 world = model * vec4(a_pos, 1.0);
     vec4 view = u_view * world;
-    v_fog = u_fog.y > 0.0 ? clamp((length(view.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) : 0.0;
+    float fog = u_fog.y > 0.0 ? clamp((length(view.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) : 0.0;
     if (i_params.y > 0.5) view.xy += CurveOffset(view.z);
     gl_Position = u_proj * view;
     // inverse transpose of a rotation times a scale: each column over its squared length
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     mat3 nm = mat3(c0 / max(dot(c0, c0), 1e-12), c1 / max(dot(c1, c1), 1e-12), c2 / max(dot(c2, c2), 1e-12));
     v_normal = nm * a_normal;
-    v_world = world.xyz;
-    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);   // texture rows are stored top first
+    v_toCam = vec4(u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - world.xyz, fog);
+    // texture rows are stored top first
+    v_uv = i_params.z > 0.0 ? world.xz * i_params.z : vec2(a_uv.x, 1.0 - a_uv.y);
     v_color = i_color;
-    v_params = i_params;
+    v_shade = i_params.xw;
 }
 )GLSL";
 
@@ -84,14 +89,12 @@ void main() {
 // the viewer; a sky/ground hemisphere term, the directional lights and a
 // distance fog towards the camera's horizon colour.
 const char* kMeshFS = R"GLSL(#version 330 core
-in vec3 v_world;
+in vec4 v_toCam;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
-in float v_fog;
-flat in vec4 v_params;
+flat in vec4 v_color;
+flat in vec2 v_shade;
 uniform sampler2D u_tex;
-uniform vec4 u_toCamera;      // xyz: camera position, or direction to the camera when w = 1 (orthographic)
 uniform vec3 u_ambSky;
 uniform vec3 u_ambGround;
 uniform vec3 u_fogColor;
@@ -100,26 +103,25 @@ uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 out vec4 fragColor;
 void main() {
-    vec2 uv = v_params.z > 0.0 ? v_world.xz * v_params.z : v_uv;
-    vec4 c = texture(u_tex, uv) * v_color;
-    if (v_params.x > 0.5 || v_params.w > 0.0) {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    if (v_shade.x > 0.5 || v_shade.y > 0.0) {
         vec3 n = normalize(v_normal);
-        vec3 toCam = normalize(u_toCamera.w > 0.5 ? u_toCamera.xyz : u_toCamera.xyz - v_world);
+        vec3 toCam = normalize(v_toCam.xyz);
         float facing = dot(n, toCam);
         if (facing < 0.0) { n = -n; facing = -facing; }
-        if (v_params.x > 0.5) {
+        if (v_shade.x > 0.5) {
             vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5);
             for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
             c.rgb *= light;
         }
-        if (v_params.w > 0.0) {
+        if (v_shade.y > 0.0) {
             // fresnel rim: clear in the middle, bright at the edge
-            float rim = pow(1.0 - facing, 3.0) * v_params.w;
+            float rim = pow(1.0 - facing, 3.0) * v_shade.y;
             c.rgb += vec3(rim);
             c.a = clamp(c.a + rim, 0.0, 1.0);
         }
     }
-    c.rgb = mix(c.rgb, u_fogColor, v_fog);
+    c.rgb = mix(c.rgb, u_fogColor, v_toCam.w);
     fragColor = c;
 }
 )GLSL";
@@ -507,6 +509,8 @@ public:
             glUniform1i(glGetUniformLocation(smoothProg_, "u_image"), 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, smColor_);
+            targetKind_ = kWindow;
+            Note(smoothProg_, kSmooth, 0, st);
             glBindVertexArray(fullVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
             glBindVertexArray(0);
@@ -541,6 +545,7 @@ public:
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
         }
+        targetKind_ = effect ? kEffectImage : KindOf(target_);
         Clear(cam, effect);
 
         Mat4 view = cam.worldToCameraMatrix();
@@ -553,6 +558,8 @@ public:
 
         if (effect) ApplyEffect(cam, *list.postEffect, vx, vy, vw, vh, st);
         glDisable(GL_SCISSOR_TEST);
+        st.firstUploads += uploads_;
+        uploads_ = 0;
     }
 
     void Draw2D(const std::vector<Quad2D>& quads, RenderStats& st) override {
@@ -573,6 +580,7 @@ public:
             static const int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order) ui_.push_back({q.pos[k], q.uv[k], c});
         }
+        targetKind_ = kWindow;
         glUseProgram(uiProg_);
         glUniform2f(glGetUniformLocation(uiProg_, "u_screen"), static_cast<float>(Screen::width), static_cast<float>(Screen::height));
         glUniform1i(glGetUniformLocation(uiProg_, "u_tex"), 0);
@@ -584,7 +592,11 @@ public:
         size_t start = 0;
         for (size_t i = 1; i <= quads.size(); ++i) {
             if (i < quads.size() && quads[i].texture == quads[start].texture) continue;
+            // the interface's pictures (words among them) come and go: only their sampling counts
+            countUploads_ = false;
             glBindTexture(GL_TEXTURE_2D, Tex(quads[start].texture));
+            countUploads_ = true;
+            Note(uiProg_, kUi, SamplerBits(quads[start].texture), st);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
             Count(st, static_cast<long>((i - start) * 6));
             start = i;
@@ -592,6 +604,146 @@ public:
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+    }
+
+    void Prepare(const PrepareList& p, RenderStats& st) override {
+        Flush();
+        for (Mesh* m : p.meshes) {
+            // with its lighter twins, each drawn in place of the one before further off
+            for (Mesh* twin = m; twin; twin = twin->coarse.get()) BindMesh(*twin);
+        }
+        glBindVertexArray(0);
+        for (Texture* t : p.meshTextures) Tex(t);
+        for (Texture* t : p.quadTextures) Tex(t);
+        for (PostEffect* e : p.effects) {
+            EffectProgram(*e);
+            for (auto& [n, t] : e->textures) Tex(t.get());
+        }
+        uploads_ = 0;
+        Camera* cam = p.cameras.empty() ? nullptr : p.cameras.front();
+        if (!cam) return;
+        // Mesa's software renderer builds a shader variant for each program, target format,
+        // blending and depth state and way of sampling the bound picture, the first time a
+        // draw needs it: each is drawn here once, into one pixel of every target a frame can use.
+        std::vector<Texture*> meshKinds = OnePerSampling(p.meshTextures), quadKinds = OnePerSampling(p.quadTextures);
+        if (uiKinds_.empty()) {
+            // the interface's pictures are made as it goes (words among them): every way to sample one
+            for (int k = 0; k < 16; ++k) {
+                auto t = std::make_unique<Texture>((k & 4) ? 2 : 3, (k & 8) ? 2 : 3);
+                t->linearFilter = k & 1;
+                t->repeat = k & 2;
+                uiKinds_.push_back(std::move(t));
+            }
+        }
+        std::vector<Texture*> uiKinds;
+        for (auto& t : uiKinds_) uiKinds.push_back(t.get());
+        uiKinds = OnePerSampling(uiKinds);
+        if (!warmMesh_) {
+            warmMesh_ = std::make_unique<Mesh>();
+            // one triangle over the whole view (drawn with identity matrices)
+            warmMesh_->vertices = {{{-1, -1, 0.5f}, {0, 0, -1}, {0, 0}}, {{-1, 3, 0.5f}, {0, 0, -1}, {0, 2}}, {{3, -1, 0.5f}, {0, 0, -1}, {2, 0}}};
+        }
+        const Mat4 I(1.f);
+        struct Target {
+            GLuint fbo;
+            Kind kind;
+        };
+        std::vector<Target> targets = {{0, kWindow}};
+        if (RenderSettings::antiAliasing > 1)
+            if (GLuint ms = EnsureMultisample(RenderSettings::antiAliasing)) targets.push_back({ms, kMultisample});
+        if (GLuint sm = EnsureSmooth()) targets.push_back({sm, kSmoothImage});
+        Camera* effectCam = nullptr;
+        for (PostEffect* e : p.effects)
+            if (auto* c = e->gameObject().GetComponent<Camera>()) effectCam = c;
+        if (effectCam) {
+            int vw = std::max(1, static_cast<int>(std::lround(effectCam->rect.z * Screen::width)));
+            int vh = std::max(1, static_cast<int>(std::lround(effectCam->rect.w * Screen::height)));
+            EnsureTarget(vw, vh);
+            targets.push_back({fbo_, kEffectImage});
+        }
+        for (const Target& t : targets) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(0, 0, 1, 1);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            targetKind_ = t.kind;
+            // the scene's meshes: opaque, opaque mirrored, then transparent, for each way of
+            // sampling, from the instance buffer's start and from further on
+            inst_.assign(2, {I, Vec4(1, 1, 1, 0), Vec4(1, 0, 0, 0.5f)});
+            draws_.clear();
+            for (size_t first : {0, 1})
+                for (Texture* tex : meshKinds) {
+                    draws_.push_back({warmMesh_.get(), tex, first, 1, false});
+                    draws_.push_back({warmMesh_.get(), tex, first, 1, true});
+                }
+            opaqueDraws_ = draws_.size();
+            for (size_t first : {0, 1})
+                for (Texture* tex : meshKinds) draws_.push_back({warmMesh_.get(), tex, first, 1, false});
+            glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst_.size() * sizeof(Instance)), inst_.data(), GL_STREAM_DRAW);
+            DrawMeshes(*cam, I, I, 0, opaqueDraws_, st);
+            DrawSky(*cam, st, 0);
+            DrawSky(*cam, st, 1);
+            DrawMeshes(*cam, I, I, opaqueDraws_, draws_.size(), st);
+            // sprites and particles
+            quads_.clear();
+            batches_.clear();
+            for (Texture* tex : quadKinds) {
+                batches_.push_back({tex, quads_.size(), 3});
+                for (const Vertex& v : warmMesh_->vertices) quads_.push_back({v.position, v.uv, Vec4(1, 1, 1, 0)});
+            }
+            DrawQuadBatches(I, st);
+            glDisable(GL_SCISSOR_TEST);
+            if (t.kind == kEffectImage) continue;
+            // an image effect draws into this target
+            target_ = t.fbo;
+            for (PostEffect* e : p.effects)
+                if (auto* c = e->gameObject().GetComponent<Camera>()) {
+                    ApplyEffect(*c, *e, 0, 0, 1, 1, st);
+                    // the plain copy too: the image goes through it while the shader is off
+                    std::string keep = std::move(e->fragmentSource);
+                    e->fragmentSource.clear();
+                    ApplyEffect(*c, *e, 0, 0, 1, 1, st);
+                    e->fragmentSource = std::move(keep);
+                }
+            target_ = 0;
+        }
+        // the smoothing pass, then the interface, into the window
+        if (smFbo_) {
+            target_ = smFbo_;
+            smoothing_ = true;
+            EndCameras(st);
+        }
+        std::vector<Quad2D> quads;
+        for (Texture* tex : uiKinds) {
+            Quad2D q;
+            q.pos[0] = {0, 0};
+            q.pos[1] = {1, 0};
+            q.pos[2] = {1, 1};
+            q.pos[3] = {0, 1};
+            q.color = Color(1, 1, 1, 0);
+            q.texture = tex;
+            quads.push_back(q);
+        }
+        Quad2D plain = quads.front();
+        plain.texture = nullptr;
+        quads.push_back(plain);
+        Draw2D(quads, st);
+        // leave every target as a frame expects to find it
+        for (const Target& t : targets) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        draws_.clear();
+        opaqueDraws_ = 0;
+        quads_.clear();
+        batches_.clear();
+        target_ = 0;
+        smoothing_ = false;
+        uploads_ = 0;
+        up_ = {};
+        glFinish();
     }
 
     bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) override {
@@ -685,6 +837,7 @@ private:
         if (!t->glId) {
             glGenTextures(1, &t->glId);
             t->glContext = g_context;
+            if (countUploads_) ++uploads_;
         }
         glBindTexture(GL_TEXTURE_2D, t->glId);
         if (t->uploadedVersion != t->version) {
@@ -712,6 +865,7 @@ private:
             m.uploadedVersion = 0;
         }
         if (!m.glVao) {
+            ++uploads_;
             glGenVertexArrays(1, &m.glVao);
             glGenBuffers(1, &m.glVbo);
             glGenBuffers(1, &m.glEbo);
@@ -776,14 +930,15 @@ private:
     }
 
     // every pixel still at the far plane gets the sky
-    void DrawSky(Camera& cam, RenderStats& st) {
+    // world: -1 as the camera asks, 0 the plain gradient, 1 the world sky
+    void DrawSky(Camera& cam, RenderStats& st, int world = -1) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         GLuint prog = skyProg_;
-        if (cam.groundColor.a > 0 && !cam.orthographic) {
+        if (world < 0 ? cam.groundColor.a > 0 && !cam.orthographic : world > 0) {
             prog = worldSkyProg_;
             glUseProgram(prog);
             const Transform& t = cam.transform();
@@ -801,6 +956,7 @@ private:
         }
         glUniform4fv(glGetUniformLocation(prog, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
         glUniform4fv(glGetUniformLocation(prog, "u_top"), 1, &ToVec(cam.skyColor)[0]);
+        Note(prog, kSky, 0, st);
         glBindVertexArray(fullVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         Count(st, 6);
@@ -828,8 +984,9 @@ private:
         const bool persp = !cam.orthographic;
         const float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f), tx = ty * cam.aspect();
         const float nx = 1.f / std::sqrt(1.f + tx * tx), ny = 1.f / std::sqrt(1.f + ty * ty);
-        // a round mesh is drawn with its lightest twin whose outline stays this close to a circle
-        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kOutlinePixels = 1.25f;
+        // a round mesh this few pixels across (in radius) is drawn with its lightest twin
+        // whose outline stays this close to a circle
+        const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kTwinBelowPixels = 10.f, kOutlinePixels = 1.25f;
         // past the fog's end a mesh is the fog's colour, as is the ground behind it: not sent
         const float fogEnd = cam.fogEnd > cam.fogStart ? cam.fogEnd : 0.f;
         int level = 0;  // 0: the mesh itself, 1: its coarse twin, 2: the twin's twin...
@@ -845,7 +1002,7 @@ private:
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
             if (fogEnd > 0 && glm::length(v) - rad > fogEnd) return false;
-            if (r->mesh->coarse && v.z > rad) {
+            if (r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kTwinBelowPixels * v.z) {
                 // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
                 const float px = rad * pixelsPerUnit / v.z;
                 for (const Mesh* m = r->mesh->coarse.get(); m && level < kLevels - 1 && px * (1.f - std::cos(m->roundStep * 0.5f)) < kOutlinePixels;
@@ -994,6 +1151,8 @@ private:
             // a camera looks along +z, so a face towards it winds clockwise on the screen
             // (counter-clockwise for a mirrored instance)
             if (opaque) glFrontFace(dr.mirrored ? GL_CCW : GL_CW);
+            // instances past the start of the buffer reach the driver as another vertex layout
+            Note(meshProg_, opaque ? (dr.mirrored ? kOpaqueMirrored : kOpaque) : kTransparent, SamplerBits(dr.tex) | (dr.first ? 16u : 0u), st);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.glIndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.count));
             Count(st, static_cast<long>(mesh.glIndexCount) * static_cast<long>(dr.count));
         }
@@ -1043,6 +1202,11 @@ private:
             for (const Particle& pt : ps->particles())
                 if (ps->QuadFor(pt, eye, fwd, right, up, pixelAtUnit, p, c)) push(p, uv, ToVec(c));
         }
+        DrawQuadBatches(viewProj, st);
+    }
+
+    // quads_ in batches_, alpha blended, depth tested, no depth writes
+    void DrawQuadBatches(const Mat4& viewProj, RenderStats& st) {
         if (quads_.empty()) return;
         glUseProgram(quadProg_);
         glUniformMatrix4fv(glGetUniformLocation(quadProg_, "u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -1059,6 +1223,7 @@ private:
         for (auto& b : batches_) {
             if (!b.count) continue;
             glBindTexture(GL_TEXTURE_2D, Tex(b.tex));
+            Note(quadProg_, kQuads, SamplerBits(b.tex), st);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             Count(st, static_cast<long>(b.count));
         }
@@ -1166,21 +1331,23 @@ private:
         fboW_ = fboH_ = 0;
     }
 
-    GLuint EffectProgram(PostEffect& e) {
+    GLuint EffectProgram(PostEffect& e) { return EffectProgram(e, e.fragmentSource); }
+    GLuint EffectProgram(PostEffect& e, const std::string& source) {
         if (e.glContext != g_context) {
             e.glProgram = 0;
             e.compiledSource.clear();
             e.compileFailed = false;
         }
-        if (e.fragmentSource.empty()) return copyProg_;
-        if (e.glProgram && e.compiledSource == e.fragmentSource) return e.glProgram;
-        if (e.compileFailed && e.compiledSource == e.fragmentSource) return copyProg_;
+        if (source.empty()) return copyProg_;
+        if (e.glProgram && e.compiledSource == source) return e.glProgram;
+        if (e.compileFailed && e.compiledSource == source) return copyProg_;
         if (e.glProgram) glDeleteProgram(e.glProgram);
         e.glProgram = 0;
-        e.compiledSource = e.fragmentSource;
+        e.compiledSource = source;
         e.glContext = g_context;
+        ++uploads_;
         std::string log;
-        e.glProgram = LinkProgram(kFullVS, std::string(kEffectPreamble) + e.fragmentSource, log);
+        e.glProgram = LinkProgram(kFullVS, std::string(kEffectPreamble) + source, log);
         e.compileFailed = e.glProgram == 0;
         if (e.compileFailed) LogLine(LogLevel::Error) << "image effect on " << e.name() << " failed to compile, drawing the plain image: " << log;
         return e.glProgram ? e.glProgram : copyProg_;
@@ -1231,11 +1398,41 @@ private:
                 ++unit;
             }
         }
+        targetKind_ = KindOf(target_);
+        Note(prog, kEffect, 0, st);
         glBindVertexArray(fullVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         Count(st, 6);
         glBindVertexArray(0);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // the target of the draws that follow, and their pipeline state
+    enum Kind : uint32_t { kWindow, kMultisample, kSmoothImage, kEffectImage };
+    enum State : uint32_t { kOpaque, kOpaqueMirrored, kTransparent, kSky, kQuads, kUi, kEffect, kSmooth };
+    Kind KindOf(GLuint fbo) const { return fbo == 0 ? kWindow : fbo == msFbo_ ? kMultisample : fbo == smFbo_ ? kSmoothImage : kEffectImage; }
+
+    // how a picture is sampled (what Tex binds for it): filter, wrap, power-of-two sides
+    static uint32_t SamplerBits(const Texture* t) {
+        auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+        if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4)
+            return 0b1110;  // white_: nearest, repeating, 1 x 1
+        return (t->linearFilter ? 1u : 0u) | (t->repeat ? 2u : 0u) | (pot(t->width) ? 4u : 0u) | (pot(t->height) ? 8u : 0u);
+    }
+    // one picture (or none, for white) per way of sampling among `v`
+    static std::vector<Texture*> OnePerSampling(const std::vector<Texture*>& v) {
+        std::vector<Texture*> out = {nullptr};
+        for (Texture* t : v) {
+            bool known = false;
+            for (Texture* o : out) known = known || SamplerBits(o) == SamplerBits(t);
+            if (!known) out.push_back(t);
+        }
+        return out;
+    }
+    // counts a draw in a state never drawn before
+    void Note(GLuint prog, State state, uint32_t sampler, RenderStats& st) {
+        uint64_t key = (static_cast<uint64_t>(prog) << 32) | (targetKind_ << 16) | (state << 8) | sampler;
+        if (states_.insert(key).second) ++st.newStates;
     }
 
     struct MeshUniforms {
@@ -1270,6 +1467,12 @@ private:
     std::vector<QuadVertex> quads_;
     std::vector<UiVertex> ui_;
     std::vector<Batch> batches_;
+    Kind targetKind_ = kWindow;
+    std::unordered_set<uint64_t> states_;
+    int uploads_ = 0;            // first uploads since the last camera's draw
+    bool countUploads_ = true;
+    std::unique_ptr<Mesh> warmMesh_;
+    std::vector<std::unique_ptr<Texture>> uiKinds_;
     struct Uploads {
         int textures = 0, meshes = 0;
         long bytes = 0;

@@ -50,6 +50,9 @@ public:
     // Called on each rendered frame of the camera, just before the effect draws:
     // the place to refresh uniforms that follow the camera.
     virtual void OnRenderImage(Camera& /*camera*/) {}
+    // Before the scene's first frame, drawn or not: set the shader and pictures up as a
+    // frame would, so the renderer builds them then (Renderer::Prepare).
+    virtual void OnPrepare() {}
 
     // Image effects work on every backend here (headless accepts and skips them).
     static bool IsSupported() { return true; }

@@ -4,6 +4,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/light.h"
@@ -187,6 +188,37 @@ void Renderer::Render2D() {
     t.textureUploads += f.textureUploads;
     t.meshUploads += f.meshUploads;
     t.uploadBytes += f.uploadBytes;
+}
+
+void Renderer::Prepare() {
+    auto& s = S();
+    if (!s.backend->isGL()) return;
+    PrepareList p;
+    auto addTex = [](std::vector<Texture*>& v, Texture* t) {
+        if (t && std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+    };
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (r->destroyed() || !r->mesh || !r->material) continue;
+        if (std::find(p.meshes.begin(), p.meshes.end(), r->mesh.get()) == p.meshes.end()) p.meshes.push_back(r->mesh.get());
+        addTex(p.meshTextures, r->material->texture.get());
+    }
+    for (SpriteRenderer* r : SpriteRenderer::all())
+        if (!r->destroyed() && r->sprite) addTex(p.quadTextures, r->sprite->texture.get());
+    for (ParticleSystem* ps : ParticleSystem::all())
+        if (!ps->destroyed()) addTex(p.quadTextures, ps->texture.get());
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->destroyed()) continue;
+        p.cameras.push_back(cam);
+        for (auto& c : cam->gameObject().components())
+            if (auto* e = dynamic_cast<PostEffect*>(c.get()); e && !c->destroyed()) {
+                e->OnPrepare();
+                p.effects.push_back(e);
+            }
+    }
+    RenderStats st;
+    s.backend->Prepare(p, st);
+    LogLine(LogLevel::Debug) << "renderer prepared " << p.meshes.size() << " meshes, " << p.meshTextures.size() + p.quadTextures.size()
+                             << " pictures, " << p.effects.size() << " image effects, " << st.newStates << " pipeline states";
 }
 
 bool Renderer::ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) { return S().backend->ReadPixels(w, h, rgba); }

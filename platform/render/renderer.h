@@ -20,6 +20,8 @@ class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class PostEffect;
+class Mesh;
+class Texture;
 struct Quad2D;
 
 struct RenderStats {
@@ -38,6 +40,18 @@ struct RenderStats {
     int culled = 0;        // mesh renderers outside their camera's view, not sent to GL
     int postEffects = 0;
     bool edgesSmoothed = false;  // the edge smoothing pass ran last frame
+    // Work a prepared scene never does in a frame (0 on the null backend):
+    int firstUploads = 0;  // programs built, meshes and 3D pictures sent to GL for the first time
+    int newStates = 0;     // draws in a pipeline state (program, target, blending, picture sampling) not drawn before
+};
+
+// Everything the scene can draw, enabled or not, for RenderBackend::Prepare.
+struct PrepareList {
+    std::vector<Mesh*> meshes;
+    std::vector<Texture*> meshTextures;  // of the mesh renderers' materials
+    std::vector<Texture*> quadTextures;  // of sprites and particle systems
+    std::vector<PostEffect*> effects;
+    std::vector<Camera*> cameras;
 };
 
 // What one camera draws, after culling (visible, in the camera's layers) and sorting.
@@ -63,6 +77,9 @@ public:
     // The frame drawn so far, RGBA rows top to bottom; false without pixels.
     virtual bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) = 0;
     virtual bool isGL() const { return false; }
+    // Uploads and builds what the list holds and draws once in every pipeline state a
+    // frame can use, so no frame of play is the first to use one.
+    virtual void Prepare(const PrepareList&, RenderStats&) {}
 };
 
 class Renderer {
@@ -88,6 +105,10 @@ public:
     static void Render3D();
     static void Render2D();
     static bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba);
+    // Before a scene's first frame: every mesh, picture and image effect of the scene
+    // (active or not) is sent to GL and every pipeline state is built, so a software
+    // renderer compiles nothing in play. Does nothing without GL.
+    static void Prepare();
 
     // On the null backend, still cull and sort what each camera would draw (tests
     // and benchmarks look at it); the headless game switches it off.

@@ -208,7 +208,7 @@ TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged
     EXPECT_EQ(Renderer::totals().frames, before.frames + 1);
 }
 
-// A round mesh is sent as the lightest twin whose outline stays within about a pixel of
+// A round mesh a few pixels across is sent as the lightest twin whose outline stays within a pixel of
 // its circle: whole up close, lighter as it shrinks on the screen; a mesh wholly past
 // the fog's end (the fog's colour over fogged ground) is not sent at all.
 TEST_F(GlDisplayTest, FarRoundMeshesUseLighterTwinsAndFullyFoggedOnesAreNotSent) {
