@@ -609,8 +609,8 @@ public:
     void Prepare(const PrepareList& p, RenderStats& st) override {
         Flush();
         for (Mesh* m : p.meshes) {
-            BindMesh(*m);
-            if (m->coarse) BindMesh(*m->coarse);
+            // with its lighter twins, each drawn in place of the one before further off
+            for (Mesh* twin = m; twin; twin = twin->coarse.get()) BindMesh(*twin);
         }
         glBindVertexArray(0);
         for (Texture* t : p.meshTextures) Tex(t);
