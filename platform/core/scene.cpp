@@ -28,6 +28,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(go));
     if (parent) {
         raw->transform_.parent_ = parent;
+        ++Transform::hierarchyChanges;
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
     } else {
@@ -149,6 +150,7 @@ void Scene::DestroyImmediate(GameObject& go) {
     }
     // unlink from the parent, then free every object of the subtree
     if (Transform* p = go.transform_.parent_) {
+        ++Transform::hierarchyChanges;
         std::erase(p->children_, &go.transform_);
         go.transform_.parent_ = nullptr;
     } else {

@@ -82,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     bool wasActive = gameObject().activeInHierarchy();
+    ++hierarchyChanges;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -106,6 +107,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) { gameObject().SetRootIndex(index); return; }
+    ++hierarchyChanges;
     auto& v = parent_->children_;
     std::erase(v, this);
     size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(v.size())));

@@ -11,6 +11,9 @@ namespace engine {
 class Transform final : public Component {
 public:
     Transform() = default;
+    // Counts every change of any transform's children (gained, lost, reordered), so
+    // caches of a subtree can tell they are still right.
+    static inline unsigned long hierarchyChanges = 0;
 
     // local
     const Vec3& localPosition() const { return localPosition_; }

@@ -41,7 +41,7 @@ PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {
     for (auto* v : {&stamps_, &bodyStamps_, &free_}) v->reserve(4096);
     nodes_.reserve(8192);
     pairs_.reserve(256);
-    subtree_.reserve(64);
+    bodyParts_.reserve(16);
     bodyColliders_.reserve(64);
     pairsNow_.reserve(256);
     events_.reserve(256);
@@ -85,6 +85,7 @@ Collider* PhysicsWorld::Resolve(uint64_t h) const {
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.slot_ >= 0) return;
+    ++registrations_;
     EnsureHook();
     uint32_t id;
     if (!free_.empty()) {
@@ -111,6 +112,7 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
+    ++registrations_;
     uint32_t id = static_cast<uint32_t>(c.slot_);
     Slot& s = slots_[id];
     if (s.state == SlotState::Pending) std::erase(pending_, id);
@@ -129,6 +131,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.registered_) return;
+    ++registrations_;
     EnsureHook();
     rb.registered_ = true;
     bodies_.push_back(&rb);
@@ -136,6 +139,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (!rb.registered_) return;
+    ++registrations_;
     rb.registered_ = false;
     std::erase(bodies_, &rb);
 }
@@ -376,10 +380,19 @@ void PhysicsWorld::Step() {
         bodyStamps_[id] = bodyStamp_;
         bodyColliders_.push_back({id, root});
     };
-    for (Rigidbody* rb : bodies_) {
-        subtree_.clear();
-        rb->gameObject().GetComponentsInChildren<Collider>(subtree_);
-        for (Collider* c : subtree_) addBody(c, &rb->transform());
+    if (bodyParts_.size() != bodies_.size()) bodyParts_.resize(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* rb = bodies_[i];
+        BodyParts& parts = bodyParts_[i];
+        if (parts.rb != rb || parts.registrations != registrations_ || parts.hierarchy != Transform::hierarchyChanges) {
+            parts.rb = rb;
+            parts.registrations = registrations_;
+            parts.hierarchy = Transform::hierarchyChanges;
+            parts.colliders.clear();
+            rb->gameObject().GetComponentsInChildren<Collider>(parts.colliders);
+        }
+        for (Collider* c : parts.colliders)
+            if (!c->destroyed()) addBody(c, &rb->transform());
     }
     for (CharacterController* cc : controllers_) {
         Rigidbody* rb = cc->attachedRigidbody();

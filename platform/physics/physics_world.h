@@ -114,7 +114,15 @@ private:
     std::vector<Event> events_;
     struct BodyCollider { uint32_t slot; Transform* root; };
     std::vector<BodyCollider> bodyColliders_;
-    std::vector<Collider*> subtree_;
+    // each body's colliders, gathered again only when a collider or body came or went
+    // or a hierarchy changed (walking the hero's figure every frame was the step's largest cost)
+    struct BodyParts {
+        Rigidbody* rb = nullptr;
+        unsigned long registrations = 0, hierarchy = 0;
+        std::vector<Collider*> colliders;
+    };
+    std::vector<BodyParts> bodyParts_;
+    unsigned long registrations_ = 0;
     std::vector<uint32_t> bodyStamps_;
     uint32_t bodyStamp_ = 0;
     std::vector<uint32_t> gather_;

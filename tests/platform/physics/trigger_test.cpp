@@ -132,6 +132,29 @@ TEST_F(TriggerTest, OnlyMovingBodiesMakePairsAndNeverWithTheirOwnParts) {
                              "Magnet enter Road", "Road enter Magnet", "Magnet enter Static", "Static enter Magnet"}));
 }
 
+TEST_F(TriggerTest, APartHungOnTheBodyOrTakenOffCountsFromTheNextStep) {
+    Item("Coin", 5);
+    Item("Far", 30);
+    auto& shield = MakeBox("Shield", Vec3(0, 1, 60), Vec3(1, 1, 1), "Untagged", true);
+    Watch(shield.gameObject());
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+    // hung on the hero between two steps: it moves with the body and meets what the body meets
+    shield.transform().SetParent(&hero->transform(), false);
+    shield.transform().set_localPosition(Vec3(0, 1, 0));
+    HeroTo(5);
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"Player enter Coin", "Coin enter Player", "Shield enter Coin", "Coin enter Shield"}));
+    // taken off, it stays where it was left and meets nothing the hero reaches
+    shield.transform().SetParent(nullptr, true);
+    HeroTo(30);
+    Frames(1);
+    Lines far;
+    for (const auto& l : Take())
+        if (l.find("Far") != std::string::npos) far.push_back(l);
+    EXPECT_EQ(far, (Lines{"Player enter Far", "Far enter Player"}));
+}
+
 TEST_F(TriggerTest, ControllerIsABodyAndSolidsWithoutTriggersAreSilent) {
     auto& cc = MakeHero(Vec3(0, 0, 20), "Capsule");
     Watch(cc.gameObject());
