@@ -83,8 +83,10 @@ bool FrameStats::enabled() { return S().on; }
 void FrameStats::BeginFrame() {
     auto& s = S();
     if (!s.on) return;
-    s.begin = Clock::now();
+    // the thread clock is a real system call (no vDSO), a few microseconds after a sleep:
+    // read before the frame's start so the figures hold the game's work, not their own
     s.cpuLast = ThreadCpuSeconds();
+    s.begin = Clock::now();
     if (s.workUs.empty()) {
         s.first = s.begin;
         s.cpuFirst = s.cpuLast;
