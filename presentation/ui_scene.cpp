@@ -25,6 +25,7 @@
 #include "platform/services/android_side.h"
 #include "platform/services/sandbox_store.h"
 #include "platform/services/service_panel.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -261,6 +262,9 @@ GameMainUI& BuildHud(Transform& canvas) {
     for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     // the mission clock ticks every second: its caption is rasterised once, its digits come from the atlas
     dailyTime.glyphAtlas = dailyTime.numberAfterCaption = true;
+    // in a window their atlases are built now, not on the frame a hidden one first shows
+    if (engine::Renderer::hasGL())
+        for (auto* t : {&coins, &score, &factor, &bonus, &dailyTime}) t->PrepareGlyphAtlas();
     hud.m_CoinNum = &coins;
     hud.m_ScoreText = &score;
     hud.m_ScoreFactorText = &factor;

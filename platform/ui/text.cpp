@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/glyph_atlas.h"
 #include "platform/ui/ui_system.h"
@@ -78,6 +80,14 @@ Vec2 Text::preferredSize() {
     TextStyle st = StyleFor(*this, std::max(1, fontSize), 1.f, 0);
     TextMetrics m = FontLibrary::Get().Measure(text, st);
     return {static_cast<float>(m.width), static_cast<float>(m.height)};
+}
+
+void Text::PrepareGlyphAtlas() {
+    if (!glyphAtlas || resizeTextForBestFit) return;
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 0.f;
+    if (scale <= 0) return;
+    GlyphAtlas::For(StyleFor(*this, std::max(1, static_cast<int>(std::lround(fontSize * scale))), scale, 0));
 }
 
 bool Text::EmitFromAtlas(const RectTransform& rt, float scale, float alpha, std::vector<Quad2D>& out) {

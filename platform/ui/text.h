@@ -41,6 +41,9 @@ public:
     // with glyphAtlas, a one-line caption followed by such a number (a clock): the
     // caption is rasterised once, the number drawn from the atlas
     bool numberAfterCaption = false;
+    // Builds the glyph atlas this label will draw from at its canvas's present scale, so a
+    // label first shown mid-run (a reward's "+50") does not rasterise its glyphs then.
+    void PrepareGlyphAtlas();
 
     // Convenience for game code (SetText("12") or SetText(12)).
     void SetText(std::string t) { text = std::move(t); }
