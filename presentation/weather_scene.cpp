@@ -84,6 +84,12 @@ engine::ParticleSystem& Rain(engine::Scene& scene, engine::Transform& anchor) {
     ps.startLifetime = 0.5f;
     ps.startSize = 0.045f;
     ps.sizeAspect = 14.f;
+    // thin lines at every distance, fading out before they reach the lens
+    ps.alongVelocity = true;
+    ps.maxScreenWidth = 1.5f;
+    ps.maxScreenLength = 70.f;
+    ps.nearFadeStart = 2.f;
+    ps.nearFadeEnd = 7.f;
     ps.startColor = Color(0.88f, 0.92f, 1.f, 0.7f);
     ps.endColor = Color(0.88f, 0.92f, 1.f, 0.45f);
     ps.maxParticles = 600;
@@ -105,6 +111,11 @@ engine::ParticleSystem& Leaves(engine::Scene& scene, engine::Transform& anchor) 
     ps.startLifetime = 5.f;
     ps.startSize = 0.17f;
     ps.sizeAspect = 1.7f;
+    // a leaf never fills the lens: it fades before it gets that close
+    ps.maxScreenWidth = 28.f;
+    ps.maxScreenLength = 48.f;
+    ps.nearFadeStart = 1.5f;
+    ps.nearFadeEnd = 4.f;
     ps.startColor = Color(0.86f, 0.62f, 0.2f, 0.95f);
     ps.endColor = Color(0.5f, 0.62f, 0.22f, 0.f);
     ps.emissionRate = 24.f;

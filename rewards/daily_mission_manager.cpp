@@ -175,7 +175,7 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
         RewardTrace(buf);
     }
     if (MissionCompleted(id)) {
-        engine::LogLine(engine::LogLevel::Info) << "Auto AddReward";
+        engine::Log::Info("Auto AddReward");
         AddReward();
         p.SetTodayGet(1);
         p.SetDailyMissionInfo("");
@@ -185,8 +185,10 @@ void DailyMissionManager::AddDailyNums(DailyMissionType dmType, int num) {
         if (auto drawn = StoredDate(kLoginDate); drawn && *drawn > day) day = *drawn;
         StepStreak(day);
         p.SaveData();
-        RewardTrace("{\"event\":\"mission_done\",\"id\":" + std::to_string(id) + "}");
-        RewardTrace("{\"event\":\"streak\",\"days\":" + std::to_string(p.GetLianji()) + "}");
+        if (RewardTracing()) {
+            RewardTrace("{\"event\":\"mission_done\",\"id\":" + std::to_string(id) + "}");
+            RewardTrace("{\"event\":\"streak\",\"days\":" + std::to_string(p.GetLianji()) + "}");
+        }
     }
 }
 
@@ -248,8 +250,9 @@ void DailyMissionManager::AddReward() {
     if (kind == 3) p.AddDaiBi(amount);
     else if (kind == 2) p.AddJewel(amount);
     else if (kind == 1) p.AddCoin(amount);
-    RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"" + KindName(kind) +
-                "\",\"amount\":" + std::to_string(amount) + ",\"from\":\"mission\"}");
+    if (RewardTracing())  // the line is made only for a trace: the completion frame allocates less
+        RewardTrace("{\"event\":\"reward\",\"id\":" + std::to_string(e[0]) + ",\"kind\":\"" + KindName(kind) +
+                    "\",\"amount\":" + std::to_string(amount) + ",\"from\":\"mission\"}");
     if (GameMainUI::Instance) GameMainUI::Instance->ShowMissionReward(amount);
 }
 

@@ -380,7 +380,10 @@ void PhysicsWorld::Step() {
         bodyStamps_[id] = bodyStamp_;
         bodyColliders_.push_back({id, root});
     };
-    if (bodyParts_.size() != bodies_.size()) bodyParts_.resize(bodies_.size());
+    if (bodyParts_.size() != bodies_.size()) {
+        bodyParts_.resize(bodies_.size());
+        for (auto& parts : bodyParts_) parts.colliders.reserve(64);  // a figure's parts: no growth mid-run
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
         BodyParts& parts = bodyParts_[i];

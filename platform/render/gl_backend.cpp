@@ -1191,16 +1191,16 @@ private:
             begin(t);
             push(p, uv, ToVec(c));
         }
-        Vec3 right = cam.transform().right(), up = cam.transform().up();
+        const Transform& ct = cam.transform();
+        const Vec3 right = ct.right(), up = ct.up(), fwd = ct.forward(), eye = ct.position();
+        const float pixelAtUnit = 2.f * std::tan(cam.fieldOfView * 0.5f * mathf::Deg2Rad) / std::max(1.f, cam.pixelHeight());
         for (ParticleSystem* ps : list.particles) {
             begin(ps->texture.get());
             Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-            for (const Particle& pt : ps->particles()) {
-                float size = ps->SizeAt(pt);
-                Vec3 rx = right * (size * 0.5f), uy = up * (size * ps->sizeAspect * 0.5f);
-                Vec3 p[4] = {pt.position - rx - uy, pt.position + rx - uy, pt.position + rx + uy, pt.position - rx + uy};
-                push(p, uv, ToVec(ps->ColorAt(pt)));
-            }
+            Vec3 p[4];
+            Color c;
+            for (const Particle& pt : ps->particles())
+                if (ps->QuadFor(pt, eye, fwd, right, up, pixelAtUnit, p, c)) push(p, uv, ToVec(c));
         }
         DrawQuadBatches(viewProj, st);
     }

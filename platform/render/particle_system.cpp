@@ -115,4 +115,35 @@ float ParticleSystem::SizeAt(const Particle& p) const {
     return p.size + (endSize - startSize) * t;
 }
 
+bool ParticleSystem::QuadFor(const Particle& p, const Vec3& camPos, const Vec3& fwd, const Vec3& right, const Vec3& up,
+                             float pixelAtUnit, Vec3 out[4], Color& c) const {
+    c = ColorAt(p);
+    const float depth = glm::dot(p.position - camPos, fwd);
+    if (nearFadeEnd > 0) {
+        if (depth <= nearFadeStart) return false;
+        c.a *= mathf::Clamp01((depth - nearFadeStart) / std::max(1e-3f, nearFadeEnd - nearFadeStart));
+        if (c.a <= 0.004f) return false;
+    }
+    float w = SizeAt(p);
+    if (maxScreenWidth > 0 && depth > 0) w = std::min(w, maxScreenWidth * pixelAtUnit * depth);
+    float h = SizeAt(p) * sizeAspect;
+    if (maxScreenLength > 0 && depth > 0) h = std::min(h, maxScreenLength * pixelAtUnit * depth);
+    Vec3 ax = up, side = right;
+    if (alongVelocity) {
+        // the velocity without its part along the view: the streak's direction on screen
+        const Vec3 v = p.velocity - fwd * glm::dot(p.velocity, fwd);
+        const float len = glm::length(v);
+        if (len > 1e-4f) {
+            ax = v / len;
+            side = glm::cross(ax, fwd);
+        }
+    }
+    const Vec3 rx = side * (w * 0.5f), uy = ax * (h * 0.5f);
+    out[0] = p.position - rx - uy;
+    out[1] = p.position + rx - uy;
+    out[2] = p.position + rx + uy;
+    out[3] = p.position - rx + uy;
+    return true;
+}
+
 } // namespace engine

@@ -47,6 +47,14 @@ public:
     Color startColor = Color::White();
     Color endColor = Color::White();  // colour at the end of life (fade with alpha 0)
     std::shared_ptr<Texture> texture;  // none: plain quads
+    // streaks: the quad's long side follows the velocity as the camera sees it
+    bool alongVelocity = false;
+    // > 0: the width is held to at most this many pixels on screen (a near streak stays a line)
+    float maxScreenWidth = 0.f;
+    float maxScreenLength = 0.f;  // > 0: the same for the long side
+    // nearer to the camera than nearFadeEnd a particle fades, nearer than nearFadeStart it is not drawn
+    float nearFadeStart = 0.f;
+    float nearFadeEnd = 0.f;
     bool enabled = true;
     uint32_t randomSeed = 1;
 
@@ -65,6 +73,10 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
+    // The corners and colour of a particle's quad for a camera at camPos looking along fwd
+    // (right/up: its axes; pixelAtUnit: world size of a pixel one unit ahead). False: not drawn.
+    bool QuadFor(const Particle& p, const Vec3& camPos, const Vec3& fwd, const Vec3& right, const Vec3& up,
+                 float pixelAtUnit, Vec3 out[4], Color& c) const;
 
     // Advances by dt seconds (the renderer calls it once a frame).
     void Simulate(float dt);

@@ -1,7 +1,8 @@
-// Pictures of the run in rain with fog, in a real window: the rain draws streaks,
+// Pictures of the run in rain with fog, in a real window: the rain draws thin streaks,
 // the fog greys the distance more than the road at the hero's feet, and the
 // pictures are kept in $TAVRIN_SHOT_DIR. Without a display WeatherLookUnderXvfb
 // re-runs these cases under xvfb-run.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -56,6 +57,20 @@ int BrighterBy(const Picture& a, const Picture& b, int x0, int y0, int x1, int y
     return n;
 }
 
+// the widest row of consecutive pixels of a rectangle that are near-white in `a` and at least `by`
+// brighter than in `b` (rain is bluish white; a spinning gold coin or sand in the fog's drift is not)
+int WidestWhiterRun(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int by) {
+    int widest = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0, run = 0; x < x1; ++x) {
+            Rgb p = a.at(x, y), q = b.at(x, y);
+            const bool whitish = std::min({p.r, p.g, p.b}) >= 140 && p.b >= p.r - 30;
+            run = whitish && p.r - q.r >= by && p.g - q.g >= by && p.b - q.b >= by ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    return widest;
+}
+
 float Distance(Rgb a, Rgb b) {
     return std::sqrt(static_cast<float>((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
 }
@@ -85,6 +100,8 @@ TEST_F(WeatherScreenTest, RainDrawsStreaksAndFogGreysTheDistance) {
     // streaks: light thin lines over the scene, across the upper two thirds
     const int streaks = BrighterBy(rainFog, fogOnly, 0, 60, rainFog.w, rainFog.h * 2 / 3, 18);
     EXPECT_GT(streaks, 400) << "rain streaks drawn";
+    // a drop passing the lens stays a thin line, never a wide bar over the hero or the sky
+    EXPECT_LE(WidestWhiterRun(rainFog, fogOnly, 0, 60, rainFog.w, rainFog.h, 18), 4) << "streaks a few pixels wide";
 
     // the fog: the far road near the horizon changes toward the fog colour, the road at
     // the hero's feet much less
