@@ -1,10 +1,12 @@
 // A headless run frame of the hero on the straight road: cost per frame and heap
-// allocations per frame once warm.
+// allocations per frame once warm, and the same frame with cold caches.
 //
 //   cmake --build build --target bench_runner && build/bench_runner
 //
 // Allocations are counted by the shared counter of bench/alloc_counter.h.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -59,6 +61,26 @@ void BM_RunFrame(benchmark::State& state) {
     app.Shutdown();
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the caches gone cold before it, as after a paced game's 16 ms
+// sleep while other programs ran on the core: between frames (outside the timing) it
+// writes through range(0) MB. 0 is the warm frame with the same pauses; at 32 MB the
+// back-to-back frame costs about what a paced one does.
+void BM_RunFrameColdCaches(benchmark::State& state) {
+    Setup();
+    auto& app = engine::Application::Get();
+    std::vector<unsigned char> junk(static_cast<size_t>(state.range(0)) << 20, 1);
+    unsigned sink = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < junk.size(); i += 64) sink += ++junk[i];
+        state.ResumeTiming();
+        app.Frame(kDt);
+    }
+    benchmark::DoNotOptimize(sink);
+    app.Shutdown();
+}
+BENCHMARK(BM_RunFrameColdCaches)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

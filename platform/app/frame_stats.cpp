@@ -27,6 +27,7 @@ double ThreadCpuSeconds() {
 struct State {
     bool on = false;
     std::vector<float> workUs;
+    std::vector<float> startMs;  // per frame: its start, milliseconds after the first frame's
     std::vector<int> allocs;  // per frame; -1 for frames that are not steady
     std::vector<unsigned char> saved;  // per frame: 1 when it reached a save point
     bool savedNow = false;
@@ -65,6 +66,7 @@ void FrameStats::Enable(int reserveFrames) {
     auto& s = S();
     s.on = true;
     s.workUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
+    s.startMs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.allocs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.saved.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
     s.savePointUs.reserve(static_cast<size_t>(std::max(reserveFrames, 0)));
@@ -105,6 +107,7 @@ void FrameStats::EndFrame() {
     bool steady = s.sinceSwitch >= warmupFrames;
     ++s.sinceSwitch;
     s.workUs.push_back(std::chrono::duration<float, std::micro>(end - s.begin).count());
+    s.startMs.push_back(std::chrono::duration<float, std::milli>(s.begin - s.first).count());
     s.allocs.push_back(steady ? static_cast<int>(allocs) : -1);
     s.saved.push_back(s.savedNow ? 1 : 0);
     s.savePointUs.push_back(s.savePointNow);
@@ -188,7 +191,8 @@ bool FrameStats::WriteFrames(const char* path) {
     auto& s = S();
     FILE* f = std::fopen(path, "w");
     if (!f) return false;
-    for (size_t i = 0; i < s.workUs.size(); ++i) std::fprintf(f, "%zu %.1f %d\n", i, s.workUs[i], i < s.allocs.size() ? s.allocs[i] : -1);
+    for (size_t i = 0; i < s.workUs.size(); ++i)
+        std::fprintf(f, "%zu %.1f %d %.2f\n", i, s.workUs[i], i < s.allocs.size() ? s.allocs[i] : -1, i < s.startMs.size() ? s.startMs[i] : 0.f);
     return std::fclose(f) == 0;
 }
 
@@ -196,6 +200,7 @@ void FrameStats::Reset() {
     auto& s = S();
     s.on = false;
     s.workUs.clear();
+    s.startMs.clear();
     s.allocs.clear();
     s.saved.clear();
     s.savePointUs.clear();

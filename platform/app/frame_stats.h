@@ -47,8 +47,9 @@ public:
     // One JSON object with the keys frames, work_us_mean, work_us_p50, work_us_p99,
     // work_us_max, allocs_per_frame_mean, allocs_per_frame_max, peak_rss_kb, fps.
     static std::string Json();
-    // Each recorded frame as a line "index work_us allocations" (-1: not a steady
-    // frame) into `path`; false when it cannot be written.
+    // Each recorded frame as a line "index work_us allocations start_ms" (allocations
+    // -1: not a steady frame; start_ms after the first frame's start) into `path`;
+    // false when it cannot be written.
     static bool WriteFrames(const char* path);
     static void Reset();
 };

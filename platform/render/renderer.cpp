@@ -43,6 +43,15 @@ struct State {
     };
     std::vector<DepthKey> depthKeys;  // transparent sort scratch
     int hook3D = 0, hook2D = 0, hookShot = 0;
+    // room for a crowded stretch of track, so a view with more in it than before grows nothing
+    State() {
+        list.opaque.reserve(2048);
+        list.transparent.reserve(512);
+        list.sprites.reserve(256);
+        list.particles.reserve(128);
+        depthKeys.reserve(512);
+        cameras.reserve(8);
+    }
 };
 
 State& S() {
