@@ -82,6 +82,16 @@ void WeatherManager::Update() {
         else luoyeParticle->Stop();
     }
     if (forest && rainParticle && rainParticle->isPlaying()) rainParticle->Stop();
+    // the streaks slant a little with the camera's speed, as rain does past a moving window
+    const float dt = engine::Time::deltaTime;
+    if (drawn && rainParticle && noiseFog && dt > 0) {
+        const engine::Vec3 eye = noiseFog->transform().position();
+        engine::Vec3 drift = hasEye_ ? (eye - lastEye_) * (0.5f / dt) : engine::Vec3(0);
+        if (glm::length(drift) > 12.f) drift = engine::Vec3(0);  // a cut, not a movement
+        rainParticle->streakDrift += (drift - rainParticle->streakDrift) * 0.2f;
+        lastEye_ = eye;
+        hasEye_ = true;
+    }
 }
 
 void WeatherManager::Close() {

@@ -2,6 +2,7 @@
 // The run's weather: the anchor that follows the hero with its rain and falling
 // leaves, the switch that turns them off, and the two theme lights.
 #include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 #include "platform/time/routine.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ private:
     WeatherType curWeather_ = DayNone;
     bool highQuality_ = false;
     engine::RoutineHandle routine_{};
+    engine::Vec3 lastEye_{0, 0, 0};
+    bool hasEye_ = false;
 };
 
 class LightsController : public engine::Behaviour {

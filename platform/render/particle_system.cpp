@@ -131,7 +131,8 @@ bool ParticleSystem::QuadFor(const Particle& p, const Vec3& camPos, const Vec3& 
     Vec3 ax = up, side = right;
     if (alongVelocity) {
         // the velocity without its part along the view: the streak's direction on screen
-        const Vec3 v = p.velocity - fwd * glm::dot(p.velocity, fwd);
+        const Vec3 rel = p.velocity - streakDrift;
+        const Vec3 v = rel - fwd * glm::dot(rel, fwd);
         const float len = glm::length(v);
         if (len > 1e-4f) {
             ax = v / len;

@@ -49,6 +49,7 @@ public:
     std::shared_ptr<Texture> texture;  // none: plain quads
     // streaks: the quad's long side follows the velocity as the camera sees it
     bool alongVelocity = false;
+    Vec3 streakDrift{0, 0, 0};  // taken off the velocity for that direction: a moving viewer sees rain slant
     // > 0: the width is held to at most this many pixels on screen (a near streak stays a line)
     float maxScreenWidth = 0.f;
     float maxScreenLength = 0.f;  // > 0: the same for the long side
