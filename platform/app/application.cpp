@@ -209,8 +209,8 @@ void Application::Quit(int code) {
     if (quit_) return;
     quit_ = true;
     exitCode_ = code;
-    // a quit inside a frame tears the scene down and saves: like a scene switch, that frame is not a steady one
-    if (inFrame_) FrameStats::SceneSwitched();
+    // a quit inside a frame tears the scene down and saves: the frame's own allocations count up to here
+    if (inFrame_) FrameStats::QuitInFrame();
     if (scene_) scene_->BroadcastQuit();
     for (size_t i = 0; i < onQuit.size(); ++i) {
         try {

@@ -36,6 +36,7 @@ struct State {
     Clock::time_point begin, first, last;
     long allocsAtBegin = 0;
     int sinceSwitch = 0;
+    long allocsAtQuit = -1;  // the frame's count when the program began to quit inside it
     double cpuFirst = 0, cpuLast = 0;
     Clock::time_point launch{};
     bool launchKnown = false;  // main-thread CPU seconds at the first and the last frame
@@ -100,7 +101,8 @@ void FrameStats::EndFrame() {
     auto& s = S();
     if (!s.on) return;
     // read both before recording: the record itself must not count
-    long allocs = HeapCount::ThisThread() - s.allocsAtBegin;
+    long allocs = (s.allocsAtQuit >= 0 ? s.allocsAtQuit : HeapCount::ThisThread()) - s.allocsAtBegin;
+    s.allocsAtQuit = -1;
     HeapCount::threadTrap = nullptr;
     auto end = Clock::now();
     s.last = s.begin;
@@ -124,6 +126,14 @@ void FrameStats::MarkSave(double microseconds) {
     auto& s = S();
     s.savedNow = true;
     s.savePointNow += static_cast<float>(microseconds);
+}
+
+void FrameStats::QuitInFrame() {
+    auto& s = S();
+    if (!s.on || s.allocsAtQuit >= 0) return;
+    // the teardown and the quit save that follow are the program ending, not play
+    s.allocsAtQuit = HeapCount::ThisThread();
+    HeapCount::threadTrap = nullptr;
 }
 
 void FrameStats::SceneSwitched() {

@@ -21,6 +21,9 @@ public:
     static void EndFrame();
     // A scene switch: the next warmupFrames frames are not steady.
     static void SceneSwitched();
+    // The program begins to quit inside the current frame: that frame's allocations are
+    // counted up to here (the scene's teardown and the quit save after it are left out).
+    static void QuitInFrame();
     // The moment the program started, for the time to its first frame.
     static void MarkLaunch();
     // This frame reached a save point whose own work (capture and hand-over) took

@@ -987,8 +987,8 @@ private:
         // a round mesh this few pixels across (in radius) is drawn with its lightest twin
         // whose outline stays this close to a circle
         const float pixelsPerUnit = cam.pixelHeight() * 0.5f / ty, kTwinBelowPixels = 10.f, kOutlinePixels = 1.25f;
-        // past the fog's end a mesh is the fog's colour, as is the ground behind it: not sent
         const float fogEnd = cam.fogEnd > cam.fogStart ? cam.fogEnd : 0.f;
+        const Vec3 worldUp = Vec3(view * Vec4(0.f, 1.f, 0.f, 0.f));
         int level = 0;  // 0: the mesh itself, 1: its coarse twin, 2: the twin's twin...
         auto seen = [&](MeshRenderer* r, const Mat4& model) {
             level = 0;
@@ -1001,7 +1001,6 @@ private:
             rad *= scale;
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
-            if (fogEnd > 0 && glm::length(v) - rad > fogEnd) return false;
             if (r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kTwinBelowPixels * v.z) {
                 // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
                 const float px = rad * pixelsPerUnit / v.z;
@@ -1016,6 +1015,9 @@ private:
                 v.y += o.y;
                 rad += std::max(glm::length(lo - o), glm::length(hi - o));
             }
+            // wholly past the fog and below the horizon, a mesh is the fog's colour over fogged
+            // ground; above the horizon the hills and the sky show behind it, so it stays
+            if (fogEnd > 0 && glm::length(v) - rad > fogEnd && glm::dot(v, worldUp) + rad < 0.f) return false;
             return (std::abs(v.x) - tx * v.z) * nx < rad && (std::abs(v.y) - ty * v.z) * ny < rad;
         };
         size_t k = 0;

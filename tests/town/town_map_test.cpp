@@ -220,6 +220,7 @@ TEST(TownArt, PaintedInTheBackgroundItIsThePictureOfAPaintingAtOnce) {
 TEST(TownArt, UnpaintedItKeepsEveryPlaceAndStartsNoThreads) {
     std::shared_ptr<void> painting, none;
     auto painted = TownArt::Paint(TownMapLayout::Get(), &painting);
+    painted->ground->texture->WaitPainted();  // its threads read the switch below while they paint
     engine::Texture::paintPixels = false;
     auto blank = TownArt::Paint(TownMapLayout::Get(), &none);
     engine::Texture::paintPixels = true;

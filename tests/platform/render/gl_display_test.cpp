@@ -210,7 +210,7 @@ TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged
 
 // A round mesh a few pixels across is sent as the lightest twin whose outline stays within a pixel of
 // its circle: whole up close, lighter as it shrinks on the screen; a mesh wholly past
-// the fog's end (the fog's colour over fogged ground) is not sent at all.
+// the fog's end and below the horizon (the fog's colour over fogged ground) is not sent at all.
 TEST_F(GlDisplayTest, FarRoundMeshesUseLighterTwinsAndFullyFoggedOnesAreNotSent) {
     Camera& cam = MakeCamera({0, 0, 1, 1});
     auto& ball = CreatePrimitive(PrimitiveType::Sphere, "ball", nullptr, {1, 1, 0});
@@ -237,12 +237,21 @@ TEST_F(GlDisplayTest, FarRoundMeshesUseLighterTwinsAndFullyFoggedOnesAreNotSent)
     cam.farClipPlane = 1000;
     cam.fogStart = 10;
     cam.fogEnd = 100;
-    ball.transform().set_position({0, 0, 95});  // its near side at 104.5 from the camera
-    Frame();
-    EXPECT_EQ(Renderer::stats().culled, 1) << "wholly in the fog";
-    ball.transform().set_position({0, 0, 80});
-    Frame();
-    EXPECT_EQ(Renderer::stats().culled, 0) << "its near side still shows through the fog";
+    struct FogCase {
+        Vec3 at;  // the camera stands at z -10, its eye at height 0
+        int culled;
+        const char* why;
+    } fogCases[] = {
+        {{0, -2, 95}, 1, "wholly in the fog, below the horizon: fog over fogged ground"},
+        {{0, 0, 95}, 0, "in the fog but across the horizon: the hills and sky show behind it"},
+        {{0, 1, 95}, 0, "in the fog above the horizon"},
+        {{0, -2, 80}, 0, "its near side still shows through the fog"},
+    };
+    for (const FogCase& c : fogCases) {
+        ball.transform().set_position(c.at);
+        Frame();
+        EXPECT_EQ(Renderer::stats().culled, c.culled) << c.why;
+    }
 }
 
 TEST_F(GlDisplayTest, LightsShadeLitMaterials) {
