@@ -20,24 +20,11 @@
 namespace tavrin::testing {
 namespace {
 
-class CharacterRunScreenTest : public RunFlowTest {
+class CharacterRunScreenTest : public RunFlowWindowTest {
 protected:
-    std::unique_ptr<engine::SdlHost> host_;
     void PrepareProfile(NewPlayerData& p) override {
         p.SetGuideState(4);
         p.SetHadCharactersStr("1001:0,0,0,0;1005:0,0,0,0;1008:0,0,0,0");
-    }
-    void SetUp() override {
-        RunFlowTest::SetUp();
-        std::string why;
-        host_ = OpenShotWindow(why);
-        if (!host_) GTEST_SKIP() << "no display: " << why;
-        app().SetPaused(false);
-    }
-    void TearDown() override {
-        app().Shutdown();
-        host_.reset();
-        RunFlowTest::TearDown();
     }
     // the hero's screen box: around its body, between the paws and the top of the head
     Rgb HeroColour(const Picture& p) {

@@ -21,24 +21,11 @@
 namespace tavrin::testing {
 namespace {
 
-class RenderWarmupScreenTest : public RunFlowTest, public ::testing::WithParamInterface<bool> {
+class RenderWarmupScreenTest : public RunFlowWindowTest, public ::testing::WithParamInterface<bool> {
 protected:
-    std::unique_ptr<engine::SdlHost> host_;
     void PrepareProfile(NewPlayerData& p) override {
         p.SetGuideState(4);
         p.SetIfUseHighQuality(GetParam());
-    }
-    void SetUp() override {
-        RunFlowTest::SetUp();
-        std::string why;
-        host_ = OpenShotWindow(why);
-        if (!host_) GTEST_SKIP() << "no display: " << why;
-        app().SetPaused(false);
-    }
-    void TearDown() override {
-        app().Shutdown();
-        host_.reset();
-        RunFlowTest::TearDown();
     }
 
     // Runs `n` frames; the ones that built or uploaded something, as "frame: states/uploads".

@@ -1,11 +1,13 @@
 #pragma once
 // The real "UIScene", headless, with scripted adverts and a scripted Android side.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/sdl_host.h"
 #include "platform/services/scripted_services.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
@@ -20,6 +22,7 @@
 #include "services/ad_helper.h"
 #include "services/adv_mgr.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/screen_shots.h"
 #include "track/track_links.h"
 
 namespace tavrin::testing {
@@ -57,6 +60,24 @@ protected:
     static engine::ui::Button& ButtonAt(engine::GameObject& root, const std::string& path);
     static engine::ui::Text& TextAt(engine::GameObject& root, const std::string& path);
     std::string savedText() const;  // the save file as written last
+};
+
+// The same in a real window (Xvfb under ctest), playing as time goes; skipped without a display.
+class RunFlowWindowTest : public RunFlowTest {
+protected:
+    std::unique_ptr<engine::SdlHost> host_;
+    void SetUp() override {
+        RunFlowTest::SetUp();
+        std::string why;
+        host_ = OpenShotWindow(why);
+        if (!host_) GTEST_SKIP() << "no display: " << why;
+        app().SetPaused(false);
+    }
+    void TearDown() override {
+        app().Shutdown();
+        host_.reset();
+        RunFlowTest::TearDown();
+    }
 };
 
 } // namespace tavrin::testing

@@ -58,22 +58,9 @@ struct Picture {
     }
 };
 
-class RunLookScreenTest : public RunFlowTest {
+class RunLookScreenTest : public RunFlowWindowTest {
 protected:
-    std::unique_ptr<engine::SdlHost> host_;
     void PrepareProfile(NewPlayerData& p) override { p.SetGuideState(4); }
-    void SetUp() override {
-        RunFlowTest::SetUp();
-        std::string why;
-        host_ = OpenShotWindow(why);
-        if (!host_) GTEST_SKIP() << "no display: " << why;
-        app().SetPaused(false);
-    }
-    void TearDown() override {
-        app().Shutdown();
-        host_.reset();
-        RunFlowTest::TearDown();
-    }
     void StartRun(int theme) {
         LoadUIScene();
         run().roadSubject = theme;  // the theme survives resets, so the run is laid in it

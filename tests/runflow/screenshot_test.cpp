@@ -22,24 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RunFlowScreenTest : public RunFlowTest {
+class RunFlowScreenTest : public RunFlowWindowTest {
 protected:
-    std::unique_ptr<engine::SdlHost> host_;
     void PrepareProfile(NewPlayerData& p) override {
         p.SetGuideState(4);
         p.SetDaiBiNum(20);
-    }
-    void SetUp() override {
-        RunFlowTest::SetUp();
-        std::string why;
-        host_ = OpenShotWindow(why);
-        if (!host_) GTEST_SKIP() << "no display: " << why;
-        app().SetPaused(false);
-    }
-    void TearDown() override {
-        app().Shutdown();
-        host_.reset();
-        RunFlowTest::TearDown();
     }
     Picture Shot(const std::string& name) {
         Frames(1);

@@ -17,25 +17,15 @@
 namespace tavrin::testing {
 namespace {
 
-class WeatherScreenTest : public RunFlowTest {
+class WeatherScreenTest : public RunFlowWindowTest {
 protected:
-    std::unique_ptr<engine::SdlHost> host_;
     void PrepareProfile(NewPlayerData& p) override {
         p.SetGuideState(4);
         p.SetIfUseHighQuality(true);
     }
-    void SetUp() override {
-        RunFlowTest::SetUp();
-        std::string why;
-        host_ = OpenShotWindow(why);
-        if (!host_) GTEST_SKIP() << "no display: " << why;
-        app().SetPaused(false);
-    }
     void TearDown() override {
         engine::Time::timeScale = 1.f;
-        app().Shutdown();
-        host_.reset();
-        RunFlowTest::TearDown();
+        RunFlowWindowTest::TearDown();
     }
     Picture Shot(const std::string& name) {
         Frames(1);
