@@ -1001,6 +1001,7 @@ private:
             rad *= scale;
             Vec3 v = Vec3(view * (model * Vec4(c, 1.f)));
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
+            const float nearSide = glm::length(v) - rad;  // unbent, as the fog measures it
             if (r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kTwinBelowPixels * v.z) {
                 // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
                 const float px = rad * pixelsPerUnit / v.z;
@@ -1017,7 +1018,7 @@ private:
             }
             // wholly past the fog and below the horizon, a mesh is the fog's colour over fogged
             // ground; above the horizon the hills and the sky show behind it, so it stays
-            if (fogEnd > 0 && glm::length(v) - rad > fogEnd && glm::dot(v, worldUp) + rad < 0.f) return false;
+            if (fogEnd > 0 && nearSide > fogEnd && glm::dot(v, worldUp) + rad < 0.f) return false;
             return (std::abs(v.x) - tx * v.z) * nx < rad && (std::abs(v.y) - ty * v.z) * ny < rad;
         };
         size_t k = 0;
