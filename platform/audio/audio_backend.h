@@ -12,6 +12,8 @@ public:
     virtual const char* name() const = 0;
     // Starts a clip; the music voice has a channel of its own. The clip outlives the voice.
     virtual int Start(const AudioClip& clip, float volume, bool loop, bool music) = 0;
+    // Makes ready what playing the clip needs, so its first Start allocates nothing.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Pause(int voice) = 0;
     virtual void Resume(int voice) = 0;

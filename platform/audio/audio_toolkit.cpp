@@ -39,6 +39,7 @@ void AudioToolkit::Init(BackendKind kind) {
         pendingFrames_ = 0;
     } else {
         AudioLibrary::Install(*this);
+        PrepareClips();
     }
     auto& app = Application::Get();
     // frame hooks outlive Application::Shutdown; register once, again only if removed
@@ -54,12 +55,19 @@ void AudioToolkit::Init(BackendKind kind) {
 void AudioToolkit::InstallLateItems() {
     itemsPending_ = false;
     AudioLibrary::Install(*this);
+    PrepareClips();
     LogLine(LogLevel::Debug) << "audio items installed " << pendingFrames_ << " frames late: " << items_.size();
     if (!lateMusic_) return;
     auto music = std::move(lateMusic_);
     const bool paused = musicPaused_;
     PlayMusic(music->item, music->volume, music->delay);
     if (paused) PauseMusic();
+}
+
+void AudioToolkit::PrepareClips() {
+    for (const auto& [name, item] : items_)
+        for (const auto& clip : item->clips)
+            if (clip) backend_->Prepare(*clip);
 }
 
 void AudioToolkit::Shutdown() {

@@ -141,6 +141,8 @@ private:
     void Refresh();  // volumes of every voice
     void StopVoice(size_t i);
     void InstallLateItems();
+    // the backend readies every installed clip, so no first play allocates in a frame
+    void PrepareClips();
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<std::unique_ptr<AudioCategory>> categories_;

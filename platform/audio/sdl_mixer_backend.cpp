@@ -91,6 +91,10 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     return c;
 }
 
+void SdlMixerBackend::Prepare(const AudioClip& clip) {
+    if (open_ && !clip.samples.empty()) ChunkFor(clip);
+}
+
 int SdlMixerBackend::Start(const AudioClip& clip, float volume, bool loop, bool music) {
     if (!open_ || clip.samples.empty()) return 0;
     Mix_Chunk* chunk = ChunkFor(clip);

@@ -24,6 +24,7 @@ public:
 
     const char* name() const override { return "sdl_mixer"; }
     int Start(const AudioClip& clip, float volume, bool loop, bool music) override;
+    void Prepare(const AudioClip& clip) override;
     void SetVolume(int voice, float volume) override;
     void Pause(int voice) override;
     void Resume(int voice) override;

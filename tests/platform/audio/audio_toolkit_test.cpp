@@ -10,6 +10,7 @@
 #include "platform/audio/audio_toolkit.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/heap_count_hook.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
 #include "services/game_sounds.h"
@@ -278,6 +279,22 @@ TEST_F(AudioTest, MixerReceivesCategoryVolumes) {
         if (mixer.ChannelVolumeOf(id) >= 0) vols.push_back(mixer.ChannelVolumeOf(id));
     std::sort(vols.begin(), vols.end());
     EXPECT_EQ(vols, (std::vector<int>{32, 32})) << "0.5 x 0.5 and 1 x 0.25 of 128";
+    audio().Shutdown();
+}
+
+TEST_F(AudioTest, AFirstPlayOnTheMixerAllocatesNothing) {
+    ASSERT_TRUE(HeapCount::counted());
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    audio().Init(AudioToolkit::BackendKind::SdlMixer);
+    if (std::string(audio().backendName()) != "sdl_mixer") GTEST_SKIP() << "no SDL audio driver here";
+    audio().Play("fly");  // the voice list's own room, made once
+    audio().StopAll();
+    Frames(2);
+    for (const char* name : {"se_105", "slg_bkg", "fly"}) ASSERT_NE(audio().FindItem(name), nullptr) << name;
+    const long before = HeapCount::ThisThread();
+    audio().Play("se_105");  // never played before: its mixer chunk was made at install
+    audio().PlayMusic("slg_bkg", 0.5f);
+    EXPECT_EQ(HeapCount::ThisThread() - before, 0);
     audio().Shutdown();
 }
 
