@@ -29,6 +29,9 @@ void AudioToolkit::Init(BackendKind kind) {
         }
     }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+    // room for every voice the mixer can hold at once and the sounds waiting on a delay
+    voices_.reserve(32);
+    pending_.reserve(32);
     AddCategory("Music");
     AddCategory("Sound");
     // a launch that loads the sounds beside its first frames does not wait for them here;

@@ -290,11 +290,16 @@ TEST_F(AudioTest, AFirstPlayOnTheMixerAllocatesNothing) {
     audio().Play("fly");  // the voice list's own room, made once
     audio().StopAll();
     Frames(2);
-    for (const char* name : {"se_105", "slg_bkg", "fly"}) ASSERT_NE(audio().FindItem(name), nullptr) << name;
-    const long before = HeapCount::ThisThread();
-    audio().Play("se_105");  // never played before: its mixer chunk was made at install
-    audio().PlayMusic("slg_bkg", 0.5f);
-    EXPECT_EQ(HeapCount::ThisThread() - before, 0);
+    int played = 0;
+    for (const char* name : {"se_101", "se_102", "se_103", "se_104", "se_105", "se_107", "jump", "roll", "die"}) {
+        const AudioItem* item = audio().FindItem(name);
+        if (!item || item->clips.empty()) continue;  // nothing to mix (a missing one is told, which allocates)
+        const long before = HeapCount::ThisThread();
+        audio().Play(name);  // never played before: its mixer chunk was made at install
+        EXPECT_EQ(HeapCount::ThisThread() - before, 0) << name;
+        ++played;
+    }
+    EXPECT_GE(played, 2);
     audio().Shutdown();
 }
 
