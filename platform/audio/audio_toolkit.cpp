@@ -34,10 +34,10 @@ void AudioToolkit::Init(BackendKind kind) {
     pending_.reserve(32);
     AddCategory("Music");
     AddCategory("Sound");
-    // a launch that loads the sounds beside its first frames does not wait for them here;
-    // headless they come on a fixed frame whether they are ready or not
-    waitForAll_ = Application::Get().headless;
-    if (AudioLibrary::loadingInBackground() && (waitForAll_ || !AudioLibrary::ready())) {
+    // a launch that loads the sounds beside its first frames never waits for them;
+    // headless they come no sooner than a fixed frame
+    fixedFrame_ = Application::Get().headless;
+    if (AudioLibrary::loadingInBackground() && (fixedFrame_ || !AudioLibrary::ready())) {
         itemsPending_ = true;
         pendingFrames_ = 0;
     } else {
@@ -383,8 +383,11 @@ std::vector<AudioVoiceInfo> AudioToolkit::Voices() const {
 
 void AudioToolkit::Update(float seconds) {
     if (!backend_) return;
-    if (itemsPending_ && (++pendingFrames_ >= kLateItemsFrames || (!waitForAll_ && AudioLibrary::ready())))
-        InstallLateItems();
+    // the game reads nothing of what plays, so sounds that come late change no result
+    if (itemsPending_) {
+        ++pendingFrames_;
+        if (AudioLibrary::ready() && (!fixedFrame_ || pendingFrames_ >= kLateItemsFrames)) InstallLateItems();
+    }
     backend_->Advance(seconds);
     std::erase_if(voices_, [this](const Voice& v) { return !backend_->IsPlaying(v.backendVoice); });
     if (pending_.empty()) return;

@@ -41,9 +41,9 @@ struct AudioVoiceInfo {
 //   audio.PauseCategory("Sound");  audio.UnPauseCategory("Sound");
 //
 // Every item is synthesised at start-up (AudioLibrary). When the library is still loading
-// on its own thread, Init does not wait: the items come kLateItemsFrames frames later
-// (headless always exactly then, so a headless run is the same on a quiet or a busy machine;
-// in a window as soon as they are there, at the latest then). Until then effects are skipped
+// on its own thread, nothing waits for it: the items come when they are there, headless
+// not before kLateItemsFrames frames (so a headless run that finds them loaded by then takes
+// them on the same frame every time). Until then effects are skipped
 // and the music asked for starts when they come. A name that no item has is logged
 // once and ignored. Delays count real time, so they run while the game's clock stands.
 // Pausing holds what plays and what waits to play in that category; a sound asked for while
@@ -111,7 +111,7 @@ public:
     // Registered on the frame loop by Init.
     void Update(float seconds);
 
-    // Frames after Init at which items still loading are installed (waiting for them if need be).
+    // Headless, the first frame after Init at which items loaded meanwhile are installed.
     static constexpr int kLateItemsFrames = 30;
     // Init found the library loading and its items are not installed yet.
     bool itemsPending() const { return itemsPending_; }
@@ -155,7 +155,7 @@ private:
     bool hearing_ = true;
     int hook_ = 0;
     // items still loading (see kLateItemsFrames)
-    bool itemsPending_ = false, waitForAll_ = false;
+    bool itemsPending_ = false, fixedFrame_ = false;
     int pendingFrames_ = 0;
     struct LateMusic {
         std::string item;
