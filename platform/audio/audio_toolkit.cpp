@@ -34,8 +34,8 @@ void AudioToolkit::Init(BackendKind kind) {
     pending_.reserve(32);
     AddCategory("Music");
     AddCategory("Sound");
-    // a launch that loads the sounds beside its first frames never waits for them;
-    // headless they come no sooner than a fixed frame
+    // a launch that loads the sounds beside its first frames does not wait for them here;
+    // headless they come on a fixed frame whether they are ready or not
     fixedFrame_ = Application::Get().headless;
     if (AudioLibrary::loadingInBackground() && (fixedFrame_ || !AudioLibrary::ready())) {
         itemsPending_ = true;
@@ -383,10 +383,11 @@ std::vector<AudioVoiceInfo> AudioToolkit::Voices() const {
 
 void AudioToolkit::Update(float seconds) {
     if (!backend_) return;
-    // the game reads nothing of what plays, so sounds that come late change no result
+    // headless on a fixed frame, waiting there if need be, so the toolkit is the same on any
+    // machine; in a window as soon as they are there, never waiting
     if (itemsPending_) {
         ++pendingFrames_;
-        if (AudioLibrary::ready() && (!fixedFrame_ || pendingFrames_ >= kLateItemsFrames)) InstallLateItems();
+        if (fixedFrame_ ? pendingFrames_ >= kLateItemsFrames : AudioLibrary::ready()) InstallLateItems();
     }
     backend_->Advance(seconds);
     std::erase_if(voices_, [this](const Voice& v) { return !backend_->IsPlaying(v.backendVoice); });

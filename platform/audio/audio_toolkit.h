@@ -41,9 +41,10 @@ struct AudioVoiceInfo {
 //   audio.PauseCategory("Sound");  audio.UnPauseCategory("Sound");
 //
 // Every item is synthesised at start-up (AudioLibrary). When the library is still loading
-// on its own thread, nothing waits for it: the items come when they are there, headless
-// not before kLateItemsFrames frames (so a headless run that finds them loaded by then takes
-// them on the same frame every time). Until then effects are skipped
+// on its own thread, Init does not wait: in a window the items come as soon as they are
+// there (no frame waits for them); headless always exactly kLateItemsFrames frames later,
+// waiting then if need be, so a headless run is the same on a quiet or a busy machine.
+// Until then effects are skipped
 // and the music asked for starts when they come. A name that no item has is logged
 // once and ignored. Delays count real time, so they run while the game's clock stands.
 // Pausing holds what plays and what waits to play in that category; a sound asked for while
@@ -111,7 +112,7 @@ public:
     // Registered on the frame loop by Init.
     void Update(float seconds);
 
-    // Headless, the first frame after Init at which items loaded meanwhile are installed.
+    // Headless, the frame after Init at which items still loading are installed (waiting for them if need be).
     static constexpr int kLateItemsFrames = 30;
     // Init found the library loading and its items are not installed yet.
     bool itemsPending() const { return itemsPending_; }

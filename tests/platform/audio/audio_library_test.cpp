@@ -158,7 +158,7 @@ protected:
     bool open = false, wasHeadless = false;
 };
 
-TEST_F(LateSoundsTest, HeadlessTheyComeOnAFixedFrameIfThereAndNeverAreWaitedFor) {
+TEST_F(LateSoundsTest, HeadlessTheyComeOnTheSameFrameReadyOrNot) {
     constexpr int kFrame = engine::AudioToolkit::kLateItemsFrames;
     for (bool readyAtInit : {true, false}) {
         SCOPED_TRACE(readyAtInit ? "ready before the first sound" : "still loading");
@@ -174,15 +174,14 @@ TEST_F(LateSoundsTest, HeadlessTheyComeOnAFixedFrameIfThereAndNeverAreWaitedFor)
         EXPECT_TRUE(audio().FindCategory("Music") && audio().FindCategory("Sound")) << "volumes can be set at once";
         audio().PlayMusic("tune", 0.5f);
         EXPECT_FALSE(audio().Play("blip")) << "an effect before its sound is there is skipped";
-        if (readyAtInit) {
-            EXPECT_EQ(Frames(kFrame + 5), kFrame) << "loaded by then: the fixed frame takes them";
-        } else {
-            // the loading is held back past the fixed frame: no frame waits for it
-            EXPECT_EQ(Frames(kFrame + 5), -1);
+        // a releaser that lets the sounds come while the frames run: the fixed frame waits for them
+        std::thread releaser([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Open();
-            AudioLibrary::JoinBackgroundLoad();
-            EXPECT_EQ(Frames(1), 1) << "the next frame takes them";
-        }
+        });
+        const int at = Frames(kFrame + 5);
+        releaser.join();
+        EXPECT_EQ(at, kFrame);
         EXPECT_EQ(audio().currentMusic(), "tune") << "the music asked for starts when the sounds come";
         EXPECT_EQ(audio().PlayingCount("blip"), 0);
         EXPECT_TRUE(audio().Play("blip"));
@@ -207,7 +206,7 @@ TEST_F(LateSoundsTest, InAWindowTheyComeAsSoonAsTheyAreThere) {
         Prepare();
         Launch(false);
         c.before(audio());
-        EXPECT_EQ(Frames(5), -1) << "not there yet";
+        EXPECT_EQ(Frames(engine::AudioToolkit::kLateItemsFrames + 5), -1) << "not there yet, and no frame waits for them";
         Open();
         AudioLibrary::JoinBackgroundLoad();
         EXPECT_EQ(Frames(1), 1) << "the next frame takes them";
