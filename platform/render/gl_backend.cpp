@@ -1003,9 +1003,8 @@ private:
             if (v.z + rad < cam.nearClipPlane || v.z - rad > cam.farClipPlane) return false;
             const float nearSide = glm::length(v) - rad;  // unbent, as the fog measures it
             if (r->mesh->coarse && v.z > rad && rad * pixelsPerUnit < kTwinBelowPixels * v.z) {
-                // a polygon of corners `step` apart departs from its circle by 1 - cos(step / 2) of the radius
                 const float px = rad * pixelsPerUnit / v.z;
-                for (const Mesh* m = r->mesh->coarse.get(); m && level < kLevels - 1 && px * (1.f - std::cos(m->roundStep * 0.5f)) < kOutlinePixels;
+                for (const Mesh* m = r->mesh->coarse.get(); m && level < kLevels - 1 && px * m->roundDeparture < kOutlinePixels;
                      m = m->coarse.get())
                     ++level;
             }

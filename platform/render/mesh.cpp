@@ -172,6 +172,7 @@ std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
 static void Coarse(const std::shared_ptr<Mesh>& m, int segments, int rings, int minRings, std::shared_ptr<Mesh> (*make)(int, int)) {
     // the widest angle between neighbouring corners, around or along the profile
     m->roundStep = std::max(2 * kPi / static_cast<float>(std::max(segments, 3)), rings > 0 ? kPi / static_cast<float>(rings) : 0.f);
+    m->roundDeparture = 1.f - std::cos(m->roundStep * 0.5f);
     if (m->coarse) return;
     int s = segments > 6 ? std::max(6, segments / 2) : 4;
     int r = segments > 6 ? std::max(minRings, rings / 2) : std::max(std::min(2, rings), rings / 2);

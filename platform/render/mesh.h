@@ -53,6 +53,8 @@ public:
     // round primitives: the widest angle in radians between neighbouring corners of
     // the profile or around it (0: not round); how far the outline departs from a circle
     float roundStep = 0.f;
+    // 1 - cos(roundStep / 2): the outline's departure from its circle, as a share of the radius
+    float roundDeparture = 0.f;
     // Averages the normals of faces meeting at a corner whose angle is within
     // `creaseDegrees`; sharper edges keep their faces' normals.
     static void SmoothNormals(Mesh& m, float creaseDegrees);
