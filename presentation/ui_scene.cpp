@@ -385,6 +385,8 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     free.onClick.AddListener([&r] { r.ClickFreeReviveBtn(); });
     ad.onClick.AddListener([&r] { r.ClickAdReviveBtn(); });
     noThanks.onClick.AddListener([&r] { r.ClickNoThanksBtn(); });
+    // its texts and title now, so the first death of a run makes no new text
+    r.ShowTexts();
     root.SetActive(false);
     return r;
 }

@@ -26,6 +26,12 @@ namespace tavrin {
 
 using engine::Vec3;
 
+namespace {
+// built before the first frame: showing a picked-up box makes no path text
+const std::string kCoinTBIcon = "GameSceneUI/TB/CoinTBIcon", kFreeTBIcon = "GameSceneUI/TB/FreeTBIcon",
+                  kBigTBIcon = "GameSceneUI/TB/BigTBIcon";
+} // namespace
+
 void GameMainUI::OnEnable() {
     // one subscription for the panel's life: re-enabling does not stack copies
     auto* gd = GameData::Instance();
@@ -174,8 +180,11 @@ void GameMainUI::ResetPropsImgPos() {
 }
 
 void GameMainUI::UpdateBoxShow() {
-    auto list = NewPlayerData::Instance().GetHangonTBList();
-    for (size_t i = 0; i < list.size(); ++i) SetBoxShow(static_cast<int>(i), static_cast<int>(list[i].type));
+    // read in place: a box pickup copies no list
+    const std::string_view list = NewPlayerData::Instance().GetHangonTBText();
+    NewPlayerData::HangonTBEntry box;
+    int i = 0;
+    for (size_t at = 0; NewPlayerData::NextHangonTB(list, at, box); ++i) SetBoxShow(i, static_cast<int>(box.type));
 }
 
 void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
@@ -183,15 +192,15 @@ void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
         if (auto* slot = boxListTrans[static_cast<size_t>(boxIndex)]; slot && slot->childCount() > 0) {
             auto& first = slot->GetChild(0);
             first.gameObject().SetActive(true);
-            const char* path = nullptr;
+            const std::string* path = nullptr;
             switch (static_cast<TBType>(boxType)) {
-            case TBType::CoinTB: path = "GameSceneUI/TB/CoinTBIcon"; break;
-            case TBType::FreeTB: path = "GameSceneUI/TB/FreeTBIcon"; break;
-            case TBType::BigTB: path = "GameSceneUI/TB/BigTBIcon"; break;
+            case TBType::CoinTB: path = &kCoinTBIcon; break;
+            case TBType::FreeTB: path = &kFreeTBIcon; break;
+            case TBType::BigTB: path = &kBigTBIcon; break;
             }
             if (path)
                 if (auto* img = first.gameObject().GetComponentInChildren<engine::ui::Image>(true))
-                    img->sprite = engine::SpriteResources::Get(path);
+                    img->sprite = engine::SpriteResources::Get(*path);
         }
         if (boxIndex == 3) SetShown(boxLights, true);
     }
