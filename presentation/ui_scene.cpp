@@ -258,6 +258,7 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    hud.PrepareBoxIcons();
     // counted up every frame of a run: drawn glyph by glyph, never rasterised again
     for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     // the mission clock ticks every second: its caption is rasterised once, its digits come from the atlas

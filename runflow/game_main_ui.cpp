@@ -26,11 +26,6 @@ namespace tavrin {
 
 using engine::Vec3;
 
-namespace {
-// built before the first frame: showing a picked-up box makes no path text
-const std::string kCoinTBIcon = "GameSceneUI/TB/CoinTBIcon", kFreeTBIcon = "GameSceneUI/TB/FreeTBIcon",
-                  kBigTBIcon = "GameSceneUI/TB/BigTBIcon";
-} // namespace
 
 void GameMainUI::OnEnable() {
     // one subscription for the panel's life: re-enabling does not stack copies
@@ -192,15 +187,15 @@ void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
         if (auto* slot = boxListTrans[static_cast<size_t>(boxIndex)]; slot && slot->childCount() > 0) {
             auto& first = slot->GetChild(0);
             first.gameObject().SetActive(true);
-            const std::string* path = nullptr;
+            if (!bigTBIcon_) PrepareBoxIcons();
+            const std::shared_ptr<engine::Sprite>* icon = nullptr;
             switch (static_cast<TBType>(boxType)) {
-            case TBType::CoinTB: path = &kCoinTBIcon; break;
-            case TBType::FreeTB: path = &kFreeTBIcon; break;
-            case TBType::BigTB: path = &kBigTBIcon; break;
+            case TBType::CoinTB: icon = &coinTBIcon_; break;
+            case TBType::FreeTB: icon = &freeTBIcon_; break;
+            case TBType::BigTB: icon = &bigTBIcon_; break;
             }
-            if (path)
-                if (auto* img = first.gameObject().GetComponentInChildren<engine::ui::Image>(true))
-                    img->sprite = engine::SpriteResources::Get(*path);
+            if (icon)
+                if (auto* img = first.gameObject().GetComponentInChildren<engine::ui::Image>(true)) img->sprite = *icon;
         }
         if (boxIndex == 3) SetShown(boxLights, true);
     }
@@ -210,6 +205,12 @@ void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
         StopRoutine("ShrinkBoxStrip");
         StartRoutine("ShrinkBoxStrip", ShrinkBoxStrip());
     }
+}
+
+void GameMainUI::PrepareBoxIcons() {
+    coinTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/CoinTBIcon");
+    freeTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/FreeTBIcon");
+    bigTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/BigTBIcon");
 }
 
 engine::Routine GameMainUI::ShrinkBoxStrip() {
