@@ -73,9 +73,10 @@ public:
     // Back to the parameters' defaults; layers re-enter their default state at the next evaluation.
     void Rebind();
 
+    Animator();
     ~Animator() override;
     void OnEnable() override;
-    void Prepare() override { EnsureRuntime(); }
+    void Prepare() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -125,6 +126,7 @@ private:
     std::vector<std::unique_ptr<StateMachineBehaviour>> ownedBehaviours_;
     std::vector<std::vector<Transform*>> bindings_;  // per layer: target of each track of the current clip
     bool resetOnNextEvaluate_ = false;
+    bool fresh_ = false;  // built by Prepare and not used since: enabling it has nothing to reset
     bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
     int registry_ = -1;
 };
