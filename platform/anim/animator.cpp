@@ -116,6 +116,7 @@ void Animator::BuildRuntime() {
             ++offset;
         }
     }
+    hasBehaviours_ = !ownedBehaviours_.empty();
     resetOnNextEvaluate_ = false;
 }
 
@@ -439,7 +440,7 @@ void Animator::Evaluate(float dt) {
         int entered = l.state;
         FireEvents(li, prev, l.time);
         if (l.state != entered) continue;
-        if (l.stateUpdated && !stateBehaviours_[GlobalIndex(li, l.state)].empty()) {
+        if (l.stateUpdated && hasBehaviours_ && !stateBehaviours_[GlobalIndex(li, l.state)].empty()) {
             AnimatorStateInfo info = Info(li, l.state, l.time);
             for (StateMachineBehaviour* b : stateBehaviours_[GlobalIndex(li, l.state)])
                 Guarded("OnStateUpdate", [&] { b->OnStateUpdate(*this, info, li); });

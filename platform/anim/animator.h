@@ -32,6 +32,30 @@ public:
 
     // Called after every evaluation, so a procedural model can pose itself from the state.
     std::function<void(Animator&)> onPose;
+
+private:
+    // what every frame's evaluation reads, kept beside the fields above: a frame touches
+    // each animator's object in as few cache lines as it can
+    struct Layer {
+        int state = -1;  // index in the controller layer
+        float time = 0;  // seconds in the state
+        int previous = -1;
+        float previousTime = 0;
+        float fadeDuration = 0;
+        float fadeElapsed = 0;
+        int pendingPlay = -1;
+        float pendingNormalized = 0;
+        bool stateUpdated = false;  // OnStateUpdate runs from the evaluation after the entry
+    };
+    AnimatorController* built_ = nullptr;
+    int builtVersion_ = -1;
+    bool resetOnNextEvaluate_ = false;
+    bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
+    // most animators have no state behaviours: their frame skips those tables
+    bool hasBehaviours_ = false;
+    std::vector<Layer> layers_;
+
+public:
     // Every state entry and exit of this animator (after the state behaviours are told).
     std::function<void(Animator&, const AnimatorStateInfo&, int layer)> onStateEnter;
     std::function<void(Animator&, const AnimatorStateInfo&, int layer)> onStateExit;
@@ -89,18 +113,6 @@ private:
         int i = 0;
         bool b = false;
     };
-    struct Layer {
-        int state = -1;  // index in the controller layer
-        float time = 0;  // seconds in the state
-        int previous = -1;
-        float previousTime = 0;
-        float fadeDuration = 0;
-        float fadeElapsed = 0;
-        int pendingPlay = -1;
-        float pendingNormalized = 0;
-        bool stateUpdated = false;  // OnStateUpdate runs from the evaluation after the entry
-    };
-
     bool EnsureRuntime();
     void BuildRuntime();
     int Param(std::string_view name, const char* what) const;
@@ -115,17 +127,12 @@ private:
     int GlobalIndex(int li, int stateIndex) const { return layerOffset_[li] + stateIndex; }
     void Notify(bool enter, int li, int stateIndex, float time);
 
-    AnimatorController* built_ = nullptr;
     std::shared_ptr<AnimatorController> keep_;  // the controller the runtime was built for
-    int builtVersion_ = -1;
     std::vector<Value> values_;
-    std::vector<Layer> layers_;
     std::vector<int> layerOffset_;
     std::vector<std::vector<StateMachineBehaviour*>> stateBehaviours_;  // by global state index
     std::vector<std::unique_ptr<StateMachineBehaviour>> ownedBehaviours_;
     std::vector<std::vector<Transform*>> bindings_;  // per layer: target of each track of the current clip
-    bool resetOnNextEvaluate_ = false;
-    bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
     int registry_ = -1;
 };
 
