@@ -143,7 +143,7 @@ void NewItemBaseProps::DrivePropOrSpin() {
     auto& t = transform();
     if (isMovingObstacle && inMoving) {
         t.set_localPosition(t.localPosition() + t.localRotation() * (runDirect * (speed * dt)));
-    } else if (t.childCount() > 0 && (itemType == BigBox || itemType == CoinHeap)) {
+    } else if ((itemType == BigBox || itemType == CoinHeap) && t.childCount() > 0) {  // kind first: a coin's frame reads no children
         auto& child = t.GetChild(0);
         child.Rotate(itemType == BigBox ? Vec3(0, 0, -80.f * dt) : Vec3(0, -80.f * dt, 0));
     }

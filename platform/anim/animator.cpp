@@ -124,7 +124,8 @@ void Animator::Rebind() {
     if (!EnsureRuntime()) return;
     const auto& params = controller->parameters();
     for (size_t i = 0; i < params.size(); ++i) values_[i] = Value{params[i].defaultFloat, params[i].defaultInt, params[i].defaultBool};
-    for (auto& l : layers_) {
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        Layer& l = layers_[li];
         int pending = l.pendingPlay;
         float pendingAt = l.pendingNormalized;
         l = Layer{};

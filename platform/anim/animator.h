@@ -6,6 +6,7 @@
 // (any-state transitions first, then the state's own, in the order added). A transition
 // leaves the old state (OnStateExit) and enters the new one (OnStateEnter) in the same
 // evaluation; triggers it tested are reset. `duration` only cross-fades the pose.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,9 +31,6 @@ public:
     bool unscaledTime = false;
     bool keepAnimatorStateOnDisable = false;
 
-    // Called after every evaluation, so a procedural model can pose itself from the state.
-    std::function<void(Animator&)> onPose;
-
 private:
     // what every frame's evaluation reads, kept beside the fields above: a frame touches
     // each animator's object in as few cache lines as it can
@@ -53,7 +51,30 @@ private:
     bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
     // most animators have no state behaviours: their frame skips those tables
     bool hasBehaviours_ = false;
-    std::vector<Layer> layers_;
+
+public:
+    // Called after every evaluation, so a procedural model can pose itself from the state.
+    std::function<void(Animator&)> onPose;
+
+private:
+    // the first layer inside the object (most animators have one), any others beside it
+    class Layers {
+    public:
+        size_t size() const { return n_; }
+        Layer& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
+        const Layer& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        void assign(size_t n, const Layer& v) {
+            n_ = static_cast<uint32_t>(n);
+            first_ = v;
+            more_.assign(n > 1 ? n - 1 : 0, v);
+        }
+
+    private:
+        Layer first_;
+        uint32_t n_ = 0;
+        std::vector<Layer> more_;
+    };
+    Layers layers_;
 
 public:
     // Every state entry and exit of this animator (after the state behaviours are told).
