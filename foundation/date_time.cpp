@@ -116,11 +116,15 @@ void DateTime::StartClockAt(std::optional<DateTime> start) {
 }
 
 std::string DateTime::ToString() const {
+    char buf[32];
+    return std::string(WriteText(buf));
+}
+
+std::string_view DateTime::WriteText(char (&buf)[32]) const {
     int y, m, d;
     Civil(y, m, d);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, Hour(), Minute(), Second());
-    return buf;
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, Hour(), Minute(), Second());
+    return std::string_view(buf, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
 }
 
 std::optional<DateTime> DateTime::TryParse(const std::string& text) {

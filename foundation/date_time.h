@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavrin {
 
@@ -45,6 +46,8 @@ public:
     // "03/07/2019 20:05:09" (month first unless the first number cannot be a month),
     // "07.03.2019 20:05:09". FormatError otherwise.
     std::string ToString() const;
+    // The same text written into `buf` (no heap); its view.
+    std::string_view WriteText(char (&buf)[32]) const;
     static DateTime Parse(const std::string& text);
     static std::optional<DateTime> TryParse(const std::string& text);
 

@@ -258,6 +258,7 @@ GameMainUI& BuildHud(Transform& canvas) {
     huode.gameObject().SetActive(false);
 
     auto& hud = root.AddComponent<GameMainUI>();
+    hud.PrepareBoxIcons();
     // counted up every frame of a run: drawn glyph by glyph, never rasterised again
     for (auto* t : {&coins, &score, &factor, &bonus}) t->glyphAtlas = true;
     // the mission clock ticks every second: its caption is rasterised once, its digits come from the atlas
@@ -385,6 +386,8 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     free.onClick.AddListener([&r] { r.ClickFreeReviveBtn(); });
     ad.onClick.AddListener([&r] { r.ClickAdReviveBtn(); });
     noThanks.onClick.AddListener([&r] { r.ClickNoThanksBtn(); });
+    // its texts and title now, so the first death of a run makes no new text
+    r.ShowTexts();
     root.SetActive(false);
     return r;
 }

@@ -3,6 +3,7 @@
 #include "profile/profile_saver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -113,16 +114,13 @@ std::string EncodeOwned(const std::vector<Character>& list) {
     return out;
 }
 
-std::vector<HangonTBData> ParseBoxes(const std::string& text) {
+std::vector<HangonTBData> ParseBoxes(std::string_view text) {
     std::vector<HangonTBData> out;
-    auto entries = ConvertTool::StringToAnyTypeList<std::string>(text, ';');
-    if (!entries) return out;
-    for (auto& e : *entries) {
-        size_t amp = e.find('&');
-        if (amp == std::string::npos) throw IndexError("hang-on box without a start time field: \"" + e + "\"");
+    NewPlayerData::HangonTBEntry e;
+    for (size_t at = 0; NewPlayerData::NextHangonTB(text, at, e);) {
         HangonTBData d;
-        d.type = static_cast<TBType>(ParseInt(std::string_view(e).substr(0, amp)));
-        d.beginTime = e.substr(amp + 1);
+        d.type = e.type;
+        d.beginTime = std::string(e.beginTime);
         out.push_back(std::move(d));
     }
     return out;
@@ -404,6 +402,30 @@ void NewPlayerData::KeepAside(const std::string& fileName, const char* why) {
 }
 
 void NewPlayerData::InitData(const std::string& fileName) {
+    LoadProfile(fileName);
+    KeepTextRoom();
+}
+
+namespace {
+// Room for the longest text a run rewrites: four hang-on boxes with their start times, the
+// eight daily counters at their largest.
+constexpr size_t kTextRoom = 160;
+} // namespace
+
+void NewPlayerData::KeepTextRoom(Json& value) {
+    if (!value.is_string()) return;
+    auto& s = value.get_ref<std::string&>();
+    if (s.capacity() < kTextRoom) s.reserve(kTextRoom);
+}
+
+void NewPlayerData::KeepTextRoom() {
+    if (miniJsonData.is_object())
+        for (auto& v : miniJsonData) KeepTextRoom(v);
+    textScratch_.reserve(kTextRoom);
+    boxText_.reserve(kTextRoom);
+}
+
+void NewPlayerData::LoadProfile(const std::string& fileName) {
     FlushSaves();  // a write in flight must not meet the load
     DataFileName = fileName;
     const std::string templateText = engine::Resources::Text(std::string(save_settings::kTemplateFolder) + fileName);
@@ -583,7 +605,9 @@ const Json& NewPlayerData::GetProperty(const std::string& keyName) {
     if (!miniOriginalFileJsonData.is_object() || t == miniOriginalFileJsonData.end())
         throw KeyNotFoundError("the profile has no key \"" + keyName + "\"");
     // Copied in, so the next save writes it.
-    return miniJsonData[keyName] = *t;
+    Json& copied = miniJsonData[keyName] = *t;
+    KeepTextRoom(copied);
+    return copied;
 }
 
 void NewPlayerData::SetProperty(const std::string& keyName, Json value) {
@@ -616,6 +640,13 @@ int NewPlayerData::GetInt(const std::string& key) {
 
 std::string NewPlayerData::GetText(const std::string& key) { return ValueText(GetProperty(key)); }
 
+std::string_view NewPlayerData::GetTextView(const std::string& key) {
+    const Json& v = GetProperty(key);
+    if (v.is_string()) return v.get_ref<const std::string&>();
+    textScratch_ = ValueText(v);
+    return textScratch_;
+}
+
 void NewPlayerData::SetText(const std::string& key, std::string_view value) {
     if (miniJsonData.is_object()) {
         auto it = miniJsonData.find(key);
@@ -624,7 +655,9 @@ void NewPlayerData::SetText(const std::string& key, std::string_view value) {
             return;
         }
     }
-    SetProperty(key, Json(std::string(value)));
+    Json text = std::string(value);
+    KeepTextRoom(text);
+    SetProperty(key, std::move(text));
 }
 
 void NewPlayerData::SetAndRaise(const std::string& key, int value, PlayerDataChangeHandler<int>& event) {
@@ -782,21 +815,55 @@ void NewPlayerData::SetScore(int maxScore) { SetInt(kScore, maxScore); }
 
 // ---------------------------------------------------------------- treasure boxes
 
-std::vector<HangonTBData> NewPlayerData::GetHangonTBList() { return ParseBoxes(GetText(kHangonTBList)); }
+std::vector<HangonTBData> NewPlayerData::GetHangonTBList() { return ParseBoxes(GetTextView(kHangonTBList)); }
+std::string_view NewPlayerData::GetHangonTBText() { return GetTextView(kHangonTBList); }
+
+bool NewPlayerData::NextHangonTB(std::string_view list, size_t& at, HangonTBEntry& out) {
+    // entries split by ';', empty ones included (and refused); an empty text holds none
+    if (list.empty() || at == std::string_view::npos) return false;
+    const size_t sep = list.find(';', at);
+    const std::string_view e = list.substr(at, sep == std::string_view::npos ? std::string_view::npos : sep - at);
+    at = sep == std::string_view::npos ? std::string_view::npos : sep + 1;
+    const size_t amp = e.find('&');
+    if (amp == std::string_view::npos) throw IndexError("hang-on box without a start time field: \"" + std::string(e) + "\"");
+    out.type = static_cast<TBType>(ParseInt(e.substr(0, amp)));
+    out.beginTime = e.substr(amp + 1);
+    return true;
+}
+
 void NewPlayerData::SetHangonTBList(const std::vector<HangonTBData>& data) {
     SetText(kHangonTBList, EncodeBoxes(data));
     SaveData();
 }
 bool NewPlayerData::GetTB(TBType type) {
-    auto list = GetHangonTBList();
-    if (list.size() > 3) return false;
-    HangonTBData box;
-    box.type = type;
-    list.push_back(box);
-    SetHangonTBList(list);
+    // the list is written again (as SetHangonTBList would) into a kept buffer: a box pickup
+    // allocates nothing
+    const std::string_view text = GetTextView(kHangonTBList);
+    boxText_.clear();
+    size_t count = 0;
+    HangonTBEntry e;
+    char digits[16];
+    for (size_t at = 0; NextHangonTB(text, at, e); ++count) {
+        if (count) boxText_ += ';';
+        boxText_.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<int>(e.type)).ptr);
+        boxText_ += '&';
+        boxText_ += e.beginTime;
+    }
+    if (count > 3) return false;
+    if (count) boxText_ += ';';
+    boxText_.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<int>(type)).ptr);
+    boxText_ += '&';
+    SetText(kHangonTBList, boxText_);
+    SaveData();
     return true;
 }
-bool NewPlayerData::TbFull() { return GetHangonTBList().size() > 3; }
+bool NewPlayerData::TbFull() {
+    const std::string_view text = GetTextView(kHangonTBList);
+    size_t count = 0;
+    HangonTBEntry e;
+    for (size_t at = 0; NextHangonTB(text, at, e);) ++count;
+    return count > 3;
+}
 
 DateTime NewPlayerData::GeTLastOpenFreeTBTime() {
     std::string text = GetText(kLastOpenFreeTBTime);
@@ -818,6 +885,7 @@ void NewPlayerData::SetNoviceGiftBuy(int value) { SetInt(kNoviceBuy, value); }
 std::string NewPlayerData::GetDailyNumsStr() { return GetText(kDailyNums); }
 void NewPlayerData::SetDailyNumsStr(const std::string& data) { SetText(kDailyNums, data); }
 std::string NewPlayerData::GetDailyMissoinInfo() { return GetText(kDailyMissionInfo); }
+std::string_view NewPlayerData::GetDailyMissionInfoView() { return GetTextView(kDailyMissionInfo); }
 void NewPlayerData::SetDailyMissionInfo(const std::string& data) { SetText(kDailyMissionInfo, data); }
 int NewPlayerData::GetLoginDay() { return GetInt(kLoginDay); }
 void NewPlayerData::SetLoginDay(int data) { SetInt(kLoginDay, data); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -169,6 +170,16 @@ public:
     // Puts a not-yet-started box into a free hang-on slot (saves); false when all four are taken.
     bool GetTB(TBType type);
     bool TbFull();
+    // One box of the stored list, read in place (its text lives as long as the list is unchanged).
+    struct HangonTBEntry {
+        TBType type = TBType::BigTB;
+        std::string_view beginTime;
+    };
+    // The stored hang-on list as text, not copied.
+    std::string_view GetHangonTBText();
+    // Reads the box that starts at `at` in a hang-on list text and moves `at` past it; false
+    // after the last one. Throws for an unreadable entry, as GetHangonTBList does.
+    static bool NextHangonTB(std::string_view list, size_t& at, HangonTBEntry& out);
     DateTime GeTLastOpenFreeTBTime();  // MinValue for an empty text
     void SetLastOpenFreeTBTime(const DateTime& time);  // saves
 
@@ -184,6 +195,7 @@ public:
     std::string GetDailyNumsStr();
     void SetDailyNumsStr(const std::string& data);
     std::string GetDailyMissoinInfo();
+    std::string_view GetDailyMissionInfoView();  // the same, not copied
     void SetDailyMissionInfo(const std::string& data);
     int GetLoginDay();
     void SetLoginDay(int data);
@@ -233,6 +245,8 @@ public:
     // Shared readers: any stored value as a 32-bit integer / as text.
     int GetInt(const std::string& key);
     std::string GetText(const std::string& key);
+    // The same without a copy: valid until the profile changes.
+    std::string_view GetTextView(const std::string& key);
     void SetInt(const std::string& key, int value) { SetProperty(key, Json(value)); }
     // a key that holds text already keeps its string's room: rewriting it allocates nothing
     void SetText(const std::string& key, std::string_view value);
@@ -250,6 +264,11 @@ private:
     void WriteSave(const std::string& text);
     void ApplySaveOutcome(bool finished, const std::string& error);
     void NoteSaveFailure(const std::string& why);
+    void LoadProfile(const std::string& fileName);
+    // Gives the live text values room to be rewritten in place (a pickup's save point then
+    // allocates nothing): kept in memory only, the saved text is the same.
+    void KeepTextRoom();
+    void KeepTextRoom(Json& value);
 
     bool m_bUsedes;
     Json miniJsonData;
@@ -265,6 +284,8 @@ private:
     Json ownedText_;
     bool ownedValid_ = false;
     std::string saveError_;
+    std::string textScratch_;  // GetTextView of a value that is not text
+    std::string boxText_;      // GetTB writes the new list here
     std::unique_ptr<ProfileSaver> saver_;
     std::string capture_;
     std::unique_ptr<nlohmann::detail::serializer<Json>> captureWriter_;  // writes into capture_

@@ -1,5 +1,6 @@
 #include "rewards/daily_mission_manager.h"
 
+#include <array>
 #include <charconv>
 #include <memory>
 
@@ -25,7 +26,8 @@ std::unique_ptr<DailyMissionManager>& Owned() {
 constexpr const char* kLoginDate = "LoginDate";
 constexpr const char* kLastGetDate = "LastGetDate";
 
-std::string DateText(const DateTime& d) { return d.Date().ToString().substr(0, 10); }
+// "yyyy-MM-dd" of the day, written into `buf`
+std::string_view DateText(const DateTime& d, char (&buf)[32]) { return d.Date().WriteText(buf).substr(0, 10); }
 
 std::optional<DateTime> StoredDate(const char* key) {
     auto& p = NewPlayerData::Instance();
@@ -36,10 +38,30 @@ std::optional<DateTime> StoredDate(const char* key) {
     return d ? std::optional<DateTime>(d->Date()) : std::nullopt;
 }
 
-std::vector<int> InfoEntries() {
-    auto list = ConvertTool::StringToAnyTypeList<int>(NewPlayerData::Instance().GetDailyMissoinInfo(), ';');
-    return list.value_or(std::vector<int>{});
+// The mission text "id;day;kind;amount" read in place: a completion allocates nothing.
+// Every entry must be a number; only the first few are kept.
+struct InfoNums {
+    std::array<int, 8> kept{};
+    size_t count = 0;
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    int operator[](size_t i) const { return kept[i]; }
+};
+
+InfoNums InfoEntries(std::string_view info) {
+    InfoNums out;
+    if (info.empty()) return out;
+    for (size_t start = 0;;) {
+        const size_t at = info.find(';', start);
+        const int n = ParseInt(info.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (out.count < out.kept.size()) out.kept[out.count] = n;
+        ++out.count;
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return out;
 }
+InfoNums InfoEntries() { return InfoEntries(NewPlayerData::Instance().GetDailyMissionInfoView()); }
 
 const char* const kTypeNames[] = {"Mission_None",      "Mission_BroleNums",      "Mission_FlyNums",
                                   "Mission_MagnetNums", "Mission_DoubleCoinNums", "Mission_CoinNums",
@@ -106,16 +128,17 @@ void DailyMissionManager::AutoReflushMission1() {
     // The refresh keys on the whole date: a clock set back (or a year later on the same
     // day of the year) must not draw today's mission again.
     bool sameDay;
+    char buf[32];
     if (auto last = StoredDate(kLoginDate)) {
         sameDay = *last >= today;
         if (*last > today)
             engine::LogLine(engine::LogLevel::Info) << "daily missions: the clock is before the last refresh ("
-                                                    << DateText(*last) << "); keeping today's state";
+                                                    << DateText(*last, buf) << "); keeping today's state";
     } else {
         sameDay = p.GetLoginDay() == today.DayOfYear();
     }
     if (sameDay) {
-        if (p.GetText(kLoginDate).empty()) p.SetText(kLoginDate, DateText(today));
+        if (p.GetText(kLoginDate).empty()) p.SetText(kLoginDate, DateText(today, buf));
         if (p.GetTodayGet() == 1) {
             p.SetDailyMissionInfo("");
             ClearAllDailyNums();
@@ -124,7 +147,7 @@ void DailyMissionManager::AutoReflushMission1() {
         return;
     }
     p.SetLoginDay(today.DayOfYear());
-    p.SetText(kLoginDate, DateText(today));
+    p.SetText(kLoginDate, DateText(today, buf));
     p.SetTodayGet(0);
     int id = GetDailyMissionId(false);
     p.SetDailyMissionInfo(std::to_string(id) + ";" + std::to_string(today.DayOfYear()) + ";1;" +
@@ -146,11 +169,11 @@ int DailyMissionManager::GetDailyMissionId(bool manual) {
 }
 
 int DailyMissionManager::CurrentMissionId() const {
-    std::string info = NewPlayerData::Instance().GetDailyMissoinInfo();
+    const std::string_view info = NewPlayerData::Instance().GetDailyMissionInfoView();
     if (info != cachedInfo_) {
-        auto e = InfoEntries();
+        auto e = InfoEntries(info);
         cachedId_ = e.empty() ? 0 : e[0];
-        cachedInfo_ = std::move(info);
+        cachedInfo_.assign(info);
     }
     return cachedId_;
 }
@@ -206,7 +229,8 @@ void DailyMissionManager::StepStreak(const DateTime& today) {
         else p.SetLianji(p.GetLianji() + 1);
     }
     p.SetLastGetDay(today.Day());
-    p.SetText(kLastGetDate, DateText(today));
+    char buf[32];
+    p.SetText(kLastGetDate, DateText(today, buf));
 }
 
 int DailyMissionManager::GetDailyNumsByType(int type) const {

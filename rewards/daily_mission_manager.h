@@ -51,7 +51,7 @@ public:
     static int CurrentThreshold();
 
 private:
-    DailyMissionManager() = default;
+    DailyMissionManager() { cachedInfo_.reserve(64); }  // a new mission's text fits without a new buffer
     // The streak after a completion on `today`.
     void StepStreak(const DateTime& today);
     // today's mission id as last read, with the text it came from (a pickup reads it again

@@ -26,6 +26,7 @@ namespace tavrin {
 
 using engine::Vec3;
 
+
 void GameMainUI::OnEnable() {
     // one subscription for the panel's life: re-enabling does not stack copies
     auto* gd = GameData::Instance();
@@ -174,8 +175,11 @@ void GameMainUI::ResetPropsImgPos() {
 }
 
 void GameMainUI::UpdateBoxShow() {
-    auto list = NewPlayerData::Instance().GetHangonTBList();
-    for (size_t i = 0; i < list.size(); ++i) SetBoxShow(static_cast<int>(i), static_cast<int>(list[i].type));
+    // read in place: a box pickup copies no list
+    const std::string_view list = NewPlayerData::Instance().GetHangonTBText();
+    NewPlayerData::HangonTBEntry box;
+    int i = 0;
+    for (size_t at = 0; NewPlayerData::NextHangonTB(list, at, box); ++i) SetBoxShow(i, static_cast<int>(box.type));
 }
 
 void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
@@ -183,15 +187,15 @@ void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
         if (auto* slot = boxListTrans[static_cast<size_t>(boxIndex)]; slot && slot->childCount() > 0) {
             auto& first = slot->GetChild(0);
             first.gameObject().SetActive(true);
-            const char* path = nullptr;
+            if (!bigTBIcon_) PrepareBoxIcons();
+            const std::shared_ptr<engine::Sprite>* icon = nullptr;
             switch (static_cast<TBType>(boxType)) {
-            case TBType::CoinTB: path = "GameSceneUI/TB/CoinTBIcon"; break;
-            case TBType::FreeTB: path = "GameSceneUI/TB/FreeTBIcon"; break;
-            case TBType::BigTB: path = "GameSceneUI/TB/BigTBIcon"; break;
+            case TBType::CoinTB: icon = &coinTBIcon_; break;
+            case TBType::FreeTB: icon = &freeTBIcon_; break;
+            case TBType::BigTB: icon = &bigTBIcon_; break;
             }
-            if (path)
-                if (auto* img = first.gameObject().GetComponentInChildren<engine::ui::Image>(true))
-                    img->sprite = engine::SpriteResources::Get(path);
+            if (icon)
+                if (auto* img = first.gameObject().GetComponentInChildren<engine::ui::Image>(true)) img->sprite = *icon;
         }
         if (boxIndex == 3) SetShown(boxLights, true);
     }
@@ -201,6 +205,12 @@ void GameMainUI::SetBoxShow(int boxIndex, int boxType) {
         StopRoutine("ShrinkBoxStrip");
         StartRoutine("ShrinkBoxStrip", ShrinkBoxStrip());
     }
+}
+
+void GameMainUI::PrepareBoxIcons() {
+    coinTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/CoinTBIcon");
+    freeTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/FreeTBIcon");
+    bigTBIcon_ = engine::SpriteResources::Get("GameSceneUI/TB/BigTBIcon");
 }
 
 engine::Routine GameMainUI::ShrinkBoxStrip() {

@@ -3,12 +3,14 @@
 // whose bars are also the power-up clocks, the treasure-box strip, the bonus-coin
 // pop-up, the white flash and the day's mission time.
 #include <array>
+#include <memory>
 
 #include "platform/core/behaviour.h"
 #include "platform/time/routine.h"
 
 namespace engine {
 class AudioListener;
+class Sprite;
 class Animator;
 class GameObject;
 class Transform;
@@ -64,6 +66,8 @@ public:
     void ResetPropsImgPos();
     void UpdateBoxShow();
     void SetBoxShow(int boxIndex, int boxType);
+    // Paints the strip's three box pictures now (the scene build asks), not at a run's first pickup.
+    void PrepareBoxIcons();
     void ShowMissionReward(int num);
     void ShowBaiPing();
     void PauseBtnClicked();
@@ -84,6 +88,7 @@ private:
     engine::Routine HideBaiPing();
     engine::Routine ShrinkBoxStrip();
     int coinSub_ = 0, scoreSub_ = 0;
+    std::shared_ptr<engine::Sprite> coinTBIcon_, freeTBIcon_, bigTBIcon_;
 };
 
 } // namespace tavrin

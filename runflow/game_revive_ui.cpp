@@ -30,14 +30,19 @@ int GameReviveUI::RevivePrice(int left) {
     }
 }
 
-void GameReviveUI::OnEnable() {
+void GameReviveUI::OnEnable() { ShowTexts(); }
+
+void GameReviveUI::ShowTexts() {
     auto& lang = LanguageData::Instance();
     if (Tips1) Tips1->text = lang.GetLanguageById(47);
     if (Tips2) Tips2->text = lang.GetLanguageById(26);
     if (freeT) freeT->text = lang.GetLanguageById(48);
     if (AddT) AddT->text = lang.GetLanguageById(49);
     if (noThanksT) noThanksT->text = lang.GetLanguageById(kNoThanksText);
-    if (titileImg) titileImg->sprite = engine::SpriteResources::Get(LanImage("revive"));
+    if (titileImg) {
+        LanImageInto(titlePath_, "revive");
+        titileImg->sprite = engine::SpriteResources::Get(titlePath_);
+    }
     if (coinNumTex && resurgenceNum >= 1 && resurgenceNum <= 3)
         coinNumTex->text = std::to_string(RevivePrice(resurgenceNum));
 }

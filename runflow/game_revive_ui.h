@@ -1,6 +1,8 @@
 #pragma once
 // The revive offer after a death: eight seconds to pay a rising price in daibi
 // (10, 20, then 40) for another go; running out, or no paid revives left, ends the run.
+#include <string>
+
 #include "platform/core/behaviour.h"
 
 namespace engine {
@@ -41,6 +43,9 @@ public:
 
     void Init() { Instance = this; }
     void OnEnable() override;
+    // The captions and the title picture in the player's language; the scene build asks
+    // it too, so showing the offer later only rewrites the same texts.
+    void ShowTexts();
     void OnDestroy() override;
     void Update() override;
 
@@ -69,6 +74,7 @@ private:
     bool InCount = false;
     bool pauseTime = false;
     bool closing_ = false;
+    std::string titlePath_;  // the title picture's path, its room kept
 };
 
 } // namespace tavrin

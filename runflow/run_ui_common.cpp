@@ -1,5 +1,6 @@
 #include "runflow/run_ui_common.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -43,7 +44,15 @@ void SetShown(engine::GameObject* go, bool shown) {
 bool IsShown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 std::string LanImage(const std::string& prefix) {
-    return "LanImage/" + prefix + "_" + std::to_string(NewPlayerData::Instance().GetLanguage());
+    std::string out;
+    LanImageInto(out, prefix);
+    return out;
+}
+
+void LanImageInto(std::string& out, std::string_view prefix) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, NewPlayerData::Instance().GetLanguage()).ptr;
+    out.assign("LanImage/").append(prefix).append("_").append(digits, static_cast<size_t>(end - digits));
 }
 
 } // namespace tavrin

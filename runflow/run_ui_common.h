@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the run panels share.
 #include <string>
+#include <string_view>
 
 namespace engine {
 class GameObject;
@@ -23,5 +24,7 @@ void SetShown(engine::GameObject* go, bool shown);
 bool IsShown(const engine::GameObject* go);
 // The profile's language number as LanImage pictures use it.
 std::string LanImage(const std::string& prefix);
+// The same written into `out` (no new buffer once `out` has held it).
+void LanImageInto(std::string& out, std::string_view prefix);
 
 } // namespace tavrin

@@ -160,14 +160,20 @@ void PlayerAnimationController::ResetAllAnim() {
     ResetHappyRun();
 }
 
+namespace {
+// The renderers of an active subtree switched in place, as GetComponentsInChildren would find
+// them: blinking asks this every few frames and gathers no list.
+void SetRenderersEnabled(const engine::GameObject& go, bool visible) {
+    if (!go.activeInHierarchy()) return;
+    for (auto& c : go.components())
+        if (!c->destroyed())
+            if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) r->enabled = visible;
+    for (auto* child : go.transform().children()) SetRenderersEnabled(child->gameObject(), visible);
+}
+} // namespace
+
 void PlayerAnimationController::SetBodyVisible(engine::GameObject& part, bool visible) {
-    // blinking asks this every few frames: the list keeps its room
-    static std::vector<engine::MeshRenderer*> renderers;
-    if (renderers.capacity() == 0) renderers.reserve(256);  // the whole figure's parts
-    renderers.clear();
-    part.GetComponentsInChildren<engine::MeshRenderer>(renderers);
-    for (auto* r : renderers) r->enabled = visible;
-    renderers.clear();
+    SetRenderersEnabled(part, visible);
 }
 
 std::shared_ptr<engine::AnimatorController> PlayerAnimationController::BuildShowController() {

@@ -14,7 +14,13 @@ namespace tavrin {
 
 using engine::Vec3;
 
-void RoadCreaterManager::Awake() { Instance = this; }
+void RoadCreaterManager::Awake() {
+    Instance = this;
+    // a handful of pieces lie ahead and behind at once (a piece leaves two seconds after the
+    // next is laid, sooner at no speed): room for far more, so laying one never grows a list
+    RoadList.reserve(64);
+    BuildGroupList.reserve(64);
+}
 
 void RoadCreaterManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/animated_alpha.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct Registry {
     std::vector<Animator*> list;
+    size_t made = 0;  // animators ever made
     int hookId = 0;
     int depth = 0;
     Registry() { list.reserve(64); }
@@ -64,11 +66,28 @@ size_t Animator::activeCount() {
     return n;
 }
 
+Animator::Animator() {
+    // each is listed once while enabled, plus the slots of those switched off during the
+    // evaluation: with room for twice their number, enabling one never allocates
+    auto& r = R();
+    ++r.made;
+    if (r.list.capacity() < 2 * r.made) r.list.reserve(std::max(2 * r.made, 2 * r.list.capacity()));
+}
+
 void Animator::OnEnable() {
     Install();
     auto& r = R();
     r.list.push_back(this);
-    if (built_ && !keepAnimatorStateOnDisable) resetOnNextEvaluate_ = true;
+    if (built_ && !keepAnimatorStateOnDisable && !fresh_) resetOnNextEvaluate_ = true;
+}
+
+void Animator::Prepare() {
+    const bool built = controller && built_ == controller.get() && builtVersion_ == controller->version();
+    try {
+        if (EnsureRuntime() && !built) fresh_ = true;
+    } catch (const std::exception&) {
+        // a faulty controller is told where it is first used, as it would be unprepared
+    }
 }
 
 void Animator::OnDisable() {
@@ -83,6 +102,7 @@ void Animator::OnDestroy() { OnDisable(); }
 Animator::~Animator() { OnDisable(); }
 
 bool Animator::EnsureRuntime() {
+    fresh_ = false;
     if (!controller) return false;
     if (evaluating_) return built_ != nullptr;
     if (controller.get() != built_ || controller->version() != builtVersion_) BuildRuntime();
@@ -115,6 +135,11 @@ void Animator::BuildRuntime() {
             stateBehaviours_.push_back(std::move(mine));
             ++offset;
         }
+        // room for the targets of the longest clip of the layer: entering a state binds without allocating
+        size_t most = 0;
+        for (const auto& s : cl[li].states)
+            if (s.clip) most = std::max(most, s.clip->tracks().size());
+        bindings_[li].reserve(most);
     }
     hasBehaviours_ = !ownedBehaviours_.empty();
     resetOnNextEvaluate_ = false;

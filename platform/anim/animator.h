@@ -48,6 +48,7 @@ private:
     AnimatorController* built_ = nullptr;
     int builtVersion_ = -1;
     bool resetOnNextEvaluate_ = false;
+    bool fresh_ = false;  // built by Prepare and not used since: enabling it has nothing to reset
     bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
     // most animators have no state behaviours: their frame skips those tables
     bool hasBehaviours_ = false;
@@ -118,9 +119,10 @@ public:
     // Back to the parameters' defaults; layers re-enter their default state at the next evaluation.
     void Rebind();
 
+    Animator();
     ~Animator() override;
     void OnEnable() override;
-    void Prepare() override { EnsureRuntime(); }
+    void Prepare() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -42,6 +42,7 @@ void Application::SwitchScene() {
         try {
             if (def.prepare) def.prepare();
             if (def.build) def.build(*scene_);
+            scene_->PrepareAll();
         } catch (const std::exception& e) {
             // never play on in half a scene: drop it and stop the game with the reason
             switching_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Raw input of one frame, in window pixels (origin top-left, y down).
 // The window host and scripted input both push here, so they share one path.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +33,19 @@ public:
     static void TakeInto(std::vector<InputEvent>& out) {
         out.clear();
         out.swap(pending());
+        // the two buffers trade places every frame: both keep room for a busy frame
+        if (pending().capacity() < kRoom) pending().reserve(kRoom);
     }
     static void Clear() { pending().clear(); }
 
 private:
+    static constexpr size_t kRoom = 64;
     static std::vector<InputEvent>& pending() {
-        static std::vector<InputEvent> v;
+        static std::vector<InputEvent> v = [] {
+            std::vector<InputEvent> r;
+            r.reserve(kRoom);
+            return r;
+        }();
         return v;
     }
 };

@@ -100,6 +100,13 @@ GameObject* Pool::TrySpawn(std::string_view templateName, Transform* parent) {
     return &Spawn(templateName, parent);
 }
 
+void Pool::MakeRoomUnder(Transform* parent) {
+    // a parent that is full gets room for every idle instance at once: growing one child at
+    // a time would allocate again at each new high deep into a game
+    if (!parent || parent->children().size() < parent->children().capacity()) return;
+    parent->ReserveChildren(parent->children().size() + (instances_.size() - spawned_));
+}
+
 GameObject& Pool::Spawn(std::string_view templateName, Transform* parent) {
     Bucket* b = FindBucket(templateName);
     if (b && !b->idle.empty()) {
@@ -107,6 +114,7 @@ GameObject& Pool::Spawn(std::string_view templateName, Transform* parent) {
         b->idle.pop_back();
         Instance& inst = instances_.find(go)->second;
         Transform& t = go->transform();
+        MakeRoomUnder(parent);
         t.SetParent(parent, false);
         t.set_localPosition(inst.position);
         t.set_localRotation(inst.rotation);

@@ -70,6 +70,7 @@ private:
     void Forget(GameObject* go);
     void MarkSpawned(GameObject& go, Instance& inst);
     void MarkIdle(GameObject& go, Instance& inst);
+    void MakeRoomUnder(Transform* parent);
 
     std::string name_;
     StringMap<Bucket> buckets_;

@@ -22,6 +22,13 @@ ScratchStack& Scratch() {
 
 GameObject::GameObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
     transform_.gameObject_ = this;
+    // a change, and one nested in its handlers, can take in every object of the scene: with
+    // that room made as objects are made, showing a subtree never allocates
+    auto& s = Scratch();
+    while (s.lists.size() < 2) s.lists.emplace_back();
+    const size_t n = scene.objectCount() + 1;
+    for (size_t i = 0; i < 2; ++i)
+        if (auto& l = s.lists[i]; l.capacity() < n) l.reserve(std::max(n, 2 * l.capacity()));
 }
 
 GameObject::~GameObject() = default;
@@ -39,6 +46,7 @@ GameObject& GameObject::Create(Scene& scene, std::string name, Transform* parent
 void GameObject::AttachComponent(Component* c, Behaviour* b) {
     c->gameObject_ = this;
     if (b) {
+        scene_->MakeRoomFor(*b);
         if (activeInHierarchy_) b->RefreshLive();
     } else {
         c->OnHierarchyActiveChanged(activeInHierarchy_);

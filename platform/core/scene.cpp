@@ -203,6 +203,30 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
     return out;
 }
 
+namespace {
+void Room(std::vector<Behaviour*>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+}
+} // namespace
+
+void Scene::MakeRoomFor(const Behaviour& b) {
+    // The tick lists hold each live behaviour once, plus the slots of those switched off
+    // until the end of the phase: twice their number never grows in a frame that attaches
+    // nothing. Starts are queued at most once each.
+    Room(starts_, ++behaviours_);
+    if (b.ticksUpdate_) Room(updates_, 2 * ++tickers_);
+    if (b.ticksLateUpdate_) Room(lateUpdates_, 2 * ++lateTickers_);
+}
+
+void Scene::PrepareAll() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& go = *objects_[i];
+        if (go.destroyed_) continue;
+        for (size_t k = 0; k < go.components().size(); ++k)
+            if (Component* c = go.components()[k].get(); !c->destroyed()) c->Prepare();
+    }
+}
+
 void Scene::Register(Behaviour* b) {
     if (b->ticksUpdate_ && b->updateSlot_ < 0) {
         b->updateSlot_ = static_cast<int32_t>(updates_.size());

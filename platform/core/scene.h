@@ -35,6 +35,9 @@ public:
 
     std::vector<GameObject*> roots() const;
     size_t objectCount() const { return objects_.size(); }
+    // Component::Prepare on every component of the scene, shown or not: what a first
+    // activation would make is made with the scene (the application calls it after a build).
+    void PrepareAll();
     GameObject* Find(std::string_view path) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
@@ -79,6 +82,7 @@ private:
     friend class Behaviour;
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
+    void MakeRoomFor(const Behaviour& b);
     void QueueStart(Behaviour* b);
     // The last handlers of a component being destroyed (OnDisable, OnDestroy), its routines and
     // timed calls ended; false when it was already gone.
@@ -94,6 +98,7 @@ private:
     std::vector<Behaviour*> lateUpdates_;
     std::vector<Behaviour*> starts_;
     bool ticksDirty_ = false;
+    size_t behaviours_ = 0, tickers_ = 0, lateTickers_ = 0;  // ever attached to this scene
     struct PendingDestroy { GameObject* go; Component* comp; double at; };
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> flushing_;  // the due part of destroys_, while it is carried out

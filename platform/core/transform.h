@@ -53,6 +53,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int i) const { return *children_.at(static_cast<size_t>(i)); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `n` children, so adopting up to that many never allocates.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }

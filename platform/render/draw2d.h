@@ -23,9 +23,16 @@ public:
         list().push_back(q);
     }
     static std::vector<Quad2D>& list() {
-        static std::vector<Quad2D> v;
+        // as many as the window's vertex buffer starts with room for: a panel opening on top
+        // of the hud does not grow the list mid-game
+        static std::vector<Quad2D> v = [] {
+            std::vector<Quad2D> r;
+            r.reserve(kRoom);
+            return r;
+        }();
         return v;
     }
+    static constexpr size_t kRoom = 2048;
     static void Clear() { list().clear(); }
     static inline bool hooked = false;  // the renderer's frame hooks are in place
 

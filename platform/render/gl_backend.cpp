@@ -574,7 +574,7 @@ public:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         ui_.clear();
         // grown with room to spare: a screen with a few more quads than ever before allocates seldom
-        if (ui_.capacity() < quads.size() * 6) ui_.reserve(std::max<size_t>(quads.size() * 12, 6 * 2048));
+        if (ui_.capacity() < quads.size() * 6) ui_.reserve(std::max<size_t>(quads.size() * 12, 6 * Draw2D::kRoom));
         for (const Quad2D& q : quads) {
             Vec4 c = ToVec(q.color);
             static const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -971,6 +971,12 @@ private:
         draws_.clear();
         opaqueDraws_ = 0;
         size_t total = list.opaque.size() + list.transparent.size();
+        if (size_t room = list.opaque.capacity() + list.transparent.capacity(); inst_.capacity() < room) {
+            // as much room as the draw lists have (set with the scene), so no frame grows these
+            inst_.reserve(room);
+            draws_.reserve(room);
+            for (auto& g : groups_) g.reserve(list.opaque.capacity());
+        }
         inst_.resize(total);
         if (total == 0) return;
         const float dist = Shader::GetGlobalFloat("_Dist");

@@ -62,7 +62,10 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> ma
 }
 
 void MeshRenderer::Register() {
-    Registry().push_back(this);
+    auto& all = Registry();
+    all.push_back(this);
+    // the enabled ones are some of these: with as much room, showing one never allocates
+    if (auto& on = Enabled(); on.capacity() < all.size()) on.reserve(all.capacity());
     Renderer::EnsureInstalled();
 }
 

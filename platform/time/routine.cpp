@@ -1,5 +1,6 @@
 #include "platform/time/routine.h"
 
+#include <cstddef>
 #include <mutex>
 #include <new>
 
@@ -15,13 +16,20 @@ constexpr std::size_t kClasses = 64;
 // at the same time each run a routine)
 constexpr std::size_t kBatch = 32;
 struct FreeBlock { FreeBlock* next; };
+// The first batches of every class are cut from this block, which is no heap memory (its
+// pages are touched only when used): a routine of a size first started deep into a game
+// allocates nothing. Only a game with more frames alive at once than this holds goes to the heap.
+alignas(std::max_align_t) unsigned char gArena[1 << 20];
+std::size_t gArenaUsed = 0;
 struct FrameCache {
     std::mutex lock;  // routines live on the main thread; the lock only guards misuse
     FreeBlock* lists[kClasses] = {};
 };
 FrameCache& Cache() {
-    // never destroyed: frames may still be freed while statics go at exit
-    static FrameCache* c = new FrameCache;
+    // never destroyed: frames may still be freed while statics go at exit (and no heap: the
+    // first routine may start in any frame)
+    alignas(FrameCache) static unsigned char at[sizeof(FrameCache)];
+    static FrameCache* c = new (at) FrameCache;
     return *c;
 }
 std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
@@ -35,7 +43,14 @@ void* RoutinePromise::operator new(std::size_t size) {
     FreeBlock*& head = cache.lists[c];
     if (!head) {
         // never given back: the blocks stay in this class's list for the process
-        auto* chunk = static_cast<unsigned char*>(::operator new(c * kGrain * kBatch));
+        const std::size_t bytes = c * kGrain * kBatch;
+        unsigned char* chunk;
+        if (gArenaUsed + bytes <= sizeof gArena) {
+            chunk = gArena + gArenaUsed;
+            gArenaUsed += bytes;
+        } else {
+            chunk = static_cast<unsigned char*>(::operator new(bytes));
+        }
         for (std::size_t i = 0; i < kBatch; ++i) {
             auto* b = reinterpret_cast<FreeBlock*>(chunk + i * c * kGrain);
             b->next = head;

@@ -265,6 +265,8 @@ struct SlotCase {
 TEST_F(ProfileTest, HangOnSlotsHoldFourBoxes) {
     for (const SlotCase& c : {SlotCase{"", true, "4&"}, SlotCase{"2&2024-01-01 10:00:00;3&;2&", true,
                                                                  "2&2024-01-01 10:00:00;3&;2&;4&"},
+                              // numbers as other writers put them come back in the usual form
+                              SlotCase{"+3&; 02&2024-01-01 10:00:00", true, "3&;2&2024-01-01 10:00:00;4&"},
                               SlotCase{"2&;2&;2&;2&", false, "2&;2&;2&;2&"}}) {
         WriteSaveWith({{"HangonTBList", c.before}});
         NewPlayerData::ResetInstance();
