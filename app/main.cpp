@@ -313,7 +313,8 @@ int main(int argc, char** argv) {
         if (const char* log = std::getenv("TAVRIN_FRAME_LOG"); log && *log && !engine::FrameStats::WriteFrames(log))
             std::cerr << "tavrin: cannot write the frame log " << log << "\n";
         const auto sum = engine::FrameStats::Summarise();
-        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us (whole process "
+                                                << sum.processCpuUsPerFrame << " us); first frame "
                                                 << sum.launchToFirstFrameMs << " ms after launch";
         if (const auto& t = engine::Renderer::totals(); host && t.frames > 0) {
             const double n = t.frames;
