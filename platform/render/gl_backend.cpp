@@ -360,6 +360,23 @@ GLuint MustLink(const char* what, const std::string& vs, const std::string& fs) 
 // GPU objects released by destructors, deleted at the next frame of their context
 struct Garbage {
     std::vector<GLuint> textures, buffers, arrays, programs;
+    // room for every picture and mesh made in the context, so giving one back never allocates
+    size_t made = 0;
+    void Room(size_t more) {
+        made += more;
+        const size_t n = std::max<size_t>(made, 1024);
+        if (textures.capacity() < n) {
+            textures.reserve(2 * n);
+            buffers.reserve(4 * n);
+            arrays.reserve(2 * n);
+        }
+    }
+    void Clear() {
+        textures.clear();
+        buffers.clear();
+        arrays.clear();
+        programs.clear();
+    }
 };
 uint32_t g_context = 0;  // serial of the live GL context (0: none)
 Garbage g_garbage;
@@ -406,6 +423,7 @@ public:
         static uint32_t serial = 0;
         g_context = ++serial;
         g_garbage = Garbage{};
+        g_garbage.Room(0);
         Texture::releaseHook = ReleaseTexture;
         Mesh::releaseHook = ReleaseMesh;
         PostEffect::releaseHook = ReleaseProgram;
@@ -823,7 +841,7 @@ private:
         if (!g_garbage.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g_garbage.buffers.size()), g_garbage.buffers.data());
         if (!g_garbage.arrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(g_garbage.arrays.size()), g_garbage.arrays.data());
         for (GLuint p : g_garbage.programs) glDeleteProgram(p);
-        g_garbage = Garbage{};
+        g_garbage.Clear();
     }
 
     GLuint Tex(Texture* t) {
@@ -837,6 +855,7 @@ private:
         if (!t->glId) {
             glGenTextures(1, &t->glId);
             t->glContext = g_context;
+            g_garbage.Room(1);
             if (countUploads_) ++uploads_;
         }
         glBindTexture(GL_TEXTURE_2D, t->glId);
@@ -870,6 +889,7 @@ private:
             glGenBuffers(1, &m.glVbo);
             glGenBuffers(1, &m.glEbo);
             m.glContext = g_context;
+            g_garbage.Room(1);
             glBindVertexArray(m.glVao);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glEbo);
             glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
