@@ -18,6 +18,7 @@
 #include "presentation/dev_tools.h"
 #include "platform/content/data_folder_lock.h"
 #include "platform/content/paths.h"
+#include "platform/core/huge_pages.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
@@ -178,6 +179,8 @@ int Parse(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     engine::FrameStats::MarkLaunch();
+    // before anything is built: the frame's objects then sit on a few 2 MB pages
+    engine::HugePages::ReserveHeap(std::size_t{32} << 20);
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc >= 0) return rc;
     // One game per data folder: a second one would overwrite the first one's progress.
@@ -313,7 +316,8 @@ int main(int argc, char** argv) {
         if (const char* log = std::getenv("TAVRIN_FRAME_LOG"); log && *log && !engine::FrameStats::WriteFrames(log))
             std::cerr << "tavrin: cannot write the frame log " << log << "\n";
         const auto sum = engine::FrameStats::Summarise();
-        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us; first frame "
+        engine::LogLine(engine::LogLevel::Info) << "main-thread CPU per frame: " << sum.mainCpuUsPerFrame << " us (whole process "
+                                                << sum.processCpuUsPerFrame << " us); first frame "
                                                 << sum.launchToFirstFrameMs << " ms after launch";
         if (const auto& t = engine::Renderer::totals(); host && t.frames > 0) {
             const double n = t.frames;

@@ -127,8 +127,8 @@ std::string_view DateTime::WriteText(char (&buf)[32]) const {
     return std::string_view(buf, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
 }
 
-std::optional<DateTime> DateTime::TryParse(const std::string& text) {
-    std::string t(TrimView(text));
+std::optional<DateTime> DateTime::TryParse(std::string_view text) {
+    const std::string_view t = TrimView(text);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     size_t i = 0;
     // numbers and the separators between them, read left to right
@@ -175,7 +175,7 @@ std::optional<DateTime> DateTime::TryParse(const std::string& text) {
         }
         spaces();
         if (i < t.size()) {
-            std::string rest = t.substr(i);
+            std::string rest(t.substr(i));
             for (auto& ch : rest) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
             if (rest == "PM" || rest == "P.M.") {
                 if (h < 1 || h > 12) return std::nullopt;

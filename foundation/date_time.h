@@ -49,7 +49,7 @@ public:
     // The same text written into `buf` (no heap); its view.
     std::string_view WriteText(char (&buf)[32]) const;
     static DateTime Parse(const std::string& text);
-    static std::optional<DateTime> TryParse(const std::string& text);
+    static std::optional<DateTime> TryParse(std::string_view text);
 
     DateTime operator+(TimeSpan s) const { return FromTicks(ticks_ + s.count()); }
     DateTime operator-(TimeSpan s) const { return FromTicks(ticks_ - s.count()); }

@@ -31,7 +31,7 @@ std::string_view DateText(const DateTime& d, char (&buf)[32]) { return d.Date().
 
 std::optional<DateTime> StoredDate(const char* key) {
     auto& p = NewPlayerData::Instance();
-    std::string t = p.GetText(key);
+    const std::string_view t = p.GetTextView(key);  // an older save's long date form is read in place too
     if (t.empty()) return std::nullopt;
     auto d = DateTime::TryParse(t);
     if (!d) engine::LogLine(engine::LogLevel::Warning) << "daily missions: \"" << key << "\" is not a date: " << t;

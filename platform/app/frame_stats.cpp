@@ -24,6 +24,12 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct State {
     bool on = false;
     std::vector<float> workUs;
@@ -38,6 +44,7 @@ struct State {
     int sinceSwitch = 0;
     long allocsAtQuit = -1;  // the frame's count when the program began to quit inside it
     double cpuFirst = 0, cpuLast = 0;
+    double processCpuFirst = 0;  // every thread's, at the first frame's start
     Clock::time_point launch{};
     bool launchKnown = false;  // main-thread CPU seconds at the first and the last frame
 };
@@ -91,6 +98,7 @@ void FrameStats::BeginFrame() {
     if (s.workUs.empty()) {
         s.first = s.begin;
         s.cpuFirst = s.cpuLast;
+        s.processCpuFirst = ProcessCpuSeconds();
     }
     s.allocsAtBegin = HeapCount::ThisThread();
     ++frameIndex;
@@ -183,6 +191,8 @@ FrameStats::Summary FrameStats::Summarise() {
     if (r.frames > 1 && span > 0) r.fps = static_cast<double>(r.frames - 1) / span;
     if (s.launchKnown) r.launchToFirstFrameMs = std::chrono::duration<double, std::milli>(s.first - s.launch).count();
     if (r.frames > 1) r.mainCpuUsPerFrame = (s.cpuLast - s.cpuFirst) * 1e6 / static_cast<double>(r.frames - 1);
+    // read once here rather than each frame: a frame pays for one clock system call only
+    r.processCpuUsPerFrame = (ProcessCpuSeconds() - s.processCpuFirst) * 1e6 / static_cast<double>(r.frames);
     return r;
 }
 

@@ -38,13 +38,16 @@ public:
         long steadyFrames = 0;
         long peakRssKb = 0;
         double fps = 0;  // frames per second of wall time the loop kept
-        double mainCpuUsPerFrame = 0;
+        double mainCpuUsPerFrame = 0;  // CPU time of the main thread per frame, all of it (swap and GL included)
+        // every thread's CPU time (the drivers' and the saver's too) from the first frame's
+        // start to the summary, over the frames
+        double processCpuUsPerFrame = 0;
         long saveFrames = 0;         // steady frames with a save point
         double saveWorkMax = 0;      // the longest of them, microseconds
         double savePointMax = 0;     // the longest save point itself in them, microseconds
         long saveAllocsMax = 0;      // the most allocations of them
         long otherAllocsMax = 0;     // the most allocations of the steady frames without a save
-        double launchToFirstFrameMs = 0;  // from MarkLaunch to the first frame's start  // CPU time of the main thread per frame, all of it (swap and GL included)
+        double launchToFirstFrameMs = 0;  // from MarkLaunch to the first frame's start
     };
     static Summary Summarise();
     // One JSON object with the keys frames, work_us_mean, work_us_p50, work_us_p99,

@@ -436,6 +436,8 @@ public:
         copyProg_ = MustLink("copy", kFullVS, std::string(kEffectPreamble) + kCopyBody);
         smoothProg_ = MustLink("edge smoothing", kSkyVS, kSmoothFS);
         CacheMeshUniforms();
+        CacheUniforms();
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         if (const GLubyte* r = glGetString(GL_RENDERER)) {
             std::string name(reinterpret_cast<const char*>(r));
             software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
@@ -524,7 +526,7 @@ public:
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             glUseProgram(smoothProg_);
-            glUniform1i(glGetUniformLocation(smoothProg_, "u_image"), 0);
+            glUniform1i(lu_.smoothImage, 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, smColor_);
             targetKind_ = kWindow;
@@ -600,11 +602,11 @@ public:
         }
         targetKind_ = kWindow;
         glUseProgram(uiProg_);
-        glUniform2f(glGetUniformLocation(uiProg_, "u_screen"), static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-        glUniform1i(glGetUniformLocation(uiProg_, "u_tex"), 0);
+        glUniform2f(lu_.uiScreen, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+        glUniform1i(lu_.uiTex, 0);
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+        StreamData(GL_ARRAY_BUFFER, ui_.data(), ui_.size() * sizeof(UiVertex));
         up_.bytes += static_cast<long>(ui_.size() * sizeof(UiVertex));
         glActiveTexture(GL_TEXTURE0);
         size_t start = 0;
@@ -698,7 +700,7 @@ public:
             for (size_t first : {0, 1})
                 for (Texture* tex : meshKinds) draws_.push_back({warmMesh_.get(), tex, first, 1, false});
             glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst_.size() * sizeof(Instance)), inst_.data(), GL_STREAM_DRAW);
+            StreamData(GL_ARRAY_BUFFER, inst_.data(), inst_.size() * sizeof(Instance));
             DrawMeshes(*cam, I, I, 0, opaqueDraws_, st);
             DrawSky(*cam, st, 0);
             DrawSky(*cam, st, 1);
@@ -836,6 +838,75 @@ private:
         mu_.lightColor = L("u_lightColor");
     }
 
+    // Where the uniforms of the built-in programs are, asked once: a question to the driver
+    // waits for every call queued before it when Mesa runs the GL on its own thread.
+    void CacheUniforms() {
+        lu_.smoothImage = glGetUniformLocation(smoothProg_, "u_image");
+        lu_.uiScreen = glGetUniformLocation(uiProg_, "u_screen");
+        lu_.uiTex = glGetUniformLocation(uiProg_, "u_tex");
+        lu_.quadViewProj = glGetUniformLocation(quadProg_, "u_viewProj");
+        lu_.quadTex = glGetUniformLocation(quadProg_, "u_tex");
+        lu_.skyBottom = glGetUniformLocation(skyProg_, "u_bottom");
+        lu_.skyTop = glGetUniformLocation(skyProg_, "u_top");
+        auto W = [this](const char* n) { return glGetUniformLocation(worldSkyProg_, n); };
+        lu_.worldBottom = W("u_bottom");
+        lu_.worldTop = W("u_top");
+        lu_.worldFwd = W("u_fwd");
+        lu_.worldRight = W("u_right");
+        lu_.worldUp = W("u_up");
+        lu_.worldTan = W("u_tan");
+        lu_.worldGround = W("u_ground");
+        lu_.worldHills = W("u_hills");
+    }
+
+    // an image effect program's uniforms, looked up the first time it is drawn
+    struct EffectUniforms {
+        GLint mainTex = -1, depthTex = -1, params = -1, cameraPos = -1, time = -1;
+        std::vector<std::pair<std::string, GLint>> samplers;  // besides the image and its depth
+        std::unordered_map<std::string, GLint> named;
+        GLint Named(GLuint prog, const std::string& n) {
+            auto it = named.find(n);
+            if (it == named.end()) it = named.emplace(n, glGetUniformLocation(prog, n.c_str())).first;
+            return it->second;
+        }
+    };
+    EffectUniforms& EffectLocations(GLuint prog) {
+        auto [it, fresh] = effectUniforms_.try_emplace(prog);
+        EffectUniforms& L = it->second;
+        if (!fresh) return L;
+        L.mainTex = glGetUniformLocation(prog, "_MainTex");
+        L.depthTex = glGetUniformLocation(prog, "_CameraDepthTexture");
+        L.params = glGetUniformLocation(prog, "_CameraParams");
+        L.cameraPos = glGetUniformLocation(prog, "_WorldSpaceCameraPos");
+        L.time = glGetUniformLocation(prog, "_Time");
+        GLint count = 0;
+        glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[128];
+            GLsizei len = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+            if (type != GL_SAMPLER_2D) continue;
+            std::string n(name, static_cast<size_t>(len));
+            if (n == "_MainTex" || n == "_CameraDepthTexture") continue;
+            GLint loc = glGetUniformLocation(prog, n.c_str());
+            L.samplers.emplace_back(std::move(n), loc);
+        }
+        return L;
+    }
+
+    // A frame's vertices or instances into the bound buffer, in pieces: Mesa's GL thread
+    // copies a call's data into its queue only up to a few kilobytes, and a larger call
+    // waits until the whole queue before it has run.
+    static void StreamData(GLenum target, const void* data, size_t bytes) {
+        constexpr size_t kPiece = 4096;
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+        const auto* p = static_cast<const char*>(data);
+        for (size_t off = 0; off < bytes; off += kPiece)
+            glBufferSubData(target, static_cast<GLintptr>(off), static_cast<GLsizeiptr>(std::min(kPiece, bytes - off)), p + off);
+    }
+
     void Flush() {
         if (!g_garbage.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g_garbage.textures.size()), g_garbage.textures.data());
         if (!g_garbage.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g_garbage.buffers.size()), g_garbage.buffers.data());
@@ -964,18 +1035,19 @@ private:
             const Transform& t = cam.transform();
             Vec3 f = t.forward(), r = t.right(), u = t.up();
             float ty = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f);
-            glUniform3f(glGetUniformLocation(prog, "u_fwd"), f.x, f.y, f.z);
-            glUniform3f(glGetUniformLocation(prog, "u_right"), r.x, r.y, r.z);
-            glUniform3f(glGetUniformLocation(prog, "u_up"), u.x, u.y, u.z);
-            glUniform2f(glGetUniformLocation(prog, "u_tan"), ty * cam.aspect(), ty);
-            glUniform4fv(glGetUniformLocation(prog, "u_ground"), 1, &ToVec(cam.groundColor)[0]);
+            glUniform3f(lu_.worldFwd, f.x, f.y, f.z);
+            glUniform3f(lu_.worldRight, r.x, r.y, r.z);
+            glUniform3f(lu_.worldUp, u.x, u.y, u.z);
+            glUniform2f(lu_.worldTan, ty * cam.aspect(), ty);
+            glUniform4fv(lu_.worldGround, 1, &ToVec(cam.groundColor)[0]);
             Color h = cam.hillColor;
-            glUniform4f(glGetUniformLocation(prog, "u_hills"), h.r, h.g, h.b, h.a > 0 ? cam.hillHeight : 0.f);
+            glUniform4f(lu_.worldHills, h.r, h.g, h.b, h.a > 0 ? cam.hillHeight : 0.f);
         } else {
             glUseProgram(prog);
         }
-        glUniform4fv(glGetUniformLocation(prog, "u_bottom"), 1, &ToVec(cam.backgroundColor)[0]);
-        glUniform4fv(glGetUniformLocation(prog, "u_top"), 1, &ToVec(cam.skyColor)[0]);
+        const bool worldSky = prog == worldSkyProg_;
+        glUniform4fv(worldSky ? lu_.worldBottom : lu_.skyBottom, 1, &ToVec(cam.backgroundColor)[0]);
+        glUniform4fv(worldSky ? lu_.worldTop : lu_.skyTop, 1, &ToVec(cam.skyColor)[0]);
         Note(prog, kSky, 0, st);
         glBindVertexArray(fullVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -1108,8 +1180,7 @@ private:
         }
         if (k == 0) return;
         glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(k * sizeof(Instance)), inst_.data());
+        StreamData(GL_ARRAY_BUFFER, inst_.data(), k * sizeof(Instance));
         up_.bytes += static_cast<long>(k * sizeof(Instance));
     }
 
@@ -1237,11 +1308,11 @@ private:
     void DrawQuadBatches(const Mat4& viewProj, RenderStats& st) {
         if (quads_.empty()) return;
         glUseProgram(quadProg_);
-        glUniformMatrix4fv(glGetUniformLocation(quadProg_, "u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform1i(glGetUniformLocation(quadProg_, "u_tex"), 0);
+        glUniformMatrix4fv(lu_.quadViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(lu_.quadTex, 0);
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)), quads_.data(), GL_STREAM_DRAW);
+        StreamData(GL_ARRAY_BUFFER, quads_.data(), quads_.size() * sizeof(QuadVertex));
         up_.bytes += static_cast<long>(quads_.size() * sizeof(QuadVertex));
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -1278,9 +1349,7 @@ private:
 
     // 0 when the driver has no multisampled target of that size
     GLuint EnsureMultisample(int samples) {
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples = std::min(samples, static_cast<int>(maxSamples));
+        samples = std::min(samples, static_cast<int>(maxSamples_));
         if (samples < 2) return 0;
         int w = Screen::width, h = Screen::height;
         if (msFbo_ && msW_ == w && msH_ == h && msSamples_ == samples) return msFbo_;
@@ -1376,6 +1445,7 @@ private:
         ++uploads_;
         std::string log;
         e.glProgram = LinkProgram(kFullVS, std::string(kEffectPreamble) + source, log);
+        effectUniforms_.erase(e.glProgram);  // a new program may reuse a deleted one's name
         e.compileFailed = e.glProgram == 0;
         if (e.compileFailed) LogLine(LogLevel::Error) << "image effect on " << e.name() << " failed to compile, drawing the plain image: " << log;
         return e.glProgram ? e.glProgram : copyProg_;
@@ -1388,41 +1458,29 @@ private:
         glDisable(GL_BLEND);
         GLuint prog = EffectProgram(e);
         glUseProgram(prog);
-        // names by pointer: a name's text is never copied in a frame
-        auto L = [prog](const char* n) { return glGetUniformLocation(prog, n); };
+        EffectUniforms& L = EffectLocations(prog);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, fboColor_);
-        glUniform1i(L("_MainTex"), 0);
+        glUniform1i(L.mainTex, 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, fboDepth_);
-        glUniform1i(L("_CameraDepthTexture"), 1);
-        glUniform4f(L("_CameraParams"), cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.f : 0.f, cam.aspect());
+        glUniform1i(L.depthTex, 1);
+        glUniform4f(L.params, cam.nearClipPlane, cam.farClipPlane, cam.orthographic ? 1.f : 0.f, cam.aspect());
         Vec3 cp = cam.transform().position();
-        glUniform3f(L("_WorldSpaceCameraPos"), cp.x, cp.y, cp.z);
+        glUniform3f(L.cameraPos, cp.x, cp.y, cp.z);
         float t = static_cast<float>(Time::time);
-        glUniform4f(L("_Time"), t / 20.f, t, t * 2.f, t * 3.f);
+        glUniform4f(L.time, t / 20.f, t, t * 2.f, t * 3.f);
         if (prog != copyProg_) {
-            for (auto& [n, v] : e.floats) glUniform1f(L(n.c_str()), v);
-            for (auto& [n, v] : e.vectors) glUniform4fv(L(n.c_str()), 1, &v[0]);
-            for (auto& [n, m] : e.matrices) glUniformMatrix4fv(L(n.c_str()), 1, GL_FALSE, &m[0][0]);
+            for (auto& [n, v] : e.floats) glUniform1f(L.Named(prog, n), v);
+            for (auto& [n, v] : e.vectors) glUniform4fv(L.Named(prog, n), 1, &v[0]);
+            for (auto& [n, m] : e.matrices) glUniformMatrix4fv(L.Named(prog, n), 1, GL_FALSE, &m[0][0]);
             // every other sampler reads white
-            GLint count = 0;
-            glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
             int unit = 2;
-            for (GLint i = 0; i < count; ++i) {
-                char name[128];
-                GLsizei len = 0;
-                GLint size = 0;
-                GLenum type = 0;
-                glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
-                if (type != GL_SAMPLER_2D) continue;
-                std::string& n = samplerName_;  // kept: its room is reused frame after frame
-                n.assign(name, static_cast<size_t>(len));
-                if (n == "_MainTex" || n == "_CameraDepthTexture") continue;
+            for (const auto& [n, loc] : L.samplers) {
                 auto it = e.textures.find(n);
                 glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
                 glBindTexture(GL_TEXTURE_2D, it != e.textures.end() ? Tex(it->second.get()) : white_);
-                glUniform1i(L(n.c_str()), unit);
+                glUniform1i(loc, unit);
                 ++unit;
             }
         }
@@ -1466,6 +1524,12 @@ private:
     struct MeshUniforms {
         GLint view, proj, near, far, dist, tex, toCam, ambSky, ambGround, fog, fogColor, lightCount, lightDir, lightColor;
     } mu_{};
+    struct Uniforms {
+        GLint smoothImage, uiScreen, uiTex, quadViewProj, quadTex, skyBottom, skyTop;
+        GLint worldBottom, worldTop, worldFwd, worldRight, worldUp, worldTan, worldGround, worldHills;
+    } lu_{};
+    GLint maxSamples_ = 0;
+    std::unordered_map<GLuint, EffectUniforms> effectUniforms_;
     struct Batch {
         Texture* tex;
         size_t first, count;
@@ -1479,7 +1543,6 @@ private:
     GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0, smoothProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
-    std::string samplerName_ = std::string(64, ' ');  // an image effect's sampler name, read each frame
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, target_ = 0;
     int msW_ = 0, msH_ = 0, msSamples_ = 0;
     GLuint smFbo_ = 0, smColor_ = 0, smDepth_ = 0;

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/app/input_events.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
@@ -16,6 +18,15 @@ bool g_open = false;  // one window per process
 
 SdlHost::SdlHost(const SdlHostOptions& o) {
     if (g_open) throw std::logic_error("SdlHost: a window is already open");
+    // Mesa hands the GL calls to a thread of its own, so a processor-drawn frame's vertex
+    // work and triangle setup leave the game's thread. Read when the driver starts; a value
+    // already in the environment (mesa_glthread=false turns it off) is kept.
+    if (!std::getenv("mesa_glthread")) {
+        setenv("mesa_glthread", "true", 1);
+        // else Mesa says on every launch that the environment changed one of its options;
+        // a release driver prints nothing else for it
+        setenv("MESA_DEBUG", "silent", 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw DisplayUnavailable(std::string("cannot open a window (no display?): ") + SDL_GetError());
     {

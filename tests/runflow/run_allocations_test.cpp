@@ -2,7 +2,10 @@
 // offer's texts, the hero blinking) allocates nothing once the run is under way.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "foundation/daily_mission_data.h"
 #include "platform/core/heap_count_hook.h"
@@ -85,23 +88,36 @@ TEST_F(RunAllocationsTest, CountingAndCompletingTheDailyMissionAllocateNothing) 
     ASSERT_NE(DailyMissionManager::Instance, nullptr);
     const int type = DailyMissionData::Instance().GetDailyMissionType(1);
     const int other = type % 8 + 1;
-    OneShortOfMission();
-    Frames(1);
-    const int coins = profile().GetCoinNum();
-    // another counter grows its text past what a string holds by itself, and a save point
-    // writes it into the profile
-    EXPECT_EQ(AllocationsOf([&] {
-                  RunLinks::Get().addDailyNums(MissionName(other), 1234567);
-                  profile().SaveData();
-              }),
-              0);
-    EXPECT_NE(profile().GetDailyNumsStr().find("1234567"), std::string::npos) << profile().GetDailyNumsStr();
-    EXPECT_EQ(AllocationsOf([&] { RunLinks::Get().addDailyNums(MissionName(type), 1); }), 0) << "completion";
-    EXPECT_EQ(profile().GetCoinNum(), coins + 1000) << "the reward came";
-    EXPECT_EQ(profile().GetDailyMissoinInfo(), "") << "the mission is done";
-    EXPECT_EQ(profile().GetLianji(), 1) << "the streak stepped";
-    EXPECT_EQ(profile().GetText("LastGetDate"), DateTime::Now().Date().ToString().substr(0, 10));
-    EXPECT_EQ(DailyMissionManager::Instance->CurrentMissionId(), 0);
+    const DateTime yesterday = DateTime::Now().Date() - std::chrono::hours(24);
+    char older[32];  // the date form of older saves
+    std::snprintf(older, sizeof older, "%d/%d/%d 20:05:09", yesterday.Year(), yesterday.Month(), yesterday.Day());
+    struct Case {
+        std::string lastGet;  // the day of the last completion as stored
+        int streakBefore, streakAfter;
+    };
+    for (const Case& c : {Case{"", 0, 1}, Case{older, 4, 5}, Case{yesterday.ToString().substr(0, 10), 6, 7}}) {
+        profile().SetText("LastGetDate", c.lastGet);
+        profile().SetLianji(c.streakBefore);
+        OneShortOfMission();
+        Frames(1);
+        const int coins = profile().GetCoinNum();
+        // another counter grows its text past what a string holds by itself, and a save point
+        // writes it into the profile
+        EXPECT_EQ(AllocationsOf([&] {
+                      RunLinks::Get().addDailyNums(MissionName(other), 1234567);
+                      profile().SaveData();
+                  }),
+                  0)
+            << c.lastGet;
+        EXPECT_NE(profile().GetDailyNumsStr().find("1234567"), std::string::npos) << profile().GetDailyNumsStr();
+        EXPECT_EQ(AllocationsOf([&] { RunLinks::Get().addDailyNums(MissionName(type), 1); }), 0)
+            << "completion after " << c.lastGet;
+        EXPECT_EQ(profile().GetCoinNum(), coins + 1000) << "the reward came";
+        EXPECT_EQ(profile().GetDailyMissoinInfo(), "") << "the mission is done";
+        EXPECT_EQ(profile().GetLianji(), c.streakAfter) << c.lastGet;
+        EXPECT_EQ(profile().GetText("LastGetDate"), DateTime::Now().Date().ToString().substr(0, 10));
+        EXPECT_EQ(DailyMissionManager::Instance->CurrentMissionId(), 0);
+    }
 }
 
 TEST_F(RunAllocationsTest, TheReviveOfferSetsItsTextsWithoutNewOnes) {

@@ -651,6 +651,55 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
+// Threads of this process whose name ends in ":gl" and a number: Mesa's GL thread.
+int MesaGlThreads() {
+    int n = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name = ReadAll(task.path() / "comm");
+        while (!name.empty() && name.back() == '\n') name.pop_back();
+        size_t at = name.rfind(":gl");
+        if (at != std::string::npos && at + 3 < name.size() && name.find_first_not_of("0123456789", at + 3) == std::string::npos) ++n;
+    }
+    return n;
+}
+
+TEST_F(GlDisplayTest, MesaRunsTheGlOnItsOwnThreadUnlessTheEnvironmentSaysNo) {
+    if (host_->glDescription().find("Mesa") == std::string::npos) GTEST_SKIP() << "not Mesa: " << host_->glDescription();
+    const char* had = std::getenv("mesa_glthread");
+    const std::string saved = had ? had : "";
+    app().Shutdown();
+    host_.reset();
+    struct Case {
+        const char* given;  // nullptr: not set
+        const char* after;
+        bool ownThread;
+    };
+    for (const Case& c : {Case{nullptr, "true", true}, Case{"false", "false", false}, Case{"true", "true", true}}) {
+        SCOPED_TRACE(c.given ? c.given : "(not set)");
+        if (c.given) setenv("mesa_glthread", c.given, 1);
+        else unsetenv("mesa_glthread");
+        SdlHostOptions o;
+        o.vsync = false;
+        host_ = std::make_unique<SdlHost>(o);
+        app().ResetScene("Test");
+        const char* now = std::getenv("mesa_glthread");
+        EXPECT_STREQ(now ? now : "(not set)", c.after);
+        EXPECT_EQ(MesaGlThreads(), c.ownThread ? 1 : 0);
+        // the queued calls still draw, and a screenshot reads what they drew
+        MakeCamera({0, 1, 0, 1});
+        Image img = Frame();
+        EXPECT_TRUE(ColorNear(img.at(200, 360), {0, 255, 0}));
+        app().Shutdown();
+        host_.reset();
+    }
+    if (had) setenv("mesa_glthread", saved.c_str(), 1);
+    else unsetenv("mesa_glthread");
+    SdlHostOptions o;
+    o.vsync = false;
+    host_ = std::make_unique<SdlHost>(o);
+    app().ResetScene("Test");
+}
+
 // The child's gtest markers, defused: ctest reads "[  SKIPPED ]" anywhere in the output as
 // a skip, which would turn a failure that quotes the child's log into a skip.
 std::string Quoted(std::string out) {
