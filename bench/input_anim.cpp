@@ -207,6 +207,45 @@ void BM_AnimatorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(1)->Arg(100);
 
+// The frame of a stretch of road with coins: N animators on one still state each (a coin's
+// look: no clip, no transition, no pose hook), evaluated by the frame hook with the caches
+// gone cold before each frame (range(1) MB written outside the timing), as in a paced game.
+// A cold frame pays a memory trip for each cache line an animator's evaluation reads.
+void BM_StillAnimatorsCold(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& app = Application::Get();
+    app.Shutdown();
+    Scene& scene = app.ResetScene("bench");
+    auto looks = std::make_shared<AnimatorController>("looks");
+    looks->AddState("BaseLayer.single", 1, true);
+    looks->AddState("BaseLayer.double", 1, true);
+    std::vector<Animator*> all;
+    for (int i = 0; i < n; ++i) {
+        auto& go = GameObject::Create(scene, "coin");
+        auto& a = go.AddComponent<Animator>();
+        a.controller = looks;
+        all.push_back(&a);
+    }
+    constexpr float kDt = 1.f / 60.f;
+    for (int i = 0; i < 60; ++i) app.Frame(kDt);
+    for (size_t i = 0; i < all.size(); i += 2) all[i]->Play("double");
+    app.Frame(kDt);
+    std::vector<unsigned char> junk(static_cast<size_t>(state.range(1)) << 20, 1);
+    unsigned sink = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < junk.size(); i += 64) sink += ++junk[i];
+        state.ResumeTiming();
+        app.Frame(kDt);
+    }
+    benchmark::DoNotOptimize(sink);
+    int doubles = 0;
+    for (Animator* a : all) doubles += a->GetCurrentAnimatorStateInfo(0).IsName("double");
+    state.counters["double_looks"] = doubles;
+    app.Shutdown();
+}
+BENCHMARK(BM_StillAnimatorsCold)->Args({100, 0})->Args({100, 32})->Unit(benchmark::kMicrosecond);
+
 // Shows the counter sees allocations: one vector a frame reads 1.
 void BM_CounterSeesAllocations(benchmark::State& state) {
     Counting counting;

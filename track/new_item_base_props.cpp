@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -142,7 +143,7 @@ void NewItemBaseProps::DrivePropOrSpin() {
     auto& t = transform();
     if (isMovingObstacle && inMoving) {
         t.set_localPosition(t.localPosition() + t.localRotation() * (runDirect * (speed * dt)));
-    } else if (t.childCount() > 0 && (itemType == BigBox || itemType == CoinHeap)) {
+    } else if ((itemType == BigBox || itemType == CoinHeap) && t.childCount() > 0) {  // kind first: a coin's frame reads no children
         auto& child = t.GetChild(0);
         child.Rotate(itemType == BigBox ? Vec3(0, 0, -80.f * dt) : Vec3(0, -80.f * dt, 0));
     }
@@ -196,7 +197,14 @@ void CoinProps::OnItemDeactivate() {
 void CoinProps::Update() {
     // coins keep spinning while the run is frozen; the look and the touch box turn, the coin
     // stays put (the same product the coin's own rotation used to be, so pickups are unchanged)
-    Spin(spin_ * engine::mathf::EulerToQuat(Vec3(0, -200.f * engine::Time::smoothDeltaTime, 0)));
+    // every coin turns by the same step in a frame: worked out once
+    static float stepDt = std::numeric_limits<float>::quiet_NaN();
+    static Quat step{1, 0, 0, 0};
+    if (engine::Time::smoothDeltaTime != stepDt) {
+        stepDt = engine::Time::smoothDeltaTime;
+        step = engine::mathf::EulerToQuat(Vec3(0, -200.f * stepDt, 0));
+    }
+    Spin(spin_ * step);
     DrivePropOrSpin();
 }
 
@@ -204,9 +212,14 @@ void CoinProps::Spin(Quat to) {
     spin_ = glm::normalize(to);  // kept as a transform keeps its rotation
     if (!box_) box_ = gameObject().GetComponent<engine::BoxCollider>();
     if (box_) box_->rotation = spin_;
-    auto& t = transform();
-    if (t.childCount() == 0) return;
-    auto& look = t.GetChild(0);
+    // the look is found again only after some hierarchy changed
+    if (lookHierarchy_ != engine::Transform::hierarchyChanges) {
+        auto& t = transform();
+        look_ = t.childCount() > 0 ? &t.GetChild(0) : nullptr;
+        lookHierarchy_ = engine::Transform::hierarchyChanges;
+    }
+    if (!look_) return;
+    auto& look = *look_;
     if (!lookPoseKnown_) {
         lookPose_ = look.localRotation();
         lookPoseKnown_ = true;

@@ -65,6 +65,8 @@ private:
     engine::Quat lookPose_{1, 0, 0, 0};
     bool lookPoseKnown_ = false;
     engine::BoxCollider* box_ = nullptr;
+    engine::Transform* look_ = nullptr;
+    unsigned long lookHierarchy_ = ~0ul;
 };
 
 // The root of a coin group template; drives the whole group once started.

@@ -846,9 +846,11 @@ GameObject& CoinObject(Transform& parent, Vec3 at) {
     auto& anim = model.AddComponent<engine::Animator>();
     anim.controller = CoinLooks();
     auto* renderer = model.GetComponent<engine::MeshRenderer>();
-    anim.onPose = [renderer](engine::Animator& a) {
+    // the colour follows the state; set as a state is entered, so a coin's frame does not
+    // visit its look at all
+    anim.onStateEnter = [renderer](engine::Animator&, const engine::AnimatorStateInfo& info, int) {
         if (!renderer || !renderer->material) return;
-        const Color want = a.GetCurrentAnimatorStateInfo(0).IsName("double") ? kDoubleGold : kGold;
+        const Color want = info.IsName("double") ? kDoubleGold : kGold;
         if (renderer->material->color != want) renderer->material->color = want;
     };
     return coin;

@@ -141,6 +141,7 @@ void Animator::BuildRuntime() {
             if (s.clip) most = std::max(most, s.clip->tracks().size());
         bindings_[li].reserve(most);
     }
+    hasBehaviours_ = !ownedBehaviours_.empty();
     resetOnNextEvaluate_ = false;
 }
 
@@ -148,7 +149,8 @@ void Animator::Rebind() {
     if (!EnsureRuntime()) return;
     const auto& params = controller->parameters();
     for (size_t i = 0; i < params.size(); ++i) values_[i] = Value{params[i].defaultFloat, params[i].defaultInt, params[i].defaultBool};
-    for (auto& l : layers_) {
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        Layer& l = layers_[li];
         int pending = l.pendingPlay;
         float pendingAt = l.pendingNormalized;
         l = Layer{};
@@ -464,7 +466,7 @@ void Animator::Evaluate(float dt) {
         int entered = l.state;
         FireEvents(li, prev, l.time);
         if (l.state != entered) continue;
-        if (l.stateUpdated && !stateBehaviours_[GlobalIndex(li, l.state)].empty()) {
+        if (l.stateUpdated && hasBehaviours_ && !stateBehaviours_[GlobalIndex(li, l.state)].empty()) {
             AnimatorStateInfo info = Info(li, l.state, l.time);
             for (StateMachineBehaviour* b : stateBehaviours_[GlobalIndex(li, l.state)])
                 Guarded("OnStateUpdate", [&] { b->OnStateUpdate(*this, info, li); });

@@ -6,6 +6,7 @@
 // (any-state transitions first, then the state's own, in the order added). A transition
 // leaves the old state (OnStateExit) and enters the new one (OnStateEnter) in the same
 // evaluation; triggers it tested are reset. `duration` only cross-fades the pose.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +31,53 @@ public:
     bool unscaledTime = false;
     bool keepAnimatorStateOnDisable = false;
 
+private:
+    // what every frame's evaluation reads, kept beside the fields above: a frame touches
+    // each animator's object in as few cache lines as it can
+    struct Layer {
+        int state = -1;  // index in the controller layer
+        float time = 0;  // seconds in the state
+        int previous = -1;
+        float previousTime = 0;
+        float fadeDuration = 0;
+        float fadeElapsed = 0;
+        int pendingPlay = -1;
+        float pendingNormalized = 0;
+        bool stateUpdated = false;  // OnStateUpdate runs from the evaluation after the entry
+    };
+    AnimatorController* built_ = nullptr;
+    int builtVersion_ = -1;
+    bool resetOnNextEvaluate_ = false;
+    bool fresh_ = false;  // built by Prepare and not used since: enabling it has nothing to reset
+    bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
+    // most animators have no state behaviours: their frame skips those tables
+    bool hasBehaviours_ = false;
+
+public:
     // Called after every evaluation, so a procedural model can pose itself from the state.
     std::function<void(Animator&)> onPose;
+
+private:
+    // the first layer inside the object (most animators have one), any others beside it
+    class Layers {
+    public:
+        size_t size() const { return n_; }
+        Layer& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
+        const Layer& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+        void assign(size_t n, const Layer& v) {
+            n_ = static_cast<uint32_t>(n);
+            first_ = v;
+            more_.assign(n > 1 ? n - 1 : 0, v);
+        }
+
+    private:
+        Layer first_;
+        uint32_t n_ = 0;
+        std::vector<Layer> more_;
+    };
+    Layers layers_;
+
+public:
     // Every state entry and exit of this animator (after the state behaviours are told).
     std::function<void(Animator&, const AnimatorStateInfo&, int layer)> onStateEnter;
     std::function<void(Animator&, const AnimatorStateInfo&, int layer)> onStateExit;
@@ -90,18 +136,6 @@ private:
         int i = 0;
         bool b = false;
     };
-    struct Layer {
-        int state = -1;  // index in the controller layer
-        float time = 0;  // seconds in the state
-        int previous = -1;
-        float previousTime = 0;
-        float fadeDuration = 0;
-        float fadeElapsed = 0;
-        int pendingPlay = -1;
-        float pendingNormalized = 0;
-        bool stateUpdated = false;  // OnStateUpdate runs from the evaluation after the entry
-    };
-
     bool EnsureRuntime();
     void BuildRuntime();
     int Param(std::string_view name, const char* what) const;
@@ -116,18 +150,12 @@ private:
     int GlobalIndex(int li, int stateIndex) const { return layerOffset_[li] + stateIndex; }
     void Notify(bool enter, int li, int stateIndex, float time);
 
-    AnimatorController* built_ = nullptr;
     std::shared_ptr<AnimatorController> keep_;  // the controller the runtime was built for
-    int builtVersion_ = -1;
     std::vector<Value> values_;
-    std::vector<Layer> layers_;
     std::vector<int> layerOffset_;
     std::vector<std::vector<StateMachineBehaviour*>> stateBehaviours_;  // by global state index
     std::vector<std::unique_ptr<StateMachineBehaviour>> ownedBehaviours_;
     std::vector<std::vector<Transform*>> bindings_;  // per layer: target of each track of the current clip
-    bool resetOnNextEvaluate_ = false;
-    bool fresh_ = false;  // built by Prepare and not used since: enabling it has nothing to reset
-    bool evaluating_ = false;  // no rebuild while an evaluation holds references into the runtime
     int registry_ = -1;
 };
 

@@ -16,6 +16,7 @@ enum ComponentRole : uint8_t {
     kRoleSelectable = 4,  // also the pointer handler
     kRoleGraphic = 8,
     kRoleWindowAnimation = 16,
+    kRoleCollider = 32,  // the physics hears of moved colliders without a cast
 };
 
 // Anything attached to a GameObject. Owned by its object.

@@ -44,7 +44,7 @@ Transform& ControllerColliderHit::transform() const { return collider->transform
 
 void CharacterController::BuildShape(geom::Shape& s) const {
     const Transform& t = transform();
-    Vec3 sc = glm::abs(t.lossyScale());
+    Vec3 sc = glm::abs(worldScale());
     float r = std::fabs(radius) * std::max(sc.x, sc.z);
     float h = std::max(std::fabs(height) * sc.y, 2 * r);
     // the capsule stays upright whatever the object's rotation

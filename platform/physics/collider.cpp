@@ -29,6 +29,26 @@ const geom::Shape& Collider::worldShape() const {
     return shape_;
 }
 
+void Collider::RefreshPlacement() const {
+    const Transform& t = transform();
+    unsigned v = t.version();
+    if (placementValid_ && v == placementVersion_) return;
+    worldRotation_ = t.rotation();
+    worldScale_ = t.lossyScale();
+    placementVersion_ = v;
+    placementValid_ = true;
+}
+
+const Quat& Collider::worldRotation() const {
+    RefreshPlacement();
+    return worldRotation_;
+}
+
+const Vec3& Collider::worldScale() const {
+    RefreshPlacement();
+    return worldScale_;
+}
+
 void Collider::OnHierarchyActiveChanged(bool active) {
     if (active && !destroyed()) PhysicsWorld::Get().Register(*this);
     else PhysicsWorld::Get().Unregister(*this);
@@ -40,8 +60,8 @@ void BoxCollider::BuildShape(geom::Shape& s) const {
     const Transform& t = transform();
     s.kind = geom::Shape::Box;
     s.center = t.TransformPoint(center);
-    s.axes = glm::mat3_cast(rotation == Quat(1, 0, 0, 0) ? t.rotation() : t.rotation() * rotation);
-    s.half = glm::abs(size * t.lossyScale()) * 0.5f;
+    s.axes = glm::mat3_cast(rotation == Quat(1, 0, 0, 0) ? worldRotation() : worldRotation() * rotation);
+    s.half = glm::abs(size * worldScale()) * 0.5f;
 }
 
 bool BoxCollider::ParamsChanged() const {
@@ -54,7 +74,7 @@ bool BoxCollider::ParamsChanged() const {
 
 void SphereCollider::BuildShape(geom::Shape& s) const {
     const Transform& t = transform();
-    Vec3 sc = glm::abs(t.lossyScale());
+    Vec3 sc = glm::abs(worldScale());
     s.kind = geom::Shape::Sphere;
     s.center = t.TransformPoint(center);
     s.radius = std::fabs(radius) * std::max(sc.x, std::max(sc.y, sc.z));

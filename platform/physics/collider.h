@@ -12,6 +12,7 @@ class Rigidbody;
 // removal, disabling) ends its overlaps without exit events.
 class Collider : public Component {
 public:
+    Collider() { AddRole(kRoleCollider); }
     ~Collider() override;
     bool isTrigger = false;
     bool enabled = true;
@@ -31,6 +32,10 @@ protected:
     virtual void BuildShape(geom::Shape& out) const = 0;
     // true once after the parameters (centre, size, radius...) changed
     virtual bool ParamsChanged() const = 0;
+    // The object's world rotation and scale, walked up the parents only when it moved:
+    // a box spinning within a still object re-makes its shape without the walk.
+    const Quat& worldRotation() const;
+    const Vec3& worldScale() const;
 
 private:
     friend class PhysicsWorld;
@@ -38,6 +43,11 @@ private:
     mutable unsigned version_ = 0;
     mutable bool shapeValid_ = false;
     mutable geom::Shape shape_;
+    void RefreshPlacement() const;
+    mutable bool placementValid_ = false;
+    mutable unsigned placementVersion_ = 0;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 } // namespace engine

@@ -43,6 +43,7 @@ PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {
     pairs_.reserve(256);
     bodyParts_.reserve(16);
     bodyColliders_.reserve(64);
+    controllerRoots_.reserve(16);
     pairsNow_.reserve(256);
     events_.reserve(256);
 }
@@ -50,8 +51,9 @@ PhysicsWorld::PhysicsWorld() : heads_(kBuckets, kNil) {
 void PhysicsWorld::OnMoved(Transform& t) {
     PhysicsWorld& w = Get();
     for (const auto& comp : t.gameObject().components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || c->slot_ < 0) continue;
+        if (!(comp->roles() & kRoleCollider)) continue;
+        auto* c = static_cast<Collider*>(comp.get());
+        if (c->slot_ < 0) continue;
         Slot& s = w.slots_[static_cast<size_t>(c->slot_)];
         if (s.moved) continue;
         s.moved = true;
@@ -397,8 +399,20 @@ void PhysicsWorld::Step() {
         for (Collider* c : parts.colliders)
             if (!c->destroyed()) addBody(c, &rb->transform());
     }
-    for (CharacterController* cc : controllers_) {
-        Rigidbody* rb = cc->attachedRigidbody();
+    // each controller's body, looked up again only when a registration or a hierarchy changed
+    bool rootsStale = controllerRoots_.size() != controllers_.size() || rootsRegistrations_ != registrations_ ||
+                      rootsHierarchy_ != Transform::hierarchyChanges;
+    for (size_t k = 0; k < controllerRoots_.size() && !rootsStale; ++k)
+        rootsStale = controllerRoots_[k] && controllerRoots_[k]->destroyed();
+    if (rootsStale) {
+        controllerRoots_.clear();
+        for (CharacterController* cc : controllers_) controllerRoots_.push_back(cc->attachedRigidbody());
+        rootsRegistrations_ = registrations_;
+        rootsHierarchy_ = Transform::hierarchyChanges;
+    }
+    for (size_t k = 0; k < controllers_.size(); ++k) {
+        CharacterController* cc = controllers_[k];
+        Rigidbody* rb = controllerRoots_[k];
         addBody(cc, rb && rb->registered() ? &rb->transform() : &cc->transform());
     }
 

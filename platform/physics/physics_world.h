@@ -123,6 +123,8 @@ private:
     };
     std::vector<BodyParts> bodyParts_;
     unsigned long registrations_ = 0;
+    std::vector<Rigidbody*> controllerRoots_;  // by index in controllers_
+    unsigned long rootsRegistrations_ = ~0ul, rootsHierarchy_ = ~0ul;
     std::vector<uint32_t> bodyStamps_;
     uint32_t bodyStamp_ = 0;
     std::vector<uint32_t> gather_;
