@@ -48,6 +48,40 @@ public:
         if (!str) return std::nullopt;
         return StringToAnyTypeList<T>(std::string_view(str), split);
     }
+    // The same for ints into `out` (its room reused: no allocation once it has held as many);
+    // false, `out` emptied, for an empty text.
+    static bool StringToIntListInto(std::string_view str, char split, std::vector<int>& out) {
+        out.clear();
+        if (str.empty()) return false;
+        for (size_t start = 0;;) {
+            size_t at = str.find(split, start);
+            out.push_back(ParseInt(str.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+            if (at == std::string_view::npos) return true;
+            start = at + 1;
+        }
+    }
+    // The first N numbers of an int list text, kept on the stack; `count` is how many the text
+    // holds (all of them read, so "1;x;2" fails as above).
+    template <size_t N> struct FirstInts {
+        int kept[N] = {};
+        size_t count = 0;
+        bool empty() const { return count == 0; }
+        size_t size() const { return count; }
+        int operator[](size_t i) const { return i < N ? kept[i] : 0; }
+    };
+    template <size_t N> static FirstInts<N> StringToFirstInts(std::string_view str, char split) {
+        FirstInts<N> out;
+        if (str.empty()) return out;
+        for (size_t start = 0;;) {
+            size_t at = str.find(split, start);
+            const int v = ParseInt(str.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+            if (out.count < N) out.kept[out.count] = v;
+            ++out.count;
+            if (at == std::string_view::npos) return out;
+            start = at + 1;
+        }
+    }
+
     // The same, as an array (a vector here too).
     template <class T>
     static std::optional<std::vector<T>> StringToAnyTypeArray(std::string_view str, char split) {

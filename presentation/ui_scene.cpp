@@ -302,6 +302,9 @@ MissionBlock BuildMissionBlock(Transform& parent, Vec2 pos, bool withIcon, GameO
     float textW = withIcon ? 400 : 520;
     m.nameText = &Label("Name", &node.transform(), "", 28, {textW, 100}, {textX, 45});
     m.missionTip = &Label("Progress", &node.transform(), "", 30, {textW, 44}, {textX, -20});
+    // room for the longest mission line, so filling the block on a panel's show makes no new text
+    m.nameText->text.reserve(192);
+    m.missionTip->text.reserve(32);
     StarRow(&node.transform(), {0, -80}, m.starList);
     return m;
 }
@@ -442,6 +445,7 @@ GameSuccessUI& BuildSuccess(Transform& canvas) {
     buttons.SetActive(false);
 
     auto& s = root.AddComponent<GameSuccessUI>();
+    scoreT.text.reserve(64);  // the caption and the score are written into it on each show
     s.m_ScoreText = &scoreT;
     s.coinNum = &coins;
     s.m_ScoreFactorText = &factorT;

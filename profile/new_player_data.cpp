@@ -423,6 +423,9 @@ void NewPlayerData::KeepTextRoom() {
         for (auto& v : miniJsonData) KeepTextRoom(v);
     textScratch_.reserve(kTextRoom);
     boxText_.reserve(kTextRoom);
+    // the town's building levels, parsed when first asked (a results screen may be first)
+    buildLevelsText_.reserve(kTextRoom);
+    buildLevels_.reserve(kTextRoom / 2);
 }
 
 void NewPlayerData::LoadProfile(const std::string& fileName) {
@@ -750,11 +753,13 @@ bool NewPlayerData::HasCharacterId(int cid) {
 NewPlayerData::IntList NewPlayerData::GetBuildLeve() { return ConvertTool::StringToAnyTypeList<int>(GetText(kBuildLevel), ';'); }
 
 int NewPlayerData::GetBuildLevelById(int bid) {
-    // asked every town frame: parsed again only when the stored levels changed
-    const Json& levels = GetProperty(kBuildLevel);
+    // asked every town frame: parsed again (into the kept list) only when the stored levels changed
+    const std::string_view levels = GetTextView(kBuildLevel);
     if (!buildLevelsValid_ || levels != buildLevelsText_) {
-        buildLevels_ = RequiredIntList(kBuildLevel);
-        buildLevelsText_ = levels;
+        buildLevelsValid_ = false;
+        if (!ConvertTool::StringToIntListInto(levels, ';', buildLevels_))
+            throw FormatError("profile \"" + kBuildLevel + "\" is empty");
+        buildLevelsText_.assign(levels);
         buildLevelsValid_ = true;
     }
     if (bid <= 0 || bid > static_cast<int>(buildLevels_.size())) return 0;

@@ -278,7 +278,7 @@ private:
     int scoreFactor_ = 0;
     // GetBuildLevelById's parse of the stored levels, kept while they stay the same
     std::vector<int> buildLevels_;
-    Json buildLevelsText_;
+    std::string buildLevelsText_;
     bool buildLevelsValid_ = false;
     std::vector<Character> owned_;
     Json ownedText_;

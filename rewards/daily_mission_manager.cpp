@@ -39,28 +39,8 @@ std::optional<DateTime> StoredDate(const char* key) {
 }
 
 // The mission text "id;day;kind;amount" read in place: a completion allocates nothing.
-// Every entry must be a number; only the first few are kept.
-struct InfoNums {
-    std::array<int, 8> kept{};
-    size_t count = 0;
-    bool empty() const { return count == 0; }
-    size_t size() const { return count; }
-    int operator[](size_t i) const { return kept[i]; }
-};
-
-InfoNums InfoEntries(std::string_view info) {
-    InfoNums out;
-    if (info.empty()) return out;
-    for (size_t start = 0;;) {
-        const size_t at = info.find(';', start);
-        const int n = ParseInt(info.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (out.count < out.kept.size()) out.kept[out.count] = n;
-        ++out.count;
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
+using InfoNums = ConvertTool::FirstInts<8>;
+InfoNums InfoEntries(std::string_view info) { return ConvertTool::StringToFirstInts<8>(info, ';'); }
 InfoNums InfoEntries() { return InfoEntries(NewPlayerData::Instance().GetDailyMissionInfoView()); }
 
 const char* const kTypeNames[] = {"Mission_None",      "Mission_BroleNums",      "Mission_FlyNums",

@@ -16,12 +16,20 @@ namespace tavrin {
 
 using engine::SpriteResources;
 
+GamePauseUI::GamePauseUI() { path_.reserve(48); }
+
 void GamePauseUI::OnEnable() {
-    if (titleImg) titleImg->sprite = SpriteResources::Get(LanImage("jixu2"));
+    // one kept path for the three pictures: pausing makes no new text
+    if (titleImg) {
+        LanImageInto(path_, "jixu2");
+        titleImg->sprite = SpriteResources::Get(path_);
+    }
+    LanImageInto(path_, "giveup");
     for (auto* i : giveUpImgs)
-        if (i) i->sprite = SpriteResources::Get(LanImage("giveup"));
+        if (i) i->sprite = SpriteResources::Get(path_);
+    LanImageInto(path_, "continue");
     for (auto* i : continueImgs)
-        if (i) i->sprite = SpriteResources::Get(LanImage("continue"));
+        if (i) i->sprite = SpriteResources::Get(path_);
 }
 
 void GamePauseUI::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 // The pause panel: freezes the run, shows the day's mission, continue or give up.
+#include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -46,9 +47,12 @@ public:
     void Hide();
     bool isShowing() const;
 
+    GamePauseUI();
+
 private:
     engine::Routine CloseSoon();
     engine::RoutineHandle closing_;
+    std::string path_;  // a language picture's path, its room kept
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "runflow/game_success_ui.h"
 #include "platform/audio/audio_listener.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "foundation/character_data.h"
@@ -43,10 +44,19 @@ int CurrentConstructionGroup() {
 
 int GameSuccessUI::DoubleCoinPrice(float runCoins) { return static_cast<int>(runCoins) / 50 + 2; }
 
+GameSuccessUI::GameSuccessUI() {
+    for (auto* path : {&highScorePath_, &doublePath_, &restartPath_}) path->reserve(48);
+}
+
 void GameSuccessUI::OnEnable() {
-    if (highScoreImg) highScoreImg->sprite = SpriteResources::Get(LanImage("gaofen"));
-    if (doubleImg) doubleImg->sprite = SpriteResources::Get(LanImage("doubleBtm"));
-    if (restartImg) restartImg->sprite = SpriteResources::Get(LanImage("replay"));
+    auto picture = [](engine::ui::Image* img, std::string& path, const char* name) {
+        if (!img) return;
+        LanImageInto(path, name);
+        img->sprite = SpriteResources::Get(path);
+    };
+    picture(highScoreImg, highScorePath_, "gaofen");
+    picture(doubleImg, doublePath_, "doubleBtm");
+    picture(restartImg, restartPath_, "replay");
 }
 
 void GameSuccessUI::OnDestroy() {
@@ -64,8 +74,11 @@ void GameSuccessUI::Show(bool gao) {
     SetShown(doubleCoinObj, true);
     auto& gd = *GameData::Instance();
     auto& p = NewPlayerData::Instance();
-    if (m_ScoreText)
-        m_ScoreText->text = LanguageData::Instance().GetLanguageById(51) + std::to_string(static_cast<long long>(gd.m_GameScore));
+    if (m_ScoreText) {
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(gd.m_GameScore)).ptr;
+        m_ScoreText->text.assign(LanguageData::Instance().GetLanguageById(51)).append(digits, static_cast<size_t>(end - digits));
+    }
     if (coinNum) coinNum->text = "+" + std::to_string(static_cast<int>(gd.m_GetCoin));
     if (m_ScoreFactorText) m_ScoreFactorText->text = std::to_string(p.GetScoreFactor());
     if (doubleCoistT) doubleCoistT->text = std::to_string(DoubleCoinPrice(gd.m_GetCoin));

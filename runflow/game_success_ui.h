@@ -2,6 +2,8 @@
 // The results of a run: score, coins, score factor, new-best badge, the day's
 // mission, and the exits (town, replay, treasure box, building). The run's coins
 // were credited when the run ended; paying daibi here credits them once more.
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "runflow/mission_block.h"
 
@@ -56,9 +58,13 @@ public:
     bool isShowing() const;
     bool coinsDoubled() const { return doubled_; }
 
+    GameSuccessUI();
+
 private:
     int m_choosedDmId = 0, m_choosedDmDay = 0;
     bool doubled_ = false;
+    // the language pictures' paths, their room kept
+    std::string highScorePath_, doublePath_, restartPath_;
 };
 
 // The current construction group: the number of buildings before it (0, 3, 6 or 9).

@@ -1,5 +1,8 @@
 #include "runflow/mission_block.h"
 
+#include <charconv>
+#include <string>
+
 #include "foundation/convert_tool.h"
 #include "foundation/daily_mission_data.h"
 #include "foundation/language_data.h"
@@ -15,13 +18,19 @@ namespace tavrin {
 bool MissionBlock::HasCurrentMission() {
     auto& l = RunFlowLinks::Get();
     if (!l.dailyMissionExists || !l.dailyMissionExists()) return false;
-    return !NewPlayerData::Instance().GetDailyMissoinInfo().empty();
+    return !NewPlayerData::Instance().GetDailyMissionInfoView().empty();
 }
 
-std::vector<int> MissionBlock::MissionInfo() {
-    auto list = ConvertTool::StringToAnyTypeList<int>(NewPlayerData::Instance().GetDailyMissoinInfo(), ';');
-    return list ? *list : std::vector<int>{};
+ConvertTool::FirstInts<8> MissionBlock::MissionInfo() {
+    return ConvertTool::StringToFirstInts<8>(NewPlayerData::Instance().GetDailyMissionInfoView(), ';');
 }
+
+namespace {
+void AppendInt(std::string& out, int v) {
+    char digits[16];
+    out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+}
+} // namespace
 
 bool MissionBlock::Fill() const {
     if (!HasCurrentMission()) return false;
@@ -31,13 +40,21 @@ bool MissionBlock::Fill() const {
     auto& dm = DailyMissionData::Instance();
     if (iconImg) iconImg->sprite = engine::SpriteResources::Get("Picture/" + std::to_string(dm.GetPictureId(id)));
     int need = dm.GetMissonNeedNum(id);
-    if (nameText)
-        nameText->text = LanguageData::Instance().GetLanguageById(50) + dm.GetExplain(id) + " " + std::to_string(need) +
-                         " " + dm.GetExplain2(id);
+    // the lines are written into the labels' own texts: a panel shown again makes no new ones
+    if (nameText) {
+        std::string& t = nameText->text;
+        t.assign(LanguageData::Instance().GetLanguageById(50)).append(dm.GetExplain(id)).append(" ");
+        AppendInt(t, need);
+        t.append(" ").append(dm.GetExplain2(id));
+    }
     if (missionTip) {
         auto& l = RunFlowLinks::Get();
         int have = l.dailyNumsByType ? l.dailyNumsByType(dm.GetDailyMissionType(id)) : 0;
-        missionTip->text = std::to_string(have) + "/" + std::to_string(need);
+        std::string& t = missionTip->text;
+        t.clear();
+        AppendInt(t, have);
+        t.append("/");
+        AppendInt(t, need);
     }
     int star = dm.GetMissionStar(id);
     for (size_t i = 0; i < starList.size(); ++i)

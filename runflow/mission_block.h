@@ -3,6 +3,8 @@
 // icon, name line, progress and the star row.
 #include <vector>
 
+#include "foundation/convert_tool.h"
+
 namespace engine {
 class GameObject;
 namespace ui {
@@ -21,8 +23,9 @@ struct MissionBlock {
 
     // A current daily mission exists (manager present and the profile's information not empty).
     static bool HasCurrentMission();
-    // The profile's mission information as integers (first: mission id, second: its day).
-    static std::vector<int> MissionInfo();
+    // The profile's mission information as integers (first: mission id, second: its day),
+    // read in place.
+    static ConvertTool::FirstInts<8> MissionInfo();
     // Fills the block for the current mission; false (and nothing changed) when there is none.
     bool Fill() const;
 };

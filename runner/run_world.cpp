@@ -112,12 +112,21 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     start.depth = 1;
     rig.startCamera = &start;
     rig.kaiChangObj = &Banner(scene, "KaiChang", &rigObj.transform(), Vec3(0, 0, 6));
-    // ground to the horizon under the road and the scenery, following the rig
-    auto& ground = scene.CreateObject("SkyBackground", &rigObj.transform());
-    ground.AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(40), nullptr);
-    ground.transform().set_localPosition(Vec3(0, -0.35f, 120));
-    ground.transform().set_localScale(Vec3(110, 1, 110));
-    rig.bkgMP = &ground;
+    // Ground to the horizon under the road and the scenery, following the rig: from a little
+    // behind the start camera to past the far plane, and wide enough for a landscape window.
+    // Its fog is worked out per corner, so cells are as fine as before out to where every
+    // point is past the fog's end; beyond that one wide cell a side is the fog's colour alike.
+    {
+        const float cell = 27.5f, half = 550.f, ahead = rig.groundAhead;
+        std::vector<float> xs = {-half}, zs;
+        for (int i = -7; i <= 7; ++i) xs.push_back(static_cast<float>(i) * cell);  // out to 192.5
+        xs.push_back(half);
+        for (int j = -3; j <= 16; ++j) zs.push_back(static_cast<float>(j) * cell - ahead);  // rig z -82.5 to 440
+        auto& ground = scene.CreateObject("SkyBackground", &rigObj.transform());
+        ground.AddComponent<engine::MeshRenderer>(engine::Mesh::Grid(xs, zs), nullptr);
+        ground.transform().set_localPosition(Vec3(0, rig.groundHeight, ahead));
+        rig.bkgMP = &ground;
+    }
     rig.xibuBkgM = engine::Material::Create(Color::FromHex(0xE3BC86));
     rig.xibuBkgM->texture = WorldTextures::SandRipples();
     rig.xibuBkgM->worldTiling = 1.f / 9.f;
@@ -126,7 +135,7 @@ RunWorld RunWorld::Build(engine::Scene& scene, const RunWorldOptions& options) {
     rig.yulinBkgM->worldTiling = 1.f / 7.f;
     // drawn after the road and scenery standing on it
     rig.xibuBkgM->renderQueue = rig.yulinBkgM->renderQueue = 2450;
-    ground.GetComponent<engine::MeshRenderer>()->material = rig.xibuBkgM;
+    rig.bkgMP->GetComponent<engine::MeshRenderer>()->material = rig.xibuBkgM;
 
     // desert: a clear blue sky over warm haze and red mesas; forest: a misty green horizon
     rig.xibuLook = {Color::FromHex(0xF7DDB2), Color::FromHex(0x4D95DB), Color::FromHex(0xE0BC8C),

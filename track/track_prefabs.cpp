@@ -152,19 +152,20 @@ GameObject& RoadPieceObject(Transform* parent, const char* name, int theme, floa
     auto& trig = Node("RoadTrigger", &root.transform());
     trig.set_tag(tags::kRoad);
     Box(trig, Vec3(0, 12.f, length * 0.5f), Vec3(7.f, 30.f, length), true);
-    const int seg = static_cast<int>(length / 4.f);  // slices, so the long boxes bend with the world
+    // slices, so the long boxes bend with the world; they lie on the ground: no bottoms
+    const int seg = static_cast<int>(length / 4.f);
     auto& surface = Textured(PrimitiveType::Cube, "Surface", root.transform(), p.ground, WorldTextures::RoadWear(), 1.f / 6.f,
                              Vec3(0, -0.25f, length * 0.5f), Vec3(7.f, 0.5f, length));
-    surface.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+    surface.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg, false);
     for (float x : {-1.f, 1.f}) {
         auto& mark = Vis(PrimitiveType::Cube, "LaneMark", root.transform(), p.mark, Vec3(x, 0.01f, length * 0.5f),
                          Vec3(0.12f, 0.02f, length));
-        mark.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+        mark.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg, false);
     }
     for (float x : {-3.7f, 3.7f}) {
         auto& kerb = Textured(PrimitiveType::Cube, "Kerb", root.transform(), p.stone, WorldTextures::Planks(), 1.f / 4.f,
                               Vec3(x, 0.1f, length * 0.5f), Vec3(0.4f, 0.4f, length));
-        kerb.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg);
+        kerb.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(seg, false);
     }
     return root;
 }
@@ -263,7 +264,7 @@ GameObject& BuildGroupObject(Transform* parent, const std::string& name, int the
     for (float side : {-1.f, 1.f}) {
         auto& verge = Textured(PrimitiveType::Cube, "Verge", t, groundColor, groundTex, tiling, Vec3(side * 12.f, -0.3f, 32),
                                Vec3(16, 0.4f, 64));
-        verge.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(16);
+        verge.GetComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Box(16, false);
         for (int k = 0; k < 4; ++k) {
             const float z = 8.f + 16.f * static_cast<float>(k) + (side > 0 ? 6.f : 0.f);
             const float x = side * (6.5f + static_cast<float>((k * 3 + variant) % 4));

@@ -149,9 +149,9 @@ void Mesh::Bounds(Vec3& mn, Vec3& mx) const {
     }
 }
 
-std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
+std::shared_ptr<Mesh> Mesh::Box(int segmentsZ, bool bottom) {
     segmentsZ = std::clamp(segmentsZ, 1, 256);
-    return Cached("Box", segmentsZ, [segmentsZ](Mesh& m) {
+    return Cached(bottom ? "Box" : "BoxOnGround", segmentsZ, [segmentsZ, bottom](Mesh& m) {
         const float h = 0.5f;
         for (int s = 0; s < segmentsZ; ++s) {
             float z0 = -h + static_cast<float>(s) / segmentsZ, z1 = -h + static_cast<float>(s + 1) / segmentsZ;
@@ -159,7 +159,7 @@ std::shared_ptr<Mesh> Mesh::Box(int segmentsZ) {
             Quad(m, {h, -h, z0}, {h, h, z0}, {h, h, z1}, {h, -h, z1}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
             Quad(m, {-h, -h, z0}, {-h, h, z0}, {-h, h, z1}, {-h, -h, z1}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
             Quad(m, {-h, h, z0}, {h, h, z0}, {h, h, z1}, {-h, h, z1}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
-            Quad(m, {-h, -h, z0}, {h, -h, z0}, {h, -h, z1}, {-h, -h, z1}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
+            if (bottom) Quad(m, {-h, -h, z0}, {h, -h, z0}, {h, -h, z1}, {-h, -h, z1}, {0, v0}, {1, v0}, {1, v1}, {0, v1});
         }
         Quad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h});
         Quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});
@@ -237,6 +237,21 @@ std::shared_ptr<Mesh> Mesh::Plane(int segments) {
                 Quad(m, {x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, a, {c.x, a.y}, c, {a.x, c.y}, &up);
             }
     });
+}
+
+std::shared_ptr<Mesh> Mesh::Grid(const std::vector<float>& xs, const std::vector<float>& zs) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Grid";
+    if (xs.size() < 2 || zs.size() < 2) return m;
+    const Vec3 up(0, 1, 0);
+    const float x0 = xs.front(), w = xs.back() - x0, z0 = zs.front(), d = zs.back() - z0;
+    auto uv = [&](float x, float z) { return Vec2(w > 0 ? (x - x0) / w : 0.f, d > 0 ? (z - z0) / d : 0.f); };
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            const float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+            Quad(*m, {xa, 0, za}, {xb, 0, za}, {xb, 0, zb}, {xa, 0, zb}, uv(xa, za), uv(xb, za), uv(xb, zb), uv(xa, zb), &up);
+        }
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::RoundedBox(float bevel) {

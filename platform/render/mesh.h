@@ -35,17 +35,21 @@ public:
 
     // Shared meshes (one instance per set of arguments, so renderers batch them).
     // Sizes follow the usual unit primitives, centred on the origin:
-    // Box 1x1x1 (segmentsZ slices along z so long boxes bend with the world curve),
+    // Box 1x1x1 (segmentsZ slices along z so long boxes bend with the world curve;
+    // without its bottom for boxes lying on the ground, whose underside nobody sees),
     // Cylinder radius 0.5 height 2, Sphere radius 0.5, Capsule radius 0.5 height 2,
     // Cone base radius 0.5 at y -0.5 with its tip at y +0.5,
     // Plane 10x10 in x/z facing +y (segments per side), RoundedBox 1x1x1 with bevelled edges.
-    static std::shared_ptr<Mesh> Box(int segmentsZ = 1);
+    static std::shared_ptr<Mesh> Box(int segmentsZ = 1, bool bottom = true);
     static std::shared_ptr<Mesh> Cylinder(int segments = 12);
     static std::shared_ptr<Mesh> Sphere(int segments = 12, int rings = 8);
     static std::shared_ptr<Mesh> Capsule(int segments = 12, int rings = 8);
     static std::shared_ptr<Mesh> Cone(int segments = 12);
     static std::shared_ptr<Mesh> Plane(int segments = 10);
     static std::shared_ptr<Mesh> RoundedBox(float bevel = 0.15f);
+    // A flat grid facing +y with lines at the given x and z (each ascending, two or more):
+    // fine cells where it is seen close, wide ones where it is not. A mesh of its own.
+    static std::shared_ptr<Mesh> Grid(const std::vector<float>& xs, const std::vector<float>& zs);
     // The round primitives' lighter twin (half the segments, down to six around,
     // then four), drawn instead where the shape is only a few pixels across, itself
     // with a lighter twin; null for the others and the lightest.

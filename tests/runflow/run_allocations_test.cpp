@@ -13,7 +13,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "profile/new_player_data.h"
 #include "rewards/daily_mission_manager.h"
+#include "runflow/game_pause_ui.h"
 #include "runflow/game_revive_ui.h"
+#include "runflow/game_success_ui.h"
 #include "tests/runflow/run_flow_fixture.h"
 #include "track/new_item_base_props.h"
 #include "track/new_item_type.h"
@@ -147,6 +149,26 @@ TEST_F(RunAllocationsTest, BlinkingTheHeroAllocatesNothing) {
         EXPECT_EQ(AllocationsOf([&] { hero().SetBodyPartsVisible(c.visible, c.shownOnly); }), 0)
             << c.visible << " " << c.shownOnly;
         EXPECT_EQ(shown() < all, c.fewer) << c.visible << " " << c.shownOnly;
+    }
+}
+
+TEST_F(RunAllocationsTest, ThePauseAndResultsPanelsWithTheDaysMissionAllocateNothing) {
+    ASSERT_NE(GamePauseUI::Instance, nullptr);
+    ASSERT_NE(GameSuccessUI::Instance, nullptr);
+    OneShortOfMission();
+    Frames(1);
+    struct Case {
+        const char* panel;
+        std::function<void()> show;
+        engine::ui::Text* name;  // the mission block's line it fills
+    };
+    for (const Case& c : {Case{"pause", [] { GamePauseUI::Instance->Show(); }, GamePauseUI::Instance->mission.nameText},
+                          Case{"results", [] { GameSuccessUI::Instance->Show(false); },
+                               GameSuccessUI::Instance->mission.nameText}}) {
+        EXPECT_EQ(AllocationsOf(c.show), 0) << c.panel;
+        ASSERT_NE(c.name, nullptr) << c.panel;
+        EXPECT_NE(c.name->text.find(std::to_string(DailyMissionData::Instance().GetMissonNeedNum(1))), std::string::npos)
+            << c.panel << ": " << c.name->text;
     }
 }
 

@@ -264,6 +264,56 @@ TEST_F(RenderSceneTest, PrimitiveMeshesAreClosedShapesFlatOrSmooth) {
     EXPECT_TRUE(r->material->curved);
 }
 
+TEST_F(RenderSceneTest, GroundBoxesLoseOnlyTheirBottomAndGridsCoverWhatTheirLinesSpan) {
+    // a box lying on the ground: every face but those looking down, sliced as before
+    for (int seg : {1, 8}) {
+        auto open = Mesh::Box(seg, false), closed = Mesh::Box(seg);
+        EXPECT_NE(open, closed);
+        EXPECT_EQ(open, Mesh::Box(seg, false)) << "shared so renderers batch";
+        EXPECT_EQ(open->triangleCount(), closed->triangleCount() - 2 * seg);
+        int down = 0;
+        for (const Vertex& v : open->vertices) down += v.normal.y < -0.5f;
+        EXPECT_EQ(down, 0) << seg;
+        Vec3 mn, mx;
+        open->Bounds(mn, mx);
+        EXPECT_EQ(mn, Vec3(-0.5f));
+        EXPECT_EQ(mx, Vec3(0.5f));
+    }
+    struct Case {
+        std::vector<float> xs, zs;
+        int triangles;
+        float area;
+    };
+    const Case cases[] = {
+        {{-1, 1}, {0, 3}, 2, 6.f},
+        {{-100, -1, 0, 1, 100}, {-5, 0, 5}, 16, 2000.f},  // fine in the middle, wide at the sides
+        {{0}, {0, 1}, 0, 0.f},                             // one line spans nothing
+    };
+    for (const Case& c : cases) {
+        auto g = Mesh::Grid(c.xs, c.zs);
+        EXPECT_EQ(g->triangleCount(), c.triangles);
+        double area = 0;
+        for (size_t i = 0; i + 2 < g->vertices.size(); i += 3) {
+            const Vertex* v = &g->vertices[i];
+            Vec3 wound = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+            EXPECT_GT(wound.y, 0.f) << "faces up";
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(v[k].normal, Vec3(0, 1, 0));
+                EXPECT_EQ(v[k].position.y, 0.f);
+                EXPECT_GE(v[k].uv.x, 0.f);
+                EXPECT_LE(v[k].uv.x, 1.f);
+            }
+            area += 0.5 * glm::length(wound);
+        }
+        EXPECT_NEAR(area, c.area, 1e-3);
+        if (c.triangles == 0) continue;
+        Vec3 mn, mx;
+        g->Bounds(mn, mx);
+        EXPECT_EQ(Vec2(mn.x, mn.z), Vec2(c.xs.front(), c.zs.front()));
+        EXPECT_EQ(Vec2(mx.x, mx.z), Vec2(c.xs.back(), c.zs.back()));
+    }
+}
+
 TEST_F(RenderSceneTest, WorldCurveBendsWithDepth) {
     // no bend until a distance is set
     Shader::SetGlobalVector("_NearCurve", {0, -50, 0, 0});
