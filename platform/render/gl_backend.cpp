@@ -406,6 +406,7 @@ public:
         static uint32_t serial = 0;
         g_context = ++serial;
         g_garbage = Garbage{};
+        for (auto* v : {&g_garbage.textures, &g_garbage.buffers, &g_garbage.arrays, &g_garbage.programs}) v->reserve(256);
         Texture::releaseHook = ReleaseTexture;
         Mesh::releaseHook = ReleaseMesh;
         PostEffect::releaseHook = ReleaseProgram;
@@ -427,8 +428,10 @@ public:
         }
 
         glGenBuffers(1, &instVbo_);
+        glGenBuffers(1, &quadIbo_);
         MakeVao(quadVao_, quadVbo_, 3);
         MakeVao(uiVao_, uiVbo_, 2);
+        EnsureQuadIndices(8 * Draw2D::kRoom);
         // full-screen quad with corner weights (bottom-left, bottom-right, top-right, top-left)
         glGenVertexArrays(1, &fullVao_);
         glGenBuffers(1, &fullVbo_);
@@ -462,8 +465,8 @@ public:
         glDeleteProgram(worldSkyProg_);
         glDeleteProgram(copyProg_);
         glDeleteProgram(smoothProg_);
-        GLuint bufs[] = {instVbo_, quadVbo_, uiVbo_, fullVbo_};
-        glDeleteBuffers(4, bufs);
+        GLuint bufs[] = {instVbo_, quadVbo_, uiVbo_, fullVbo_, quadIbo_};
+        glDeleteBuffers(5, bufs);
         GLuint vaos[] = {quadVao_, uiVao_, fullVao_};
         glDeleteVertexArrays(3, vaos);
         glDeleteTextures(1, &white_);
@@ -576,12 +579,12 @@ public:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         ui_.clear();
         // grown with room to spare: a screen with a few more quads than ever before allocates seldom
-        if (ui_.capacity() < quads.size() * 6) ui_.reserve(std::max<size_t>(quads.size() * 12, 6 * Draw2D::kRoom));
+        if (ui_.capacity() < quads.size() * 4) ui_.reserve(std::max<size_t>(quads.size() * 8, 4 * Draw2D::kRoom));
         for (const Quad2D& q : quads) {
             Vec4 c = ToVec(q.color);
-            static const int order[6] = {0, 1, 2, 0, 2, 3};
-            for (int k : order) ui_.push_back({q.pos[k], q.uv[k], c});
+            for (int k = 0; k < 4; ++k) ui_.push_back({q.pos[k], q.uv[k], c});
         }
+        EnsureQuadIndices(quads.size());
         targetKind_ = kWindow;
         glUseProgram(uiProg_);
         glUniform2f(lu_.uiScreen, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
@@ -599,8 +602,7 @@ public:
             glBindTexture(GL_TEXTURE_2D, Tex(quads[start].texture));
             countUploads_ = true;
             Note(uiProg_, kUi, SamplerBits(quads[start].texture), st);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
-            Count(st, static_cast<long>((i - start) * 6));
+            DrawQuads(start, i - start, st);
             start = i;
         }
         glBindVertexArray(0);
@@ -691,8 +693,9 @@ public:
             quads_.clear();
             batches_.clear();
             for (Texture* tex : quadKinds) {
-                batches_.push_back({tex, quads_.size(), 3});
-                for (const Vertex& v : warmMesh_->vertices) quads_.push_back({v.position, v.uv, Vec4(1, 1, 1, 0)});
+                batches_.push_back({tex, quads_.size() / 4, 1});
+                // the one triangle, as a quad with its last corner twice
+                for (int k : {0, 1, 2, 2}) quads_.push_back({warmMesh_->vertices[static_cast<size_t>(k)].position, warmMesh_->vertices[static_cast<size_t>(k)].uv, Vec4(1, 1, 1, 0)});
             }
             DrawQuadBatches(I, st);
             glDisable(GL_SCISSOR_TEST);
@@ -894,7 +897,11 @@ private:
         if (!g_garbage.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g_garbage.buffers.size()), g_garbage.buffers.data());
         if (!g_garbage.arrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(g_garbage.arrays.size()), g_garbage.arrays.data());
         for (GLuint p : g_garbage.programs) glDeleteProgram(p);
-        g_garbage = Garbage{};
+        // emptied, keeping their room: a word's picture let go in play lists its name without allocating
+        g_garbage.textures.clear();
+        g_garbage.buffers.clear();
+        g_garbage.arrays.clear();
+        g_garbage.programs.clear();
     }
 
     GLuint Tex(Texture* t) {
@@ -1248,12 +1255,11 @@ private:
         quads_.clear();
         batches_.clear();
         auto begin = [&](Texture* t) {
-            if (batches_.empty() || batches_.back().tex != t) batches_.push_back({t, quads_.size(), 0});
+            if (batches_.empty() || batches_.back().tex != t) batches_.push_back({t, quads_.size() / 4, 0});
         };
         auto push = [&](const Vec3 p[4], const Vec2 uv[4], Vec4 c) {
-            static const int order[6] = {0, 1, 2, 0, 2, 3};
-            for (int k : order) quads_.push_back({p[k], uv[k], c});
-            batches_.back().count += 6;
+            for (int k = 0; k < 4; ++k) quads_.push_back({p[k], uv[k], c});
+            ++batches_.back().count;
         };
         for (SpriteRenderer* r : list.sprites) {
             const Sprite& s = *r->sprite;
@@ -1287,6 +1293,7 @@ private:
     // quads_ in batches_, alpha blended, depth tested, no depth writes
     void DrawQuadBatches(const Mat4& viewProj, RenderStats& st) {
         if (quads_.empty()) return;
+        EnsureQuadIndices(quads_.size() / 4);
         glUseProgram(quadProg_);
         glUniformMatrix4fv(lu_.quadViewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniform1i(lu_.quadTex, 0);
@@ -1303,12 +1310,44 @@ private:
             if (!b.count) continue;
             glBindTexture(GL_TEXTURE_2D, Tex(b.tex));
             Note(quadProg_, kQuads, SamplerBits(b.tex), st);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-            Count(st, static_cast<long>(b.count));
+            DrawQuads(b.first, b.count, st);
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    // Quads are sent as four corners each, drawn as two triangles through one shared list
+    // of corner numbers: a third fewer corners to copy and shade than six a quad.
+    void EnsureQuadIndices(size_t quads) {
+        if (quads <= quadIndexRoom_) return;
+        const size_t room = std::max(quads, quadIndexRoom_ * 2);
+        std::vector<uint32_t> index(room * 6);
+        for (size_t q = 0; q < room; ++q) {
+            const auto v = static_cast<uint32_t>(q * 4);
+            const uint32_t corners[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+            std::copy_n(corners, 6, &index[q * 6]);
+        }
+        // the element list belongs to both vertex layouts that draw quads
+        for (GLuint vao : {quadVao_, uiVao_}) {
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        quadIndexRoom_ = room;
+    }
+
+    // `count` quads from quad `first` of the bound quad layout
+    void DrawQuads(size_t first, size_t count, RenderStats& st) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        ++st.drawCalls;
+        st.vertices += static_cast<long>(count * 4);
+        st.triangles += static_cast<long>(count * 2);
+        st.textureUploads += up_.textures;
+        st.meshUploads += up_.meshes;
+        st.uploadBytes += up_.bytes;
+        up_ = {};
     }
 
     void EnsureTarget(int w, int h) {
@@ -1512,7 +1551,7 @@ private:
     std::unordered_map<GLuint, EffectUniforms> effectUniforms_;
     struct Batch {
         Texture* tex;
-        size_t first, count;
+        size_t first, count;  // quads in quads_
     };
     struct Draw {
         Mesh* mesh;
@@ -1522,6 +1561,8 @@ private:
     };
     GLuint meshProg_ = 0, quadProg_ = 0, uiProg_ = 0, skyProg_ = 0, worldSkyProg_ = 0, copyProg_ = 0, smoothProg_ = 0;
     GLuint instVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fullVao_ = 0, fullVbo_ = 0, white_ = 0;
+    GLuint quadIbo_ = 0;
+    size_t quadIndexRoom_ = 0;  // quads the element list covers
     GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, target_ = 0;
     int msW_ = 0, msH_ = 0, msSamples_ = 0;

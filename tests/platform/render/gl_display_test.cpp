@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,31 @@ TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged
     EXPECT_EQ(Renderer::stats().meshUploads, 0);
     EXPECT_EQ(Renderer::totals().triangles - before.triangles, Renderer::stats().triangles) << "the totals add each frame";
     EXPECT_EQ(Renderer::totals().frames, before.frames + 1);
+
+    // interface quads go as four corners and two triangles each, in runs by picture; each
+    // run draws its own quads, wherever it starts
+    const RenderStats without = Renderer::stats();
+    auto white = std::make_shared<Texture>(2, 2);
+    std::fill(white->pixels.begin(), white->pixels.end(), uint8_t{255});
+    int ui = app().AddHook(FramePhase::Render, [&white] {
+        Draw2D::Push(Rect(0, 0, 30, 30, {0, 1, 0}));
+        Quad2D q = Rect(50, 0, 30, 30, {1, 1, 0});
+        q.texture = white.get();
+        Draw2D::Push(q);
+        Draw2D::Push(Rect(100, 0, 30, 30, {1, 0, 1}));
+        Draw2D::Push(Rect(150, 0, 30, 30, {0, 1, 1}));
+    }, 100);
+    Image img = Frame();
+    app().RemoveHook(ui);
+    const RenderStats with = Renderer::stats();
+    EXPECT_EQ(with.triangles - without.triangles, 4 * 2);
+    EXPECT_EQ(with.vertices - without.vertices, 4 * 4);
+    EXPECT_EQ(with.drawCalls - without.drawCalls, 3) << "null, the picture, null again";
+    const struct {
+        int x;
+        Rgb want;
+    } rects[] = {{15, {0, 255, 0}}, {65, {255, 255, 0}}, {115, {255, 0, 255}}, {165, {0, 255, 255}}, {215, {0, 0, 255}}};
+    for (const auto& r : rects) EXPECT_TRUE(ColorNear(img.at(r.x, 15), r.want)) << "at x " << r.x;
 }
 
 // A round mesh a few pixels across is sent as the lightest twin whose outline stays within a pixel of
