@@ -353,10 +353,12 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     ring.fillAmount = 1;
     Img("Hole", &ringBack.transform(), "UI/Circle", {210, 210}, {0, 0}, Color::FromHex(0xfff4dc));
     auto& count = Label("CountTime", &ringBack.transform(), "8", 110, {200, 160}, {0, 0});
+    count.glyphAtlas = true;  // a new second of the countdown rasterises nothing
     // the player's daibi
     auto& tips2 = Label("Tips2", &card, "", 30, {260, 50}, {-60, -120}, kInk, TextAnchor::MiddleRight);
     Img("DaibiIcon", &card, "Icon/Daibi", {48, 48}, {100, -120});
     auto& db = Label("DbNum", &card, "0", 34, {120, 50}, {190, -120}, kInk, TextAnchor::MiddleLeft);
+    db.glyphAtlas = true;  // the player's count, known only when the offer shows
     // paid revive (centred when the other two are hidden)
     auto& btn2 = Btn("ClickCoinRevive", &card, "UI/ButtonGreen", {300, 130}, {160, -270});
     Img("Daibi", &btn2.transform(), "Icon/Daibi", {64, 64}, {-60, 0}).raycastTarget = false;

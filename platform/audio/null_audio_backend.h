@@ -9,6 +9,8 @@ namespace engine {
 // would have (loops never end), pauses hold its place. Used headless and in tests.
 class NullAudioBackend final : public AudioBackend {
 public:
+    // room for as many voices as the mixer has channels: a sound starting never allocates
+    NullAudioBackend() { voices_.reserve(32); }
     const char* name() const override { return "null"; }
     int Start(const AudioClip& clip, float volume, bool loop, bool music) override;
     void SetVolume(int voice, float volume) override;

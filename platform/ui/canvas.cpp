@@ -43,6 +43,8 @@ Vec2 Canvas::originInWindow() const {
 
 void Canvas::Awake() { UiSystem::Install(); }
 
+void Canvas::Prepare() { UiSystem::PrepareCanvas(*this); }
+
 void Canvas::OnEnable() {
     auto& v = Live();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);

@@ -29,6 +29,8 @@ public:
     static const std::vector<Canvas*>& all();
 
     void Awake() override;
+    // its words rasterised with the scene (UiSystem::PrepareCanvas)
+    void Prepare() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;

@@ -55,6 +55,11 @@ RectTransform g_scratch;  // layout record for objects without a RectTransform
 
 RectTransform* RectOf(const GameObject& go) { return Component::WithRole<RectTransform>(go, kRoleRectTransform); }
 
+// The matrix of a child's frame inside its parent's.
+Mat4 ChildMatrix(const Mat4& m, const Transform& ct, Vec2 pivotPos) {
+    return m * glm::translate(Mat4(1.f), Vec3(pivotPos, 0)) * glm::mat4_cast(ct.localRotation()) * glm::scale(Mat4(1.f), ct.localScale());
+}
+
 void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blocks, bool interactable,
           std::vector<Quad2D>* out) {
     RectTransform* rt = RectOf(go);
@@ -98,14 +103,55 @@ void Walk(GameObject& go, const Rect& rect, const Mat4& m, float alpha, bool blo
         RectTransform* crt = RectOf(cg);
         Vec2 pivotPos;
         Rect cr = ChildRect(cg, crt, rect, pivotPos);
-        const Transform& ct = cg.transform();
-        Mat4 cm = m * glm::translate(Mat4(1.f), Vec3(pivotPos, 0)) * glm::mat4_cast(ct.localRotation()) *
-                  glm::scale(Mat4(1.f), ct.localScale());
+        Mat4 cm = ChildMatrix(m, cg.transform(), pivotPos);
         // scaled to nothing (a pop-up tweened to 0): neither drawn nor hit
         if (glm::abs(cm[0][0] * cm[1][1] - cm[1][0] * cm[0][1]) < 1e-12f) continue;
         Walk(cg, cr, cm, alpha, blocks, interactable, out);
     }
     if (anim) anim->EndBranch(out);
+}
+
+// The whole tree laid out as a frame would lay it out, hidden branches too, each graphic
+// emitted into `scratch`: what a first showing would rasterise is made now. Layout records
+// are left as they were.
+void PrepareWalk(GameObject& go, const Rect& rect, const Mat4& m, std::vector<Quad2D>& scratch) {
+    RectTransform* rt = RectOf(go);
+    RectTransform& rec = rt ? *rt : g_scratch;
+    const Mat4 keptMatrix = rec.toWindow;
+    const Rect keptRect = rec.laidOutRect;
+    const bool keptLaidOut = rec.laidOut;
+    rec.toWindow = m;
+    rec.laidOutRect = rect;
+    rec.laidOut = true;
+    for (auto& c : go.components())
+        if ((c->roles() & kRoleGraphic) && !c->destroyed())
+            if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
+                scratch.clear();
+                g->Emit(rec, 1.f, scratch);
+            }
+    rec.toWindow = keptMatrix;
+    rec.laidOutRect = keptRect;
+    rec.laidOut = keptLaidOut;
+    for (Transform* child : go.transform().children()) {
+        GameObject& cg = child->gameObject();
+        if (cg.destroyed()) continue;
+        Vec2 pivotPos;
+        Rect cr = ChildRect(cg, RectOf(cg), rect, pivotPos);
+        PrepareWalk(cg, cr, ChildMatrix(m, cg.transform(), pivotPos), scratch);
+    }
+}
+
+// The canvas's frame in window pixels, as a frame's walk starts it.
+Mat4 CanvasMatrix(const Canvas& c) {
+    const float k = c.scaleFactor();
+    const Vec2 size = c.size(), origin = c.originInWindow();
+    Mat4 m(1.f);
+    m[0][0] = k;
+    m[1][1] = -k;
+    m[3][0] = origin.x + size.x * 0.5f * k;
+    m[3][1] = origin.y + size.y * 0.5f * k;
+    const Transform& t = c.gameObject().transform();
+    return m * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.f), t.localScale());
 }
 
 void Run(std::vector<Quad2D>* out) {
@@ -122,22 +168,14 @@ void Run(std::vector<Quad2D>* out) {
     for (Canvas* c : s.order) {
         GameObject& go = c->gameObject();
         if (!go.activeInHierarchy() || !c->enabled()) continue;
-        float k = c->scaleFactor();
-        s.scale = k;
+        s.scale = c->scaleFactor();
         Vec2 size = c->size();
-        Vec2 origin = c->originInWindow();
         // canvas units (origin at the canvas centre, y up) -> window pixels (y down)
-        Mat4 m(1.f);
-        m[0][0] = k;
-        m[1][1] = -k;
-        m[3][0] = origin.x + size.x * 0.5f * k;
-        m[3][1] = origin.y + size.y * 0.5f * k;
         if (auto* rt = RectOf(go)) {
             rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
             rt->sizeDelta = size;
         }
-        const Transform& t = go.transform();
-        m = m * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.f), t.localScale());
+        const Mat4 m = CanvasMatrix(*c);
         s.canvas = c;
         Walk(go, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, m, 1.f, true, true, out);
         if (out) WindowAnimation::EmitClosing(c, *out);
@@ -150,6 +188,20 @@ void Run(std::vector<Quad2D>* out) {
 void UiSystem::Build(std::vector<Quad2D>& out) { Run(&out); }
 
 void UiSystem::Layout() { Run(nullptr); }
+
+void UiSystem::PrepareCanvas(Canvas& c) {
+    // only a window rasterises words; headless nothing is drawn
+    if (!Renderer::hasGL()) return;
+    auto& s = S();
+    const float keptScale = s.scale;
+    s.scale = c.scaleFactor();
+    if (s.scale > 0) {
+        std::vector<Quad2D> scratch;
+        const Vec2 size = c.size();
+        PrepareWalk(c.gameObject(), {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, CanvasMatrix(c), scratch);
+    }
+    s.scale = keptScale;
+}
 
 void UiSystem::DrawFrame(std::vector<Quad2D>& out) {
     // without GL and without anyone asking for the quads, lay out only (hit tests need it)

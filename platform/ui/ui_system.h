@@ -8,6 +8,7 @@
 namespace engine::ui {
 
 class Graphic;
+class Canvas;
 
 class UiSystem {
 public:
@@ -20,6 +21,9 @@ public:
     static void Build(std::vector<Quad2D>& out);
     // Lays out without drawing (hit tests use the result).
     static void Layout();
+    // Every graphic of the canvas, hidden ones too, emitted once where a frame would lay it
+    // out, so the first showing of a panel rasterises nothing (in a window; headless nothing).
+    static void PrepareCanvas(Canvas& c);
     // The frame's one walk: lays out, draws and keeps the hit targets for the
     // next frame's pointer, so input does not walk the interface again.
     static void DrawFrame(std::vector<Quad2D>& out);

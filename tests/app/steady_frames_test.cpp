@@ -112,11 +112,13 @@ TEST_P(SteadyFramesTest, AllocateNothing) {
         << NamedStacks(r.out, 4);
 }
 
-// Headless, a whole 10-minute game per seed; in a window, half a minute after the loading.
+// Headless, a whole 10-minute game per seed; in a window, half a minute after the loading, and
+// a game whose hero falls and is offered a revive (panels shown for the first time).
 INSTANTIATE_TEST_SUITE_P(Games, SteadyFramesTest,
                          ::testing::Values(Game{"Seed1", 1, 36000, false, 35000}, Game{"Seed2", 2, 36000, false, 35000},
                                            Game{"Seed3", 3, 36000, false, 35000}, Game{"Seed4", 4, 36000, false, 35000},
-                                           Game{"Seed5", 5, 36000, false, 35000}, Game{"Window", 1, 1800, true, 1000}),
+                                           Game{"Seed5", 5, 36000, false, 35000}, Game{"Window", 1, 1800, true, 1000},
+                                           Game{"WindowWithRevive", 5, 2400, true, 1600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
