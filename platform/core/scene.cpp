@@ -30,6 +30,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
         raw->transform_.parent_ = parent;
         ++Transform::hierarchyChanges;
         parent->children_.push_back(&raw->transform_);
+        parent->NoteSubtreeChange();
         raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
     } else {
         rootOrder_.push_back(raw);
@@ -152,6 +153,7 @@ void Scene::DestroyImmediate(GameObject& go) {
     if (Transform* p = go.transform_.parent_) {
         ++Transform::hierarchyChanges;
         std::erase(p->children_, &go.transform_);
+        p->NoteSubtreeChange();
         go.transform_.parent_ = nullptr;
     } else {
         std::erase(rootOrder_, &go);

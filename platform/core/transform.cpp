@@ -83,9 +83,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     bool wasActive = gameObject().activeInHierarchy();
     ++hierarchyChanges;
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_->NoteSubtreeChange();
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->NoteSubtreeChange();
+    }
     gameObject().OnParentChanged();
     if (worldPositionStays) {
         set_position(wp);
@@ -108,6 +114,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) { gameObject().SetRootIndex(index); return; }
     ++hierarchyChanges;
+    parent_->NoteSubtreeChange();
     auto& v = parent_->children_;
     std::erase(v, this);
     size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(v.size())));

@@ -14,6 +14,12 @@ public:
     // Counts every change of any transform's children (gained, lost, reordered), so
     // caches of a subtree can tell they are still right.
     static inline unsigned long hierarchyChanges = 0;
+    // The same for the subtree under this transform alone (at any depth), and the colliders
+    // joining or leaving the physics there: a body's parts are walked again only for these.
+    unsigned long subtreeChanges() const { return subtreeChanges_; }
+    void NoteSubtreeChange() {
+        for (Transform* t = this; t; t = t->parent_) ++t->subtreeChanges_;
+    }
 
     // local
     const Vec3& localPosition() const { return localPosition_; }
@@ -88,6 +94,7 @@ private:
     mutable bool dirty_ = true;
     mutable unsigned version_ = 0;
     unsigned watchers_ = 0;
+    unsigned long subtreeChanges_ = 0;
     static inline MoveListener moveListener_ = nullptr;
 };
 

@@ -106,6 +106,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.slot_ = static_cast<int>(id);
     c.shapeValid_ = false;
     c.transform().Watch();
+    c.transform().NoteSubtreeChange();
     // binned at the next query, after the spawning code has placed the object
     pending_.push_back(id);
     ++live_;
@@ -123,6 +124,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     std::erase_if(pairs_, [id](const Pair& p) { return p.a == id || p.b == id; });
     if (auto* cc = dynamic_cast<CharacterController*>(&c)) std::erase(controllers_, cc);
     c.transform().Unwatch();
+    c.transform().NoteSubtreeChange();
     s.c = nullptr;
     s.state = SlotState::Free;
     ++s.gen;
@@ -136,6 +138,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     ++registrations_;
     EnsureHook();
     rb.registered_ = true;
+    ++bodyRegistrations_;
     bodies_.push_back(&rb);
 }
 
@@ -143,6 +146,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (!rb.registered_) return;
     ++registrations_;
     rb.registered_ = false;
+    ++bodyRegistrations_;
     std::erase(bodies_, &rb);
 }
 
@@ -389,10 +393,11 @@ void PhysicsWorld::Step() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
         BodyParts& parts = bodyParts_[i];
-        if (parts.rb != rb || parts.registrations != registrations_ || parts.hierarchy != Transform::hierarchyChanges) {
+        const unsigned long subtree = rb->transform().subtreeChanges();
+        if (parts.rb != rb || parts.bodies != bodyRegistrations_ || parts.subtree != subtree) {
             parts.rb = rb;
-            parts.registrations = registrations_;
-            parts.hierarchy = Transform::hierarchyChanges;
+            parts.bodies = bodyRegistrations_;
+            parts.subtree = subtree;
             parts.colliders.clear();
             rb->gameObject().GetComponentsInChildren<Collider>(parts.colliders);
         }

@@ -114,15 +114,17 @@ private:
     std::vector<Event> events_;
     struct BodyCollider { uint32_t slot; Transform* root; };
     std::vector<BodyCollider> bodyColliders_;
-    // each body's colliders, gathered again only when a collider or body came or went
-    // or a hierarchy changed (walking the hero's figure every frame was the step's largest cost)
+    // each body's colliders, gathered again only when a body came or went, or the body's
+    // subtree changed (walking the hero's figure every frame was the step's largest cost, and
+    // so was walking it again whenever anything anywhere was spawned)
     struct BodyParts {
         Rigidbody* rb = nullptr;
-        unsigned long registrations = 0, hierarchy = 0;
+        unsigned long bodies = 0, subtree = 0;
         std::vector<Collider*> colliders;
     };
     std::vector<BodyParts> bodyParts_;
     unsigned long registrations_ = 0;
+    unsigned long bodyRegistrations_ = 0;
     std::vector<Rigidbody*> controllerRoots_;  // by index in controllers_
     unsigned long rootsRegistrations_ = ~0ul, rootsHierarchy_ = ~0ul;
     std::vector<uint32_t> bodyStamps_;

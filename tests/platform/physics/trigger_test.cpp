@@ -155,6 +155,66 @@ TEST_F(TriggerTest, APartHungOnTheBodyOrTakenOffCountsFromTheNextStep) {
     EXPECT_EQ(far, (Lines{"Player enter Far", "Far enter Player"}));
 }
 
+// Parts reaching the body deep in its figure: each way must make the body's next step
+// see the new part, however far below the body it lands.
+TEST_F(TriggerTest, PartsJoiningDeepInTheFigureCountFromTheNextStep) {
+    enum class Way { HungOnAGrandchild, BranchGrafted, ColliderAddedBelow, MadeInTheFigureAndReordered };
+    Item("Coin", 5);
+    for (Way way : {Way::HungOnAGrandchild, Way::BranchGrafted, Way::ColliderAddedBelow, Way::MadeInTheFigureAndReordered}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto& arm = GameObject::Create("Arm", &hero->transform());
+        GameObject::Create("Sleeve", &hero->transform());
+        auto& hand = GameObject::Create("Hand", &arm.transform());
+        auto& branch = GameObject::Create("Branch");
+        branch.transform().set_position(Vec3(0, 0, 60));
+        Frames(1);  // the body's parts are known from here
+        Take();
+        switch (way) {
+        case Way::HungOnAGrandchild: {
+            auto& shield = MakeBox("Shield", Vec3(0, 1, 60), Vec3(1, 1, 1), "Untagged", true);
+            Watch(shield.gameObject());
+            shield.transform().SetParent(&hand.transform(), false);
+            shield.transform().set_localPosition(Vec3(0, 1, 0));
+            break;
+        }
+        case Way::BranchGrafted: {
+            auto& shield = MakeBox("Shield", Vec3(0, 1, 60), Vec3(1, 1, 1), "Untagged", true, &branch.transform());
+            Watch(shield.gameObject());
+            Frames(1);
+            branch.transform().SetParent(&hand.transform(), false);
+            branch.transform().set_localPosition(Vec3(0));
+            break;
+        }
+        case Way::ColliderAddedBelow: {
+            hand.transform().set_localPosition(Vec3(0, 1, 0));
+            hand.set_name("Shield");
+            auto& shield = hand.AddComponent<BoxCollider>();
+            shield.isTrigger = true;
+            Watch(hand);
+            break;
+        }
+        case Way::MadeInTheFigureAndReordered: {
+            auto& shield = MakeBox("Shield", Vec3(0, 1, 0), Vec3(1, 1, 1), "Untagged", true, &hand.transform());
+            Watch(shield.gameObject());
+            arm.transform().SetAsLastSibling();
+            break;
+        }
+        }
+        HeroTo(5);
+        Frames(1);
+        Lines shield;
+        for (const auto& l : Take())
+            if (l.find("Shield") != std::string::npos) shield.push_back(l);
+        EXPECT_EQ(shield, (Lines{"Shield enter Coin", "Coin enter Shield"}));
+        // back to the start for the next way
+        Destroy(arm);
+        Destroy(branch);
+        HeroTo(0);
+        Frames(2);
+        Take();
+    }
+}
+
 TEST_F(TriggerTest, ControllerIsABodyAndSolidsWithoutTriggersAreSilent) {
     auto& cc = MakeHero(Vec3(0, 0, 20), "Capsule");
     Watch(cc.gameObject());
