@@ -619,6 +619,10 @@ public:
         glBindVertexArray(0);
         for (Texture* t : p.meshTextures) Tex(t);
         for (Texture* t : p.quadTextures) Tex(t);
+        // room for every sprite and full particle system at once, so a busy frame needs no more
+        if (quads_.capacity() < 4 * p.worldQuads) quads_.reserve(4 * p.worldQuads);
+        if (batches_.capacity() < p.quadSources) batches_.reserve(p.quadSources);
+        EnsureQuadIndices(p.worldQuads);
         for (PostEffect* e : p.effects) {
             EffectProgram(*e);
             for (auto& [n, t] : e->textures) Tex(t.get());

@@ -212,9 +212,17 @@ void Renderer::Prepare() {
         addTex(p.meshTextures, r->material->texture.get());
     }
     for (SpriteRenderer* r : SpriteRenderer::all())
-        if (!r->destroyed() && r->sprite) addTex(p.quadTextures, r->sprite->texture.get());
+        if (!r->destroyed() && r->sprite) {
+            addTex(p.quadTextures, r->sprite->texture.get());
+            ++p.worldQuads;
+            ++p.quadSources;
+        }
     for (ParticleSystem* ps : ParticleSystem::all())
-        if (!ps->destroyed()) addTex(p.quadTextures, ps->texture.get());
+        if (!ps->destroyed()) {
+            addTex(p.quadTextures, ps->texture.get());
+            p.worldQuads += static_cast<size_t>(std::max(0, ps->maxParticles));
+            ++p.quadSources;
+        }
     for (Camera* cam : Camera::allCameras()) {
         if (cam->destroyed()) continue;
         p.cameras.push_back(cam);

@@ -52,6 +52,8 @@ struct PrepareList {
     std::vector<Texture*> quadTextures;  // of sprites and particle systems
     std::vector<PostEffect*> effects;
     std::vector<Camera*> cameras;
+    size_t worldQuads = 0;   // sprites and every particle system full: the most quads a frame can draw
+    size_t quadSources = 0;  // sprites and particle systems: the most batches they can make
 };
 
 // What one camera draws, after culling (visible, in the camera's layers) and sorting.

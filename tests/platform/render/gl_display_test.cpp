@@ -34,6 +34,7 @@
 #include "platform/app/input_events.h"
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/core/heap_count_hook.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw2d.h"
@@ -237,6 +238,32 @@ TEST_F(GlDisplayTest, StatsCountTrianglesAndCopyPicturesAndMeshesOnlyWhenChanged
 // A round mesh a few pixels across is sent as the lightest twin whose outline stays within a pixel of
 // its circle: whole up close, lighter as it shrinks on the screen; a mesh wholly past
 // the fog's end and below the horizon (the fog's colour over fogged ground) is not sent at all.
+// The most particles a scene can show are drawn from room made when the scene is prepared:
+// a burst bigger than any frame before it needs no new room in its frame.
+TEST_F(GlDisplayTest, AFullParticleSystemFirstDrawnAllocatesNothing) {
+    MakeCamera({0, 0, 0, 1});
+    auto& go = GameObject::Create("burst");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.Stop();
+    ps.maxParticles = 3000;
+    ps.startSpeed = 0;
+    ps.startLifetime = 10;
+    ps.startSize = 0.05f;
+    ps.shapeBox = {4, 4, 0};
+    ps.Reserve();
+    Renderer::Prepare();
+    ps.Emit(1);
+    Frame();
+    ps.Emit(2999);
+    host_->PumpEvents();
+    const long before = HeapCount::ThisThread();
+    app().Frame(1.f / 60.f);
+    const long made = HeapCount::ThisThread() - before;
+    host_->Present();
+    EXPECT_EQ(Renderer::stats().particles, 3000);
+    EXPECT_EQ(made, 0) << "heap allocations in the frame that first draws the full system";
+}
+
 TEST_F(GlDisplayTest, FarRoundMeshesUseLighterTwinsAndFullyFoggedOnesAreNotSent) {
     Camera& cam = MakeCamera({0, 0, 1, 1});
     auto& ball = CreatePrimitive(PrimitiveType::Sphere, "ball", nullptr, {1, 1, 0});
