@@ -353,7 +353,9 @@ GameReviveUI& BuildRevive(Transform& canvas) {
     ring.fillAmount = 1;
     Img("Hole", &ringBack.transform(), "UI/Circle", {210, 210}, {0, 0}, Color::FromHex(0xfff4dc));
     auto& count = Label("CountTime", &ringBack.transform(), "8", 110, {200, 160}, {0, 0});
-    count.glyphAtlas = true;  // a new second of the countdown rasterises nothing
+    // counts down every second of the offer: drawn glyph by glyph, its atlas made now in a window
+    count.glyphAtlas = true;
+    if (engine::Renderer::hasGL()) count.PrepareGlyphAtlas();
     // the player's daibi
     auto& tips2 = Label("Tips2", &card, "", 30, {260, 50}, {-60, -120}, kInk, TextAnchor::MiddleRight);
     Img("DaibiIcon", &card, "Icon/Daibi", {48, 48}, {100, -120});

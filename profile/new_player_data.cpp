@@ -486,14 +486,17 @@ std::string NewPlayerData::SerializedText() const {
     return miniJsonData.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-const std::string& NewPlayerData::CaptureText() {
+void NewPlayerData::PrepareCapture() {
     // what dump(-1, ' ', false, replace) writes, through one writer kept for the process
-    if (!captureWriter_) {
-        capture_.reserve(16 * 1024);
-        captureWriter_ = std::make_unique<nlohmann::detail::serializer<Json>>(
-            std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(capture_), ' ',
-            Json::error_handler_t::replace);
-    }
+    if (captureWriter_) return;
+    capture_.reserve(16 * 1024);
+    captureWriter_ = std::make_unique<nlohmann::detail::serializer<Json>>(
+        std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(capture_), ' ',
+        Json::error_handler_t::replace);
+}
+
+const std::string& NewPlayerData::CaptureText() {
+    PrepareCapture();
     capture_.clear();
     captureWriter_->dump(miniJsonData, false, false, 0);
     return capture_;
@@ -573,6 +576,7 @@ void NewPlayerData::SetBackgroundSaving(bool on) {
         return;
     }
     saver_ = std::make_unique<ProfileSaver>([this](const std::string& text) { WriteSave(text); });
+    PrepareCapture();  // with the saver, not at a first save deep into a game
 }
 
 void NewPlayerData::FlushSaves() {

@@ -91,6 +91,8 @@ public:
     // The same text in a buffer kept between saves: a save point in a run allocates nothing
     // once the buffer has grown to the profile's size. Valid until the next capture.
     const std::string& CaptureText();
+    // the writer CaptureText uses and its room, made ahead
+    void PrepareCapture();
     const Json& liveData() const { return miniJsonData; }
     const Json& templateData() const { return miniOriginalFileJsonData; }
 

@@ -28,6 +28,7 @@ struct Game {
     int frames;
     bool window;
     int leastSteady;  // a run cut short or stuck switching scenes must not pass for a clean one
+    int earlierFrames = 0;  // a launch before on the same data folder: a returning player's profile
 };
 
 void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
@@ -76,6 +77,11 @@ TEST_P(SteadyFramesTest, AllocateNothing) {
     tavrin::testing::TempDir dir;
     const fs::path data = dir.path() / "data", frames = dir.path() / "frames";
     fs::create_directories(data);
+    if (g.earlierFrames > 0) {
+        auto first = RunShell(Quote(TAVRIN_EXE) + " --headless --bot --seed " + std::to_string(g.seed) + " --frames " +
+                              std::to_string(g.earlierFrames) + " --data-dir " + Quote(data.string()));
+        ASSERT_EQ(first.code, 0) << first.out.substr(0, 4000);
+    }
     std::string cmd = "TAVRIN_ALLOC_TRACE=1 TAVRIN_FRAME_LOG=" + Quote(frames.string()) + " ";
     if (g.window) cmd += tavrin::testing::GlChildEnvironment() + "xvfb-run -a -s '-screen 0 1200x1600x24' ";
     cmd += Quote(TAVRIN_EXE) + (g.window ? "" : " --headless") + " --bot --seed " + std::to_string(g.seed) +
@@ -113,11 +119,13 @@ TEST_P(SteadyFramesTest, AllocateNothing) {
 }
 
 // Headless, a whole 10-minute game per seed; in a window, half a minute after the loading, and
-// a game whose hero falls and is offered a revive (panels shown for the first time).
+// a game whose hero falls and is offered a revive (panels shown for the first time); headless
+// once more on a data folder an earlier launch has saved into.
 INSTANTIATE_TEST_SUITE_P(Games, SteadyFramesTest,
                          ::testing::Values(Game{"Seed1", 1, 36000, false, 35000}, Game{"Seed2", 2, 36000, false, 35000},
                                            Game{"Seed3", 3, 36000, false, 35000}, Game{"Seed4", 4, 36000, false, 35000},
-                                           Game{"Seed5", 5, 36000, false, 35000}, Game{"Window", 1, 1800, true, 1000},
+                                           Game{"Seed5", 5, 36000, false, 35000}, Game{"ReturningPlayer", 1, 36000, false, 35000, 600},
+                                           Game{"Window", 1, 1800, true, 1000},
                                            Game{"WindowWithRevive", 5, 2400, true, 1600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
