@@ -1,6 +1,8 @@
 // The real game's frames, as its own --stats reports them: a bot run headless
 // back to back and paced like a 60 Hz game, and (under xvfb-run) in a window; and
-// the launch straight into a run, from main() to its first frame, headless.
+// the launch straight into a run, from main() to its first frame, headless. The window
+// case also gives the main thread's and the whole process's CPU time per frame and the
+// triangles sent, with Mesa's GL thread (arg 1, the game's default) and without it (0).
 //
 //   cmake --build build --target bench_game_stats tavrin && build/bench_game_stats
 //   xvfb-run -a -s "-screen 0 1200x1600x24" build/bench_game_stats   (adds the window case)
@@ -21,17 +23,32 @@
 
 namespace {
 
-nlohmann::json RunGame(const std::string& args) {
+// The figure after `key` in `text`, or -1.
+double After(const std::string& text, const std::string& key) {
+    auto at = text.find(key);
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
+}
+
+// `env` goes before the command (variables); with `log`, the info lines on standard error land there.
+nlohmann::json RunGame(const std::string& args, const std::string& env = "", std::string* log = nullptr) {
     char tmpl[] = "/tmp/tavrin-bench-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir) return {};
-    std::string cmd = std::string("'") + TAVRIN_EXE + "' " + args + " --stats --data-dir '" + dir + "' 2>/dev/null";
+    const std::string logFile = std::string(dir) + "/info.log";
+    std::string cmd = env + (log ? " TAVRIN_LOG=info '" : " '") + TAVRIN_EXE + "' " + args + " --stats --data-dir '" + dir +
+                      "' 2>" + (log ? "'" + logFile + "'" : std::string("/dev/null"));
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
         pclose(p);
+    }
+    if (log) {
+        std::ifstream in(logFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        *log = text.str();
     }
     std::filesystem::remove_all(dir);
     auto last = out.find_last_of('{');
@@ -103,9 +120,19 @@ void BM_WindowedBot(benchmark::State& state) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    Report(state, "--bot --seed 1 --frames 1500");
+    // arg 1: Mesa runs the GL on its own thread (the game's default), 0: on the game's
+    const bool own = state.range(0) == 1;
+    nlohmann::json j;
+    std::string log;
+    for (auto _ : state) j = RunGame("--bot --seed 1 --frames 1500", own ? "" : "mesa_glthread=false", &log);
+    if (!j.is_object()) return state.SkipWithError("the game printed no figures");
+    for (auto& [k, v] : j.items())
+        if (v.is_number()) state.counters[k] = v.get<double>();
+    state.counters["main_cpu_us_per_frame"] = After(log, "main-thread CPU per frame: ");
+    state.counters["process_cpu_us_per_frame"] = After(log, "(whole process ");
+    state.counters["triangles_per_frame"] = After(log, "draw calls, ");
 }
-BENCHMARK(BM_WindowedBot)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedBot)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
