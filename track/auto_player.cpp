@@ -39,6 +39,22 @@ int LaneIndex(float x) {
 }
 } // namespace
 
+AutoPlayer::Seen AutoPlayer::Classify(engine::Transform& t) {
+    auto& go = t.gameObject();
+    Seen s{&t, nullptr, nullptr, Kind::Other};
+    if (auto* o = go.GetComponent<NewItemBaseObstracle>()) {
+        s.part = o;
+        s.box = go.GetComponent<engine::BoxCollider>();
+        s.kind = dynamic_cast<CollapseObstracle*>(o) ? Kind::Collapse
+                 : dynamic_cast<GrowObstracle*>(o)   ? Kind::Grow
+                                                     : Kind::Obstacle;
+    } else if (auto* g = go.GetComponent<CoinGroup>()) {
+        s.part = g;
+        s.kind = Kind::CoinGroup;
+    }
+    return s;
+}
+
 std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
     std::array<LaneView, 3> lanes{};
     auto* pc = PlayerController::Instance;
@@ -47,11 +63,35 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
     const Vec3 hero = pc->transform().position();
     const float v = std::max(pc->runSpeed, 1.f);
     const float feet = hero.y;
+    if (seenChanges_ != engine::Component::changes) {
+        seen_.clear();
+        seenChanges_ = engine::Component::changes;
+    }
+    // Match the list against what was seen, in place: old entries still unread are
+    // [r, oldEnd), written ones [0, w), and w never passes r.
+    size_t w = 0, r = 0, oldEnd = seen_.size();
     for (auto* t : items->RoadItemsList) {
+        size_t k = r;
+        while (k < oldEnd && seen_[k].t != t) ++k;
+        const bool fresh = k == oldEnd;
+        Seen s;
+        if (!fresh) {
+            s = seen_[k];
+            r = k + 1;
+        } else {
+            s = Classify(*t);
+            if (w == r) r = oldEnd = 0;  // its slot holds an unread entry: drop the rest
+        }
+        if (w == seen_.size())
+            seen_.push_back(s);
+        else if (fresh || k != w)
+            seen_[w] = s;
+        ++w;
         auto& go = t->gameObject();
         if (!go.activeInHierarchy()) continue;
-        if (auto* o = go.GetComponent<NewItemBaseObstracle>()) {
-            auto* box = go.GetComponent<engine::BoxCollider>();
+        if (s.kind == Kind::Obstacle || s.kind == Kind::Grow || s.kind == Kind::Collapse) {
+            auto* o = static_cast<NewItemBaseObstracle*>(s.part);
+            auto* box = s.box;
             if (!box) continue;
             const auto b = box->bounds();
             Vec3 mn = b.min(), mx = b.max();
@@ -62,8 +102,8 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
             const float tFar = (mx.z - (hero.z - kHeroHalfDepth)) / closing;
             if (tFar < 0 || tNear > horizon) continue;
             Need need = Need::Avoid;
-            const bool grow = dynamic_cast<GrowObstracle*>(o) != nullptr;
-            auto* collapse = dynamic_cast<CollapseObstracle*>(o);
+            const bool grow = s.kind == Kind::Grow;
+            auto* collapse = s.kind == Kind::Collapse ? static_cast<CollapseObstracle*>(o) : nullptr;
             bool standing = false;
             if (collapse) {
                 // still upright: it will lie across its own lane and the next one on its fall side
@@ -101,7 +141,7 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
             float tNear = (t->position().z - hero.z) / v;
             if (tNear < 0 || tNear > horizon) continue;
             float x = t->position().x;
-            if (t->childCount() > 0 && go.GetComponent<CoinGroup>()) {
+            if (t->childCount() > 0 && s.kind == Kind::CoinGroup) {
                 // a group counts while it still holds coins
                 bool any = false;
                 for (auto* c : t->children())
@@ -117,6 +157,7 @@ std::array<AutoPlayer::LaneView, 3> AutoPlayer::Look() const {
             l.coinAt = std::min(l.coinAt, tNear);
         }
     }
+    seen_.resize(w);
     return lanes;
 }
 

@@ -4,10 +4,17 @@
 // finger, so the run cannot tell it from a player.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/app/input_events.h"
 #include "platform/core/behaviour.h"
 #include "platform/input/swipe_direction.h"
+
+namespace engine {
+class BoxCollider;
+class Component;
+class Transform;
+} // namespace engine
 
 namespace tavrin {
 
@@ -22,6 +29,8 @@ public:
         Need act = Need::Nothing;
         float coinAt = 1e9f;   // first coins or prop
     };
+
+    AutoPlayer() { seen_.reserve(256); }
 
     bool enabledPlay = true;
     // After a crash: take the revive offer after a moment and run on (soak runs and
@@ -43,6 +52,19 @@ public:
     void Swipe(engine::SwipeDirection dir, const char* why = "");
 
 private:
+    // What each road item is, looked up once while it stays in the list and no component
+    // comes or goes anywhere: the per-item lookups were most of what a look read.
+    enum class Kind : uint8_t { Other, Obstacle, Grow, Collapse, CoinGroup };
+    struct Seen {
+        engine::Transform* t;
+        engine::Component* part;  // the obstacle, or the coin group
+        engine::BoxCollider* box;
+        Kind kind;
+    };
+    static Seen Classify(engine::Transform& t);
+    // the list's items in its order (it only drops items and adds them at the end)
+    mutable std::vector<Seen> seen_;
+    mutable unsigned long seenChanges_ = ~0ul;
     void PushDue();
     void AutoRevive();
     void Tap();

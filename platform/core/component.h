@@ -34,6 +34,9 @@ public:
     bool CompareTag(const std::string& t) const { return tag() == t; }
     bool destroyed() const { return destroyed_; }
     uint8_t roles() const { return roles_; }
+    // Moves whenever any component is attached or torn down, so a caller may keep the
+    // result of a lookup until it moves.
+    static inline unsigned long changes = 0;
     // The first live component of `go` with a role, or null.
     template <class T> static T* WithRole(const GameObject& go, uint8_t role);
     // Makes now what the first activation would make (pools call it on the instances they

@@ -45,6 +45,7 @@ GameObject& GameObject::Create(Scene& scene, std::string name, Transform* parent
 
 void GameObject::AttachComponent(Component* c, Behaviour* b) {
     c->gameObject_ = this;
+    ++Component::changes;
     if (b) {
         scene_->MakeRoomFor(*b);
         if (activeInHierarchy_) b->RefreshLive();

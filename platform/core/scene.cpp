@@ -121,6 +121,7 @@ void Scene::NotifyFreed(GameObject* go) {
 bool Scene::TearDown(Component* c) {
     if (c->destroyed_) return false;
     c->destroyed_ = true;
+    ++Component::changes;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->live_) {
             b->live_ = false;

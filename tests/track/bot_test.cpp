@@ -1,5 +1,7 @@
 // The autoplayer on the real content: every ordinary group can be lived through,
 // and a long run with revives stays bounded.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -170,6 +172,46 @@ TEST_F(BotTest, LongRunWithRevivesStaysBounded) {
 } // namespace
 
 namespace {
+
+// The bot keeps what each item is between looks; whatever the list does meanwhile, a look
+// must read the road as a bot that never looked before.
+TEST_F(BotTest, LookAfterTheListChangesMatchesAFirstLook) {
+    Build();
+    SkipOpening();
+    auto& bot = TrackWorld::AddBot(track);
+    bot.enabledPlay = false;
+    items().RemoveAllItmes();
+    const float z = pc().transform().localPosition().z;
+    Place("Crate_1", Vec3(-2, 0.8f, z + 6));
+    Place("CoinRow", Vec3(0, 0.8f, z + 8));
+    Place("Hurdle_1", Vec3(2, 0.8f, z + 10));
+    Place("CoinRow", Vec3(-2, 0.8f, z + 3));
+    auto& list = items().RoadItemsList;
+    auto swapEnds = [&] { std::swap(list.front(), list.back()); };
+    auto dropSecond = [&] { list.erase(list.begin() + 1); };
+    auto addCrate = [&] { Place("Crate_1", Vec3(0, 0.8f, z + 12)); };
+    auto coinToFront = [&] { list.insert(list.begin(), &Place("CoinRow", Vec3(2, 0.8f, z + 4)).transform()); list.pop_back(); };
+    auto reverse = [&] { std::reverse(list.begin(), list.end()); };
+    auto nothing = [] {};
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"as placed", nothing}, {"again", nothing},         {"ends swapped", swapEnds},     {"second dropped", dropSecond},
+        {"one added", addCrate}, {"coins put first", coinToFront}, {"reversed", reverse}, {"again", nothing},
+    };
+    auto text = [](const std::array<AutoPlayer::LaneView, 3>& lanes) {
+        std::ostringstream s;
+        for (const auto& l : lanes)
+            s << l.blockAt << "/" << l.actAt << "/" << l.actEnd << "/" << static_cast<int>(l.act) << "/" << l.coinAt
+              << " ";
+        return s.str();
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        AutoPlayer first;  // never looked, never attached
+        const std::string want = text(first.Look());
+        EXPECT_EQ(text(bot.Look()), want) << what;
+        EXPECT_NE(want, text(std::array<AutoPlayer::LaneView, 3>{})) << what << ": the road ahead is not empty";
+    }
+}
 
 TEST_F(BotTest, TakesTheRunTutorialStepsThroughTheSameInput) {
     Build();
