@@ -29,8 +29,9 @@ struct HeapReserve {
 // Grows the heap by up to `bytes` (at most 32 MB) at once and asks the kernel for 2 MB
 // pages there; a page still comes only when first touched. From then on blocks up to
 // that size come from the heap instead of mappings of their own, and freed memory stays
-// at the heap's top rather than going back to the system. Call first thing in main(),
-// before the program builds anything.
+// at the heap's top rather than going back to the system (for every thread's heap: the C
+// library's settings are the process's). When no huge page can be had, those settings
+// are put back. Call first thing in main(), before the program builds anything.
 HeapReserve ReserveHeap(std::size_t bytes);
 
 } // namespace engine::HugePages

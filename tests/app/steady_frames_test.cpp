@@ -29,6 +29,7 @@ struct Game {
     bool window;
     int leastSteady;  // a run cut short or stuck switching scenes must not pass for a clean one
     int earlierFrames = 0;  // a launch before on the same data folder: a returning player's profile
+    int fallsBy = 0;        // the hero falls before this frame (checked in a headless traced run of the seed)
 };
 
 void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
@@ -82,6 +83,18 @@ TEST_P(SteadyFramesTest, AllocateNothing) {
                               std::to_string(g.earlierFrames) + " --data-dir " + Quote(data.string()));
         ASSERT_EQ(first.code, 0) << first.out.substr(0, 4000);
     }
+    if (g.fallsBy > 0) {
+        // the game plays on a fixed step, so the window's game falls where the headless one does
+        const fs::path trace = dir.path() / "trace.jsonl";
+        auto t = RunShell(Quote(TAVRIN_EXE) + " --headless --bot --seed " + std::to_string(g.seed) + " --frames " +
+                          std::to_string(g.fallsBy) + " --trace " + Quote(trace.string()) + " --data-dir " +
+                          Quote((dir.path() / "traced").string()));
+        ASSERT_EQ(t.code, 0) << t.out.substr(0, 4000);
+        std::ifstream in(trace);
+        bool fell = false;
+        for (std::string line; !fell && std::getline(in, line);) fell = line.find("\"event\":\"death\"") != std::string::npos;
+        ASSERT_TRUE(fell) << "seed " << g.seed << "'s hero no longer falls within " << g.fallsBy << " frames: pick another game";
+    }
     std::string cmd = "TAVRIN_ALLOC_TRACE=1 TAVRIN_FRAME_LOG=" + Quote(frames.string()) + " ";
     if (g.window) cmd += tavrin::testing::GlChildEnvironment() + "xvfb-run -a -s '-screen 0 1200x1600x24' ";
     cmd += Quote(TAVRIN_EXE) + (g.window ? "" : " --headless") + " --bot --seed " + std::to_string(g.seed) +
@@ -126,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Games, SteadyFramesTest,
                                            Game{"Seed3", 3, 36000, false, 35000}, Game{"Seed4", 4, 36000, false, 35000},
                                            Game{"Seed5", 5, 36000, false, 35000}, Game{"ReturningPlayer", 1, 36000, false, 35000, 600},
                                            Game{"Window", 1, 1800, true, 1000},
-                                           Game{"WindowWithRevive", 5, 2400, true, 1600}),
+                                           Game{"WindowWithRevive", 5, 3700, true, 2800, 0, 3600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
